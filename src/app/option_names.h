@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/species_and_class.h"
+
+namespace npcgen {
+
+// A choice as a user names it: a fixed value, or "Random" (no value).
+template <class T>
+struct NamedChoice {
+    std::optional<T> fixed;
+};
+
+// Names are matched ignoring case, blanks and punctuation, so "Twi'lek",
+// "twilek" and "Twi´lek" are one species and "Force user" and "forceuser"
+// one type. Each returns nothing for a name it does not know.
+
+// "Random", a species caption.
+std::optional<NamedChoice<Species>> speciesFromName(std::string_view name);
+// "Random", a type caption ("Bountyhunter/ Outlaw"), a class text
+// ("bountyhunter/outlaw") or the short name ("bountyhunter").
+std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name);
+// "1" to "6" or an experience caption ("Trained", "Experinced", ...).
+std::optional<int> levelFromName(std::string_view name);
+
+// The accepted values as one line each, for messages and --list.
+std::string acceptedSpecies();
+std::string acceptedClasses();
+std::string acceptedLevels();
+
+}  // namespace npcgen

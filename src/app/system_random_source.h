@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "run/random_source.h"
+
+namespace npcgen {
+
+// The program's generator: its first state comes from the system's entropy,
+// so two starts differ, and each re-seed mixes in a clock reading.
+std::unique_ptr<RandomSource> makeSystemRandomSource();
+
+// A generator for a reproducible run: re-seeds mix a counter, not the clock,
+// so the same seed and options give the same sheets.
+std::unique_ptr<RandomSource> makeSeededRandomSource(std::uint64_t seed);
+
+}  // namespace npcgen

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "run/sheet_writer.h"
+
+namespace npcgen {
+
+// The dice code of a rating in pips, three pips to a die: "2D", "4D+1",
+// "0D+2", "10D+1". Ratings are never negative.
+std::string DiceCode(int pips);
+
+// Appends DiceCode(pips) without building a temporary string.
+void appendDiceCode(SheetWriter& out, int pips);
+
+}  // namespace npcgen

@@ -1,0 +1,7 @@
+#include "closing/equipment.h"
+
+namespace npcgen {
+
+void writeEquipment(const NpcRecord& /*record*/, SheetWriter& /*out*/) {}
+
+}  // namespace npcgen

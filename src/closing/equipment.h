@@ -1,0 +1,12 @@
+#pragma once
+
+#include "run/npc_record.h"
+#include "run/sheet_writer.h"
+
+namespace npcgen {
+
+// Opens the equipment line and writes heavy weapons, personal weapons and the
+// gear chosen by package rolls and the general roll. Draws nothing.
+void writeEquipment(const NpcRecord& record, SheetWriter& out);
+
+}  // namespace npcgen

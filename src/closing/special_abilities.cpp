@@ -1,0 +1,7 @@
+#include "closing/special_abilities.h"
+
+namespace npcgen {
+
+void writeSpecialAbilitiesAndMove(const NpcRecord& /*record*/, SheetWriter& /*out*/) {}
+
+}  // namespace npcgen

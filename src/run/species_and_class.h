@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace npcgen {
+
+// The 18 species, in the order of the species options and the species table.
+enum class Species : std::uint8_t {
+    Gamorian, Human, Rodian, Ithorian, MonCalamari, Sullustan, Twilek, Wookiee, Aqualish,
+    Barabel, Duros, Verpine, Devaronian, Bith, Givin, Gran, Quarren, Weequay,
+};
+inline constexpr std::size_t kSpeciesCount = 18;
+
+// The species texts as printed and compared; index by Species.
+// "Twi´lek" carries U+00B4, not an apostrophe.
+inline constexpr std::array<std::string_view, kSpeciesCount> SpeciesTexts{
+    "Gamorian", "Human", "Rodian", "Ithorian", "Mon Calamari", "Sullustan",
+    "Twi\u00B4lek", "Wookiee", "Aqualish", "Barabel", "Duros", "Verpine",
+    "Devaronian", "Bith", "Givin", "Gran", "Quarren", "Weequay",
+};
+
+// The 13 classes, in the order of the type options (and of the skill weights).
+enum class CharacterClass : std::uint8_t {
+    BountyHunter, ForceUser, Mechanic, Merchant, Pilot, Savage, Scout, Shaman,
+    Smuggler, Soldier, Thief, Gambler, Doctor,
+};
+inline constexpr std::size_t kClassCount = 13;
+
+// The class texts as printed and compared (lower case, unlike the captions);
+// index by CharacterClass.
+inline constexpr std::array<std::string_view, kClassCount> ClassTexts{
+    "bountyhunter/outlaw", "forceuser", "mechanic", "merchant", "pilot", "savage", "scout",
+    "shaman", "smuggler/pirate", "soldier", "thief/agent", "gambler", "doctor",
+};
+
+constexpr std::string_view speciesText(Species species) {
+    return SpeciesTexts[static_cast<std::size_t>(species)];
+}
+
+constexpr std::string_view classText(CharacterClass characterClass) {
+    return ClassTexts[static_cast<std::size_t>(characterClass)];
+}
+
+// The species whose text is exactly `text`; used to key tables that are
+// written with the game's own texts.
+constexpr Species speciesFromText(std::string_view text) {
+    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
+        if (SpeciesTexts[i] == text) return static_cast<Species>(i);
+    }
+    throw "unknown species text";  // in a constant expression: a compile error
+}
+
+// The class whose text is exactly `text`; used to key tables that are written
+// with the game's own texts.
+constexpr CharacterClass classFromText(std::string_view text) {
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+        if (ClassTexts[i] == text) return static_cast<CharacterClass>(i);
+    }
+    throw "unknown class text";  // in a constant expression: a compile error
+}
+
+}  // namespace npcgen
