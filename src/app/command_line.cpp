@@ -85,14 +85,19 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
     app.add_flag("-p,--print", print, "Write the sheets of one run to standard output (CR LF, UTF-8)");
     app.add_flag("--list", list, "List the accepted levels, species and types");
-    auto* countOption = app.add_option("-n,--count", count, "Number of characters, 1 to 32767 (default 1)");
-    auto* levelOption = app.add_option("-l,--level", level, "Experience: 1 to 6 or its caption (default Trained)");
-    auto* speciesOption = app.add_option("-s,--species", species, "Species, or Random (default)");
-    auto* typeOption = app.add_option("-t,--type", type, "Type (character class), or Random (default)");
+    auto* countOption = app.add_option("-n,--count", count, "Number of characters, 1 to 32767 (default 1)")
+                            ->type_name("N");
+    auto* levelOption = app.add_option("-l,--level", level, "Experience: 1 to 6 or its caption (default Trained)")
+                            ->type_name("LEVEL");
+    auto* speciesOption = app.add_option("-s,--species", species, "Species, or Random (default)")
+                              ->type_name("SPECIES");
+    auto* typeOption = app.add_option("-t,--type", type, "Type (character class), or Random (default)")
+                           ->type_name("TYPE");
     auto* humansOption = app.add_flag("--mostly-humans", mostlyHumans, "A random species is mostly Human");
     auto* savagesOption = app.add_flag("--no-shamans-or-savages", noShamansOrSavages,
                                        "A random type is never a shaman or savage");
-    auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets");
+    auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
+                           ->type_name("N");
 
     try {
         app.parse(argc, argv);
