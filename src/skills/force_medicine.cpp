@@ -1,0 +1,49 @@
+#include "skills/force_medicine.h"
+
+#include "run/species_and_class.h"
+#include "skills/skills_block.h"
+
+namespace npcgen {
+namespace {
+
+constexpr bool medicinePackagesInRollOrder() {
+    for (std::size_t i = 0; i < MedicinePackages.size(); ++i) {
+        if (static_cast<std::size_t>(MedicinePackages[i].roll) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(medicinePackagesInRollOrder(), "MedicinePackages must list packages 1 to 3 in order");
+
+}  // namespace
+
+void writeForceSkills(const NpcRecord& record, RandomSource& random, SheetWriter& out) {
+    const bool shaman = record.characterClass == classFromText("shaman");
+    const int base = record.weight(SkillGroup::Force) * record.experienceLevel;
+    for (const ForceSkill& skill : ForceSkills) {
+        if (record.experienceLevel < skill.fromLevel) continue;
+        if (shaman && !skill.forShaman) continue;
+        const int added = skill.attribute ? attributePips(record, *skill.attribute)
+                                          : RollRange(random, skill.drawLo, skill.drawHi);
+        writeSkill(out, skill.text, base + added);
+    }
+}
+
+void writeMedicineSkills(NpcRecord& record, RandomSource& random, SheetWriter& out) {
+    const int level = record.experienceLevel;
+    writeSkill(out, kFirstAidText, level + record.technicalPips + kFirstAidBonus);
+
+    std::int16_t roll = RollRange(random, 1, static_cast<int>(MedicinePackages.size()));
+    if (level <= kLastGeneralistLevel) roll = 1;
+    record.packageRoll[static_cast<std::size_t>(SkillGroup::Medicine)] = roll;
+
+    const std::size_t package = roll >= 2 && roll <= 3 ? static_cast<std::size_t>(roll) : 1;
+    const int base = record.weight(SkillGroup::Medicine) * level;
+    for (const MedicineSkill& skill : MedicinePackages[package - 1].skills) {
+        if (skill.text.empty()) break;
+        const int deduction =
+            skill.drawsDeduction ? RollRange(random, kMedicineDeductionLo, kMedicineDeductionHi) : 0;
+        writeSkill(out, skill.text, base + skill.plus + deduction);
+    }
+}
+
+}  // namespace npcgen
