@@ -1,7 +1,56 @@
 #include "closing/special_abilities.h"
 
 namespace npcgen {
+namespace {
 
-void writeSpecialAbilitiesAndMove(const NpcRecord& /*record*/, SheetWriter& /*out*/) {}
+// The rows of one species in SpecialAbilityTexts: [begin, end).
+struct RowSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// SpecialAbilityTexts re-keyed by Species, so a character's rows are an index
+// rather than a search. A species' rows must stand together.
+constexpr std::array<RowSpan, kSpeciesCount> rowsBySpecies = [] {
+    std::array<RowSpan, kSpeciesCount> bySpecies{};
+    for (std::size_t i = 0; i < SpecialAbilityTexts.size(); ++i) {
+        RowSpan& span = bySpecies[static_cast<std::size_t>(speciesFromText(SpecialAbilityTexts[i].speciesName))];
+        if (span.begin == span.end) {
+            span = {i, i + 1};
+        } else if (span.end == i) {
+            span.end = i + 1;
+        } else {
+            throw "the rows of a species in SpecialAbilityTexts are not together";
+        }
+    }
+    return bySpecies;
+}();
+
+constexpr bool holds(AbilityCondition condition, int credits) {
+    switch (condition) {
+        case AbilityCondition::CreditsAtMost5: return credits <= 5;
+        case AbilityCondition::CreditsAbove5: return credits > 5;
+        case AbilityCondition::Always: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeSpecialAbilitiesAndMove(const NpcRecord& record, SheetWriter& out) {
+    const RowSpan span = rowsBySpecies[static_cast<std::size_t>(record.species)];
+    for (std::size_t i = span.begin; i < span.end; ++i) {
+        const SpecialAbilityRow& row = SpecialAbilityTexts[i];
+        if (!holds(row.condition, record.credits)) continue;
+        out.lineBreak();
+        out.append(row.text);
+    }
+
+    out.lineBreak();
+    out.append("MOVE: ");
+    out.appendNumber(record.move);
+    if (record.species == Species::Aqualish) out.append(" (swimming: 5)");
+    if (record.species == Species::Quarren) out.append(" (swimming: 10)");
+}
 
 }  // namespace npcgen
