@@ -22,13 +22,26 @@ public:
     // sequence, re-seeds included.
     static Pcg32RandomSource reproducible(std::uint64_t seed);
 
-    float nextUniform() override;
+    float nextUniform() override { return uniform(); }
+    float nextUniformFor(int /*lo*/, int /*hi*/) override { return uniform(); }
     void reseedFromClock() override;
 
     // The raw 32-bit output, for callers that need more than a float.
-    std::uint32_t next32();
+    std::uint32_t next32() {
+        const std::uint64_t old = state_;
+        state_ = old * kMultiplier + kIncrement;
+        const auto xorshifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
+        const auto rot = static_cast<std::uint32_t>(old >> 59U);
+        return (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
+    }
 
 private:
+    static constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+    static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+
+    // 24 bits fill a float's mantissa exactly, so u is never rounded up to 1.
+    float uniform() { return static_cast<float>(next32() >> 8) * 0x1.0p-24F; }
+
     std::uint64_t state_ = 0;
     TickSource ticks_;
 };

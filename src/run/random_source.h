@@ -17,15 +17,23 @@ public:
     // tick the source was built with); never back to a point already given.
     virtual void reseedFromClock() = 0;
 
-    // Told the range of the RollRange draw about to take the next value. A
-    // scripted source checks it, so a test fails loudly when draws go out of
-    // order; other sources ignore it.
-    virtual void onRollRange(int /*lo*/, int /*hi*/) {}
+    // The next value for a RollRange(lo, hi) draw. A scripted source checks
+    // the range here, so a test fails loudly when draws go out of order;
+    // other sources just give nextUniform(). One virtual call per draw keeps
+    // the hot path cheap.
+    virtual float nextUniformFor(int /*lo*/, int /*hi*/) { return nextUniform(); }
 };
 
 // A whole number from lo to hi, both included: floor((hi - lo + 1) * u) + lo.
 // Takes exactly one value of the sequence, even where the caller then
 // overrides the result.
-std::int16_t RollRange(RandomSource& random, int lo, int hi);
+inline std::int16_t RollRange(RandomSource& random, int lo, int hi) {
+    // The product is formed in double so that no float rounding can push a
+    // u just below 1 up to hi + 1. It is never negative, so truncating is
+    // the floor.
+    const double u = random.nextUniformFor(lo, hi);
+    const double span = static_cast<double>(hi) - lo + 1.0;
+    return static_cast<std::int16_t>(static_cast<int>(span * u) + lo);
+}
 
 }  // namespace npcgen

@@ -4,7 +4,7 @@
 
 namespace npcgen {
 
-void SheetWriter::appendNumber(int value) {
+void SheetWriter::appendLongNumber(int value) {
     char digits[12];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     out_.append(digits, result.ptr);

@@ -42,28 +42,27 @@ public:
     bool finished() const { return next_ == steps_.size() && !overrun_; }
     std::size_t taken() const { return next_; }
 
-    void onRollRange(int lo, int hi) override {
-        pendingLo_ = lo;
-        pendingHi_ = hi;
+    float nextUniformFor(int lo, int hi) override {
         const Step* step = expect("RollRange(" + std::to_string(lo) + ", " + std::to_string(hi) + ")");
-        if (step == nullptr) return;
+        if (step == nullptr) return 0.0F;
         if (step->reseed || step->lo != lo || step->hi != hi) {
             ADD_FAILURE() << "step " << next_ << ": expected " << describe(*step) << ", got RollRange("
                           << lo << ", " << hi << ")";
         }
-        if (step->roll < step->lo || step->roll > step->hi) {
+        if (step->roll < lo || step->roll > hi) {
             ADD_FAILURE() << "step " << next_ << ": scripted roll " << step->roll << " is outside "
                           << describe(*step);
         }
+        ++next_;
+        // The middle of the roll's slice of [0, 1): RollRange turns it back
+        // into exactly that roll.
+        const double span = static_cast<double>(hi) - lo + 1.0;
+        return static_cast<float>((step->roll - lo + 0.5) / span);
     }
 
     float nextUniform() override {
-        if (next_ >= steps_.size()) return 0.0F;
-        const Step& step = steps_[next_++];
-        // The middle of the roll's slice of [0, 1): RollRange turns it back
-        // into exactly that roll.
-        const double span = static_cast<double>(pendingHi_) - pendingLo_ + 1.0;
-        return static_cast<float>((step.roll - pendingLo_ + 0.5) / span);
+        ADD_FAILURE() << "step " << next_ << ": a value was taken outside RollRange";
+        return 0.0F;
     }
 
     void reseedFromClock() override {
@@ -90,8 +89,6 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     bool overrun_ = false;
-    int pendingLo_ = 0;
-    int pendingHi_ = 0;
 };
 
 }  // namespace npcgen::testing
