@@ -1,19 +1,72 @@
 #pragma once
 
+#include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
+#include "run/generator_options.h"
 #include "run/random_source.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace npcgen {
 
+class OutputBox;
+class ReadMeWindow;
+
 // The program's main window: options, count, commands and the output text.
+// It only turns the controls into GeneratorOptions and shows the run's text.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void buildOutput();
+    void buildSpeciesFrame();
+    void buildTypeFrame();
+    void buildExperienceFrame();
+    void buildCountFrame();
+    void buildCommands();
+
+    // "Generate": one run from the controls as they are now.
+    void generate();
+    // "Clear text": empties the output (undoable).
+    void clearText();
+    // "+" and "-": the count text's number plus or minus one.
+    void increaseCount();
+    void decreaseCount();
+    // Any change of the count text: a count of exactly 1 disables "-".
+    void countTextChanged(const QString& text);
+    // "Read me": opens the one read-me window, or brings it forward.
+    void openReadMe();
+
+    GeneratorOptions readOptions(std::int16_t count) const;
+    // Says what the count box accepts, and puts the cursor there to retype.
+    void refuseCountText();
+
     RandomSource& random_;
+    QPixmap background_;
+    OutputBox* output_ = nullptr;
+    QButtonGroup* species_ = nullptr;
+    QButtonGroup* types_ = nullptr;
+    QButtonGroup* levels_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QPushButton* minus_ = nullptr;
+    QCheckBox* noShamansOrSavages_ = nullptr;
+    QCheckBox* mostlyHumans_ = nullptr;
+    QLabel* countHint_ = nullptr;
+    QPointer<ReadMeWindow> readMe_;
 };
 
 }  // namespace npcgen

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace npcgen {
+
+// The read-me: a small window of text over the faded desert town. It has no
+// controls; the main window opens it.
+class ReadMeWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadMeWindow(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap background_;
+};
+
+}  // namespace npcgen

@@ -1,0 +1,518 @@
+// The main window and the read-me, driven through their controls as a user
+// would: children found by name, mouse clicks and typed keys.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest/QTest>
+
+#include <memory>
+
+#include "run/generation_run.h"
+#include "run/pcg32_random_source.h"
+#include "ui/main_window.h"
+
+using npcgen::GeneratorOptions;
+using npcgen::MainWindow;
+using npcgen::Pcg32RandomSource;
+
+namespace {
+
+constexpr std::uint64_t kSeed = 20240611;
+
+// How the output box shows a run's text: each CR LF one line break.
+QString shown(const std::string& sheets) {
+    return QString::fromUtf8(sheets.data(), static_cast<qsizetype>(sheets.size())).replace("\r\n", "\n");
+}
+
+int sheetCount(const QString& text) { return static_cast<int>(text.count(QStringLiteral("NAME: "))); }
+
+// A main window with a reproducible random source, shown offscreen.
+struct Window {
+    Pcg32RandomSource random = Pcg32RandomSource::reproducible(kSeed);
+    MainWindow window{random};
+
+    Window() {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+    }
+
+    template <class T>
+    T* find(const QString& name) {
+        T* child = window.findChild<T*>(name);
+        if (child == nullptr) qFatal("no control named %s", qPrintable(name));
+        return child;
+    }
+
+    QPlainTextEdit* output() { return find<QPlainTextEdit>("Text"); }
+    QLineEdit* count() { return find<QLineEdit>("numberofcharacters"); }
+    QPushButton* minus() { return find<QPushButton>("Command3"); }
+    QLabel* hint() { return find<QLabel>("countHint"); }
+
+    void click(const QString& name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+
+    // Selects the count text with the keyboard and types over it.
+    void typeCount(const QString& text) {
+        QLineEdit* box = count();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+
+    void generate(const QString& countText) {
+        typeCount(countText);
+        click("Command1");
+    }
+
+    void keys(const QKeySequence& sequence) { QTest::keySequence(output(), sequence); }
+};
+
+// The read-me windows open now.
+QList<QWidget*> readMeWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "Form2" && widget->isVisible()) found << widget;
+    }
+    return found;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInItsInitialState();
+    void optionCaptionsAndGroups_data();
+    void optionCaptionsAndGroups();
+    void controlsStayInsideTheirContainersWithoutOverlap();
+    void optionsOfAFrameAreExclusive();
+    void countButtons_data();
+    void countButtons();
+    void fractionalCountsRoundHalfToEven_data();
+    void fractionalCountsRoundHalfToEven();
+    void refusedCountLeavesOutputAlone_data();
+    void refusedCountLeavesOutputAlone();
+    void generateShowsOnlyTheLatestRunLineByLine();
+    void controlsBecomeTheRunsOptions();
+    void mostlyHumansChangesNothingForAFixedSpecies();
+    void clearTextAndGenerateCanBeUndone();
+    void undoKeepsOnlyTheLastReplacement();
+    void outputWrapsScrollsAndCopies();
+    void readMeOpensOnceAndAgainAfterClosing();
+};
+
+void MainWindowTest::startsInItsInitialState() {
+    Window w;
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Valdoran D6 NPC generator Ver. 1.1"));
+    QCOMPARE(w.window.size(), QSize(681, 652));
+    QCOMPARE(w.output()->geometry(), QRect(8, 16, 289, 625));
+
+    QVERIFY(w.output()->toPlainText().isEmpty());
+    QVERIFY(!w.output()->isReadOnly());
+    QCOMPARE(w.output()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w.output()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w.count()->text(), QStringLiteral("1"));
+    QCOMPARE(w.count()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QVERIFY(w.find<QPushButton>("Command2")->isEnabled());
+    QVERIFY(!w.minus()->isEnabled());
+    QVERIFY(!w.find<QCheckBox>("nosavage")->isChecked());
+    QVERIFY(!w.find<QCheckBox>("mosthuman")->isChecked());
+    QVERIFY(!w.hint()->isVisible());
+
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        QCOMPARE(w.find<QWidget>(name)->palette().color(QPalette::Window),
+                 w.window.palette().color(QPalette::Midlight));
+    }
+    QCOMPARE(w.output()->palette().color(QPalette::Base), w.window.palette().color(QPalette::Midlight));
+
+    // Captions and the fonts asked for (the system may substitute a face).
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* family;
+        qreal points;
+        bool bold;
+    } controls[] = {
+        {"Text", "", "MS Sans Serif", 8.25, false},
+        {"Frame1", "Species", "Papyrus", 12, true},
+        {"Frame2", "Type", "Papyrus", 12, true},
+        {"Frame3", "Experience", "Papyrus", 12, true},
+        {"Frame4", "Number of characters", "MS Sans Serif", 8.25, true},
+        {"Command1", "Generate", "MS Sans Serif", 8.25, true},
+        {"Command2", "+", "MS Sans Serif", 13.5, true},
+        {"Command3", "-", "MS Sans Serif", 13.5, true},
+        {"Command4", "Clear text", "MS Sans Serif", 8.25, true},
+        {"Command5", "Read me", "MS Sans Serif", 8.25, true},
+        {"numberofcharacters", "1", "MS Sans Serif", 13.5, true},
+        {"nosavage", "No shamans or savages", "MS Sans Serif", 8.25, false},
+        {"mosthuman", "Mostly humans", "MS Sans Serif", 8.25, false},
+        {"exlevel1", "Trained", "MS Sans Serif", 8.25, false},
+    };
+    for (const auto& control : controls) {
+        QWidget* widget = w.find<QWidget>(control.name);
+        const char* property = qobject_cast<QGroupBox*>(widget)        ? "title"
+                               : qobject_cast<QPlainTextEdit*>(widget) ? "plainText"
+                                                                       : "text";
+        QCOMPARE(widget->property(property).toString(), QString::fromUtf8(control.caption));
+        QCOMPARE(widget->font().families().value(0), QString::fromUtf8(control.family));
+        QCOMPARE(widget->font().pointSizeF(), control.points);
+        QCOMPARE(widget->font().bold(), control.bold);
+    }
+}
+
+void MainWindowTest::optionCaptionsAndGroups_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("Species") << "Frame1"
+        << QStringList{"randomrace", "aqualish", "barabel", "bith", "devaronian", "duros", "Gamorian",
+                       "givin", "gran", "human", "ithorian", "moncalamari", "quarren", "rodian",
+                       "sullustan", QString::fromUtf8("twi\u00B4lek"), "verpine", "weequay", "wookiee"}
+        << QStringList{"Random", "Aqualish", "Barabel", "Bith", "Devaronian", "Duros", "Gamorian",
+                       "Givin", "Gran", "Human", "Ithorian", "Mon Calamari", "Quarren", "Rodian",
+                       "Sullustan", QString::fromUtf8("Twi\u00B4lek"), "Verpine", "Weequay", "Wookiee"};
+    QTest::newRow("Type") << "Frame2"
+        << QStringList{"randomclass", "bountyhunter", "doctor", "forceuser", "gambler", "mechanic",
+                       "merchant", "pilot", "savage", "Scout", "shaman", "smuggler", "soldier", "thief"}
+        << QStringList{"Random", "Bountyhunter/ Outlaw", "Doctor/Medic", "Force user", "Gambler",
+                       "Mechanic", "Merchant", "Pilot", "Savage", "Scout", "Shaman", "Smuggler/pirate",
+                       "Soldier", "Thief/agent"};
+    QTest::newRow("Experience") << "Frame3"
+        << QStringList{"exlevel1", "exlevel2", "exlevel3", "exlevel4", "exlevel5", "exlevel6"}
+        << QStringList{"Trained", "Experinced", "Veteran", "Elite", "Minor hero/villan", "Major hero/villan"};
+}
+
+void MainWindowTest::optionCaptionsAndGroups() {
+    QFETCH(QString, frame);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, captions);
+    Window w;
+    QWidget* container = w.find<QWidget>(frame);
+    int previousTop = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* button = w.find<QPushButton>(names[i]);
+        QCOMPARE(button->parentWidget(), container);
+        QCOMPARE(button->text(), captions[i]);
+        QVERIFY2(button->isCheckable(), qPrintable(names[i]));
+        QVERIFY(button->group() != nullptr && button->group()->exclusive());
+        QCOMPARE(button->isChecked(), i == 0);  // the first of each frame starts selected
+        QCOMPARE(button->x(), 8);
+        QVERIFY2(button->y() > previousTop, "options run top to bottom in this order");
+        previousTop = button->y();
+    }
+    QCOMPARE(container->findChildren<QPushButton*>().size(), names.size());
+}
+
+void MainWindowTest::controlsStayInsideTheirContainersWithoutOverlap() {
+    Window w;
+    QList<QWidget*> containers{&w.window};
+    for (QGroupBox* frame : w.window.findChildren<QGroupBox*>()) containers << frame;
+    for (QWidget* container : containers) {
+        QList<QWidget*> controls;
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->objectName().isEmpty() && !child->isWindow()) controls << child;
+        }
+        for (QWidget* control : controls) {
+            QVERIFY2(container->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            for (QWidget* other : controls) {
+                if (other != control && other->isVisible() && control->isVisible()) {
+                    // "+" and "-" share one row of pixels by design; more is an overlap.
+                    const QRect inner = control->geometry().adjusted(0, 0, -1, -1);
+                    QVERIFY2(!inner.intersects(other->geometry().adjusted(0, 0, -1, -1)),
+                             qPrintable(control->objectName() + " overlaps " + other->objectName()));
+                }
+            }
+        }
+    }
+}
+
+void MainWindowTest::optionsOfAFrameAreExclusive() {
+    Window w;
+    w.click("gran");
+    QVERIFY(w.find<QPushButton>("gran")->isChecked());
+    QVERIFY(!w.find<QPushButton>("randomrace")->isChecked());
+    w.click("gran");  // clicking the selected option keeps it selected
+    QVERIFY(w.find<QPushButton>("gran")->isChecked());
+    // Other frames are not touched.
+    QVERIFY(w.find<QPushButton>("randomclass")->isChecked());
+    QVERIFY(w.find<QPushButton>("exlevel1")->isChecked());
+}
+
+void MainWindowTest::countButtons_data() {
+    QTest::addColumn<QString>("steps");  // "+", "-", or "=text" to type a text
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("minusEnabled");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("three up") << "+ + +" << "4" << true << false;
+    QTest::newRow("three up, three down") << "+ + + - - -" << "1" << false << false;
+    QTest::newRow("down to 1 disables minus") << "+ -" << "1" << false << false;
+    QTest::newRow("typing 5 keeps minus disabled") << "=5" << "5" << false << false;
+    QTest::newRow("plus after typing enables minus") << "=5 +" << "6" << true << false;
+    QTest::newRow("typing 1 disables minus") << "+ =1" << "1" << false << false;
+    QTest::newRow("typing 1.0 is the value 1") << "+ =1.0" << "1.0" << false << false;
+    QTest::newRow("typing 3 leaves minus enabled") << "+ =3" << "3" << true << false;
+    QTest::newRow("minus goes below 1 from a typed count") << "+ =0 - -" << "-2" << true << false;
+    QTest::newRow("fractions count in steps of one") << "=2.5 + + -" << "3.5" << true << false;
+    QTest::newRow("typing 1.5 passes through 1") << "+ =1.5" << "1.5" << false << false;
+    QTest::newRow("minus from a fraction") << "+ =2.5 -" << "1.5" << true << false;
+    QTest::newRow("out of range still counts") << "=32767 +" << "32768" << true << false;
+    QTest::newRow("letters are left alone by plus") << "=abc +" << "abc" << false << true;
+    QTest::newRow("letters are left alone by minus") << "+ =abc -" << "abc" << true << true;
+    QTest::newRow("empty text is left alone") << "= +" << "" << false << true;
+    QTest::newRow("exponent is left alone") << "=1e9 +" << "1e9" << false << true;
+    QTest::newRow("retyping after a refusal clears the message") << "=x + =7" << "7" << false << false;
+}
+
+void MainWindowTest::countButtons() {
+    QFETCH(QString, steps);
+    QFETCH(QString, count);
+    QFETCH(bool, minusEnabled);
+    QFETCH(bool, refused);
+    Window w;
+    for (const QString& step : steps.split(' ')) {
+        if (step.startsWith('=')) {
+            w.typeCount(step.mid(1));
+        } else {
+            w.click(step == "+" ? "Command2" : "Command3");
+        }
+    }
+    QCOMPARE(w.count()->text(), count);
+    QCOMPARE(w.minus()->isEnabled(), minusEnabled);
+    QCOMPARE(w.hint()->isVisible(), refused);
+    if (refused) QVERIFY(w.hint()->text().contains("-32768 to 32767"));
+}
+
+void MainWindowTest::fractionalCountsRoundHalfToEven_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("2.5 makes two") << "2.5" << 2;
+    QTest::newRow("3.5 makes four") << "3.5" << 4;
+    QTest::newRow("0 makes one") << "0" << 1;
+    QTest::newRow("-32768 makes one") << "-32768" << 1;
+    QTest::newRow("blanks around") << " 3 " << 3;
+}
+
+void MainWindowTest::fractionalCountsRoundHalfToEven() {
+    QFETCH(QString, count);
+    QFETCH(int, sheets);
+    Window w;
+    w.generate(count);
+    QCOMPARE(sheetCount(w.output()->toPlainText()), sheets);
+}
+
+void MainWindowTest::refusedCountLeavesOutputAlone_data() {
+    QTest::addColumn<QString>("count");
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("exponent") << "1e9";
+    QTest::newRow("only blanks") << "   ";
+    QTest::newRow("above the range") << "32768";
+    QTest::newRow("rounds above the range") << "32767.5";
+    QTest::newRow("below the range") << "-32769";
+}
+
+void MainWindowTest::refusedCountLeavesOutputAlone() {
+    QFETCH(QString, count);
+    Window w;
+    w.generate("2");
+    w.output()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.output(), "my notes");
+    const QString before = w.output()->toPlainText();
+
+    w.generate(count);
+    QCOMPARE(w.output()->toPlainText(), before);
+    QVERIFY(w.hint()->isVisible());
+    QCOMPARE(w.count()->text(), count);
+    // The refusal did not disturb the history: undo still takes back the typing.
+    w.keys(QKeySequence::Undo);
+    QVERIFY(!w.output()->toPlainText().contains("my notes"));
+
+    // Pressing Enter in the count box is the same as "Generate".
+    w.typeCount("1");
+    QVERIFY(!w.hint()->isVisible());
+    QTest::keyClick(w.count(), Qt::Key_Return);
+    QCOMPARE(sheetCount(w.output()->toPlainText()), 1);
+}
+
+void MainWindowTest::generateShowsOnlyTheLatestRunLineByLine() {
+    Window w;
+    w.generate("3");
+    w.generate("2");
+
+    auto expectedRandom = Pcg32RandomSource::reproducible(kSeed);
+    GeneratorOptions options;
+    options.count = 3;
+    (void)npcgen::generateSheets(options, expectedRandom);
+    options.count = 2;
+    const std::string second = npcgen::generateSheets(options, expectedRandom);
+
+    QCOMPARE(w.output()->toPlainText(), shown(second));
+    QVERIFY(!w.output()->document()->toRawText().contains('\r'));
+    QCOMPARE(w.output()->blockCount(), static_cast<int>(shown(second).count('\n')) + 1);
+}
+
+void MainWindowTest::controlsBecomeTheRunsOptions() {
+    Window w;
+    w.click("exlevel5");
+    w.click("bith");
+    w.click("smuggler");
+    w.click("nosavage");
+    w.click("mosthuman");
+    w.generate("3");
+
+    auto expectedRandom = Pcg32RandomSource::reproducible(kSeed);
+    GeneratorOptions options;
+    options.count = 3;
+    options.experienceChoice = 5;
+    options.speciesChoice = npcgen::Species::Bith;
+    options.classChoice = npcgen::CharacterClass::Smuggler;
+    options.mostlyHumans = true;
+    options.noShamansOrSavages = true;
+    QCOMPARE(w.output()->toPlainText(), shown(npcgen::generateSheets(options, expectedRandom)));
+    QVERIFY(w.output()->toPlainText().contains("TYPE: Bith smuggler/pirate"));
+}
+
+void MainWindowTest::mostlyHumansChangesNothingForAFixedSpecies() {
+    Window plain;
+    plain.click(QString::fromUtf8("twi\u00B4lek"));
+    plain.generate("6");
+
+    Window ticked;
+    ticked.click(QString::fromUtf8("twi\u00B4lek"));
+    ticked.click("mosthuman");
+    QVERIFY(ticked.find<QCheckBox>("mosthuman")->isChecked());
+    ticked.generate("6");
+
+    QCOMPARE(ticked.output()->toPlainText(), plain.output()->toPlainText());
+    QCOMPARE(plain.output()->toPlainText().count(QString::fromUtf8("TYPE: Twi\u00B4lek ")), 6);
+}
+
+void MainWindowTest::clearTextAndGenerateCanBeUndone() {
+    Window w;
+    QTest::keyClicks(w.output(), "notes of my own");
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClicks(w.output(), "second line");
+    const QString typed = w.output()->toPlainText();
+
+    w.generate("2");
+    const QString run = w.output()->toPlainText();
+    QCOMPARE(sheetCount(run), 2);
+    w.keys(QKeySequence::Undo);
+    QCOMPARE(w.output()->toPlainText(), typed);  // the generate did not lose the typing
+    w.keys(QKeySequence::Redo);
+    QCOMPARE(w.output()->toPlainText(), run);
+
+    w.click("Command4");
+    QVERIFY(w.output()->toPlainText().isEmpty());
+    w.keys(QKeySequence::Undo);
+    QCOMPARE(w.output()->toPlainText(), run);
+    w.keys(QKeySequence::Redo);
+    QVERIFY(w.output()->toPlainText().isEmpty());
+
+    // "Clear text" changes nothing else.
+    QCOMPARE(w.count()->text(), QStringLiteral("2"));
+    QVERIFY(w.find<QPushButton>("randomrace")->isChecked());
+}
+
+void MainWindowTest::undoKeepsOnlyTheLastReplacement() {
+    Window w;
+    w.generate("1");
+    const QString first = w.output()->toPlainText();
+    w.output()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.output(), "edited");
+    const QString edited = w.output()->toPlainText();
+    w.generate("40");
+    w.generate("3");
+
+    w.keys(QKeySequence::Undo);
+    QCOMPARE(sheetCount(w.output()->toPlainText()), 40);
+    QVERIFY(!w.output()->document()->isUndoAvailable());  // older steps are gone
+    w.keys(QKeySequence::Undo);
+    QCOMPARE(sheetCount(w.output()->toPlainText()), 40);
+    QVERIFY(w.output()->toPlainText() != edited && w.output()->toPlainText() != first);
+
+    // Typing after an undo drops the redo, as in any editor.
+    QTest::keyClicks(w.output(), "x");
+    QVERIFY(!w.output()->document()->isRedoAvailable());
+}
+
+void MainWindowTest::outputWrapsScrollsAndCopies() {
+    Window w;
+    QPlainTextEdit* output = w.output();
+    QVERIFY(!output->verticalScrollBar()->isVisible());
+    QVERIFY(!output->horizontalScrollBar()->isVisible());
+
+    // A Givin's special abilities make one long line: it wraps on screen
+    // and stays one line of text.
+    w.click("givin");
+    w.generate("30");
+    QApplication::processEvents();
+    const QString text = output->toPlainText();
+    QTextBlock longest = output->document()->firstBlock();
+    for (QTextBlock block = longest; block.isValid(); block = block.next()) {
+        if (block.length() > longest.length()) longest = block;
+    }
+    QVERIFY2(longest.length() > 200, "the sheets hold a long line");
+    QVERIFY(longest.layout()->lineCount() > 1);
+    QVERIFY(!text.contains(QChar::LineSeparator));
+
+    // The wheel and the keys scroll though no scroll bar is shown.
+    QCOMPARE(output->verticalScrollBar()->value(), 0);
+    const QPoint middle = output->viewport()->rect().center();
+    QWheelEvent wheel(middle, output->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(output->viewport(), &wheel);
+    const int afterWheel = output->verticalScrollBar()->value();
+    QVERIFY(afterWheel > 0);
+    QTest::keyClick(output, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(output->verticalScrollBar()->value() > afterWheel);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(output->verticalScrollBar()->value(), 0);
+
+    // Select all and copy hand the sheets to any other program.
+    w.keys(QKeySequence::SelectAll);
+    w.keys(QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+void MainWindowTest::readMeOpensOnceAndAgainAfterClosing() {
+    Window w;
+    QVERIFY(readMeWindows().isEmpty());
+    w.click("Command5");
+    w.click("Command5");
+    QList<QWidget*> open = readMeWindows();
+    QCOMPARE(open.size(), 1);
+    QWidget* readMe = open.first();
+    QCOMPARE(readMe->windowTitle(), QStringLiteral("Read me"));
+    QCOMPARE(readMe->size(), QSize(637, 356));
+    QVERIFY(readMe->isEnabled());
+    QCOMPARE(readMe->windowModality(), Qt::NonModal);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    const QString content = readMe->accessibleDescription();
+    QVERIFY(content.contains("BR = blast radius") && content.contains("FR = fire rate"));
+    QVERIFY(!content.contains('@') && !content.contains("http"));
+
+    // The main window goes on working while the read-me is open.
+    w.generate("2");
+    QCOMPARE(sheetCount(w.output()->toPlainText()), 2);
+
+    readMe->close();
+    QVERIFY(readMeWindows().isEmpty());
+    w.click("Command5");
+    QCOMPARE(readMeWindows().size(), 1);
+    w.click("Command5");
+    QCOMPARE(readMeWindows().size(), 1);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
