@@ -7,19 +7,7 @@ namespace {
 
 // ClassAttributeOrder re-keyed by CharacterClass, so a character's row is an
 // index rather than a search.
-constexpr std::array<std::array<Attribute, 4>, kClassCount> raisedByClass = [] {
-    std::array<std::array<Attribute, 4>, kClassCount> byClass{};
-    std::array<bool, kClassCount> seen{};
-    for (const ClassAttributeRow& row : ClassAttributeOrder) {
-        const auto index = static_cast<std::size_t>(classFromText(row.className));
-        byClass[index] = row.raised;
-        seen[index] = true;
-    }
-    for (bool found : seen) {
-        if (!found) throw "a class has no row in ClassAttributeOrder";
-    }
-    return byClass;
-}();
+constexpr auto raisedByClass = indexByClass(ClassAttributeOrder, &ClassAttributeRow::raised);
 
 void extraPipDraw(NpcRecord& record, RandomSource& random) {
     const int which = RollRange(random, 0, 6);

@@ -61,4 +61,24 @@ constexpr CharacterClass classFromText(std::string_view text) {
     throw "unknown class text";  // in a constant expression: a compile error
 }
 
+// Re-keys a table whose rows name their class by its text (`className`) into
+// an array indexed by CharacterClass, so a lookup is an index while the table
+// itself reads in the game's own row order. In a constant expression a class
+// with no row, or with two, is a compile error.
+template <class Row, std::size_t N, class Value>
+constexpr std::array<Value, kClassCount> indexByClass(const std::array<Row, N>& rows, Value Row::*column) {
+    std::array<Value, kClassCount> byClass{};
+    std::array<bool, kClassCount> seen{};
+    for (const Row& row : rows) {
+        const auto index = static_cast<std::size_t>(classFromText(row.className));
+        if (seen[index]) throw "a class has two rows";
+        byClass[index] = row.*column;
+        seen[index] = true;
+    }
+    for (const bool found : seen) {
+        if (!found) throw "a class has no row";
+    }
+    return byClass;
+}
+
 }  // namespace npcgen

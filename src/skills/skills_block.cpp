@@ -10,19 +10,7 @@ namespace {
 
 // ClassSkillWeights re-keyed by CharacterClass, so a character's weights are
 // an index rather than a search.
-constexpr std::array<std::array<std::int16_t, kSkillGroupCount>, kClassCount> weightsByClass = [] {
-    std::array<std::array<std::int16_t, kSkillGroupCount>, kClassCount> byClass{};
-    std::array<bool, kClassCount> seen{};
-    for (const ClassSkillWeightRow& row : ClassSkillWeights) {
-        const auto index = static_cast<std::size_t>(classFromText(row.className));
-        byClass[index] = row.weights;
-        seen[index] = true;
-    }
-    for (bool found : seen) {
-        if (!found) throw "a class has no row in ClassSkillWeights";
-    }
-    return byClass;
-}();
+constexpr auto weightsByClass = indexByClass(ClassSkillWeights, &ClassSkillWeightRow::weights);
 
 // The equipment reads these groups' package rolls; Piloting and Trade rolls
 // only pick their packages.
