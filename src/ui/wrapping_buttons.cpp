@@ -75,10 +75,13 @@ void WrappingPushButton::paintEvent(QPaintEvent* /*event*/) {
     initStyleOption(&option);
     const QString caption = option.text;
     option.text.clear();
+    // A selected option stays visibly down: a darker face and the caption
+    // nudged as if pressed, so the choice of each frame reads at a glance.
+    if (isChecked()) option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Mid));
     painter.drawControl(QStyle::CE_PushButton, option);  // bevel and focus, no caption
 
     // Narrow buttons: let the caption use the whole face inside the bevel.
-    const QRect area = rect().adjusted(3, 1, -3, -1);
+    const QRect area = rect().adjusted(3, 1, -3, -1).translated(isChecked() ? QPoint(1, 1) : QPoint());
     drawCaption(painter, area, caption, Qt::AlignHCenter, captionColour(*this, QPalette::ButtonText));
 }
 
