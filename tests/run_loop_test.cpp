@@ -5,6 +5,7 @@
 
 #include "run/generation_run.h"
 #include "run/pcg32_random_source.h"
+#include "support/counting_random.h"
 
 namespace npcgen {
 namespace {
@@ -60,28 +61,13 @@ TEST(GenerationRun, ReplacesWhatTheOutputHeld) {
     EXPECT_EQ(text.find("previous"), std::string::npos);
 }
 
-// Counts re-seeds of the wrapped source.
-class CountingSource final : public RandomSource {
-public:
-    explicit CountingSource(RandomSource& inner) : inner_(inner) {}
-    float nextUniform() override { return inner_.nextUniform(); }
-    void reseedFromClock() override {
-        ++reseeds;
-        inner_.reseedFromClock();
-    }
-    int reseeds = 0;
-
-private:
-    RandomSource& inner_;
-};
-
 TEST(GenerationRun, ReseedsOnlyForARandomSpeciesAndEachNameHalf) {
     for (bool randomSpecies : {false, true}) {
         GeneratorOptions options;
         options.count = 50;
         if (!randomSpecies) options.speciesChoice = Species::Bith;
         auto inner = Pcg32RandomSource::reproducible(5);
-        CountingSource random(inner);
+        testing::CountingRandom random(inner);
         generateSheets(options, random);
         EXPECT_EQ(random.reseeds, 50 * (randomSpecies ? 3 : 2));
     }

@@ -7,28 +7,10 @@
 #include "attributes/species_table.h"
 #include "run/generation_run.h"
 #include "run/pcg32_random_source.h"
+#include "support/counting_random.h"
 
 namespace npcgen {
 namespace {
-
-// Counts the values and re-seeds a character takes from the wrapped source.
-class CountingSource final : public RandomSource {
-public:
-    explicit CountingSource(RandomSource& inner) : inner_(inner) {}
-    float nextUniform() override {
-        ++draws;
-        return inner_.nextUniform();
-    }
-    void reseedFromClock() override {
-        ++reseeds;
-        inner_.reseedFromClock();
-    }
-    int draws = 0;
-    int reseeds = 0;
-
-private:
-    RandomSource& inner_;
-};
 
 // Pips of a dice code such as "2D", "4D+1", "11D+2".
 int pipsOf(std::string_view code) {
@@ -71,7 +53,7 @@ TEST(RunProperties, DrawsAndAttributeRaisesStayWithinTheirBounds) {
                     options.experienceChoice = level;
                     options.classChoice = static_cast<CharacterClass>(c);
                     options.speciesChoice = static_cast<Species>(s);
-                    CountingSource random(inner);
+                    testing::CountingRandom random(inner);
                     const std::string sheet = generateSheets(options, random);
 
                     SCOPED_TRACE(sheet);
