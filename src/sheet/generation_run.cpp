@@ -1,4 +1,6 @@
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
+
+#include <algorithm>
 
 #include "attributes/attributes.h"
 #include "attributes/species_table.h"
@@ -8,6 +10,7 @@
 #include "closing/special_abilities.h"
 #include "run/choices.h"
 #include "run/name_lines.h"
+#include "sheet/sheet_text.h"
 #include "skills/skills_block.h"
 
 namespace npcgen {
@@ -19,41 +22,38 @@ constexpr std::size_t kTypicalSheetBytes = 1024;
 
 }  // namespace
 
-void writeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSource& random,
-                    SheetWriter& out) {
+void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSource& random,
+                   Character& character) {
     applyChoices(options, record, random);
     lookupSpecies(record);
-    writeNameTypeSex(record, random, out);
+    addNameTypeSex(record, random, character);
     generateAttributes(record, random);
-    writeAttributeLines(record, out);
-    writeSkillsBlock(record, random, out);
-    writeEquipment(record, out);
-    writeItemsAndArmour(record, random, out);
-    writeCreditsAndPoints(record, random, out);
-    writeSpecialAbilitiesAndMove(record, out);
+    std::copy(record.attributes.begin(), record.attributes.end(), character.attributes.begin());
+    addSkills(record, random, character);
+    addEquipment(record, character);
+    addItemsAndArmour(record, random, character);
+    addCreditsAndPoints(record, random, character);
+    addSpecialAbilitiesAndMove(record, character);
+}
+
+int charactersInRun(const GeneratorOptions& options) {
+    // Counted in int: the 16-bit minimum is a count like any other below 1.
+    return std::max<int>(options.count, 1);
 }
 
 void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out) {
     out.clear();
-    // Counted in int: lowering the 16-bit minimum once more would leave the
-    // 16-bit range. Every count below 1 makes exactly one sheet.
-    int remaining = options.count;
-    out.reserveMore(static_cast<std::size_t>(remaining > 1 ? remaining : 1) * kTypicalSheetBytes);
+    const int count = charactersInRun(options);
+    out.reserveMore(static_cast<std::size_t>(count) * kTypicalSheetBytes);
 
     NpcRecord record;
-    do {
+    Character character;
+    for (int made = 1; made <= count; ++made) {
         record.resetForNextCharacter();
-        writeCharacter(options, record, random, out);
-
-        out.lineBreak();
-        if (remaining > 1) {
-            out.lineBreak();
-            out.append(kSheetSeparator);
-        }
-        out.lineBreak();
-        out.lineBreak();
-        --remaining;
-    } while (remaining > 0);
+        character.clear();
+        makeCharacter(options, record, random, character);
+        writeSheet(character, made < count, out);
+    }
 }
 
 std::string generateSheets(const GeneratorOptions& options, RandomSource& random) {
@@ -61,6 +61,17 @@ std::string generateSheets(const GeneratorOptions& options, RandomSource& random
     SheetWriter out(text);
     runGeneration(options, random, out);
     return text;
+}
+
+std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random) {
+    const int count = charactersInRun(options);
+    std::vector<Character> characters(static_cast<std::size_t>(count));
+    NpcRecord record;
+    for (Character& character : characters) {
+        record.resetForNextCharacter();
+        makeCharacter(options, record, random, character);
+    }
+    return characters;
 }
 
 }  // namespace npcgen
