@@ -131,3 +131,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL games Unspecified)
 include(CPack)
+
+if(NPCGEN_BUILD_TESTS AND NOT NPCGEN_SANITIZE)
+  add_subdirectory(tests/package)
+endif()
