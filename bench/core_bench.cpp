@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 #include "run/pcg32_random_source.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 #include "run/pcg32_random_source.h"
 #include "ui/main_window.h"
 #include "ui/window_fonts.h"

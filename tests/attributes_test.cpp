@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "attributes/attributes.h"
 #include "attributes/species_table.h"
+#include "sheet/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {
@@ -17,23 +19,22 @@ using testing::Step;
 NpcRecord character(Species species, CharacterClass characterClass, int level) {
     NpcRecord record;
     record.species = species;
-    record.speciesName = speciesText(species);
     record.characterClass = characterClass;
-    record.className = classText(characterClass);
     record.experienceLevel = static_cast<std::int16_t>(level);
     lookupSpecies(record);
     return record;
 }
 
 std::array<int, 6> pips(const NpcRecord& r) {
-    return {r.dexterityPips, r.knowledgePips, r.mechanicalPips, r.perceptionPips, r.strengthPips,
-            r.technicalPips};
+    return {r.attributes[0], r.attributes[1], r.attributes[2], r.attributes[3], r.attributes[4], r.attributes[5]};
 }
 
 std::string attributeLines(const NpcRecord& record) {
     std::string text;
     SheetWriter out(text);
-    writeAttributeLines(record, out);
+    Character character;
+    std::copy(record.attributes.begin(), record.attributes.end(), character.attributes.begin());
+    writeAttributeLine(character, out);
     return text;
 }
 
@@ -96,7 +97,7 @@ TEST(AttributeGeneration, AWookieeSoldierCanReachNineteenPipsOfStrength) {
     NpcRecord record = character(Species::Wookiee, CharacterClass::Soldier, 6);
     generateAttributes(record, random);
     EXPECT_TRUE(random.finished());
-    EXPECT_EQ(record.strengthPips, 19);
+    EXPECT_EQ(record.pips(Strength), 19);
     EXPECT_NE(attributeLines(record).find(" STRENGTH 6D+1,"), std::string::npos);
 }
 

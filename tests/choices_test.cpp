@@ -22,8 +22,8 @@ TEST(Choices, FixedChoicesDrawNothingWhateverTheBoxes) {
     applyChoices(options, record, random);
     EXPECT_TRUE(random.finished());
     EXPECT_EQ(record.experienceLevel, 2);
-    EXPECT_EQ(record.speciesName, "Rodian");
-    EXPECT_EQ(record.className, "shaman");
+    EXPECT_EQ(record.speciesName(), "Rodian");
+    EXPECT_EQ(record.className(), "shaman");
 }
 
 TEST(Choices, RandomSpeciesRollPicksFromTheRollTable) {
@@ -39,7 +39,7 @@ TEST(Choices, RandomSpeciesRollPicksFromTheRollTable) {
         NpcRecord record;
         applyChoices(options, record, random);
         EXPECT_TRUE(random.finished());
-        EXPECT_EQ(record.speciesName, c.species) << "roll " << c.roll;
+        EXPECT_EQ(record.speciesName(), c.species) << "roll " << c.roll;
     }
 }
 
@@ -56,7 +56,7 @@ TEST(Choices, MostlyHumansReplacesTheFirstRollWithASecondOneUpToSeventy) {
         NpcRecord record;
         applyChoices(options, record, random);
         EXPECT_TRUE(random.finished());
-        EXPECT_EQ(record.speciesName, c.species) << "roll " << c.roll;
+        EXPECT_EQ(record.speciesName(), c.species) << "roll " << c.roll;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(Choices, RandomTypeRollPicksFromTheRollTableWithoutAReseed) {
         NpcRecord record;
         applyChoices(options, record, random);
         EXPECT_TRUE(random.finished());
-        EXPECT_EQ(record.className, c.className) << "roll " << c.roll;
+        EXPECT_EQ(record.className(), c.className) << "roll " << c.roll;
     }
 }
 
@@ -88,8 +88,8 @@ TEST(Choices, BothRandomWithBothBoxesTickedTakeFourValuesInOrder) {
     applyChoices(options, record, random);
     EXPECT_TRUE(random.finished());
     EXPECT_EQ(record.experienceLevel, 6);
-    EXPECT_EQ(record.speciesName, "Weequay");
-    EXPECT_EQ(record.className, "doctor");  // the second roll replaced the savage
+    EXPECT_EQ(record.speciesName(), "Weequay");
+    EXPECT_EQ(record.className(), "doctor");  // the second roll replaced the savage
 }
 
 }  // namespace

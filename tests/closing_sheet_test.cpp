@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "attributes/species_table.h"
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
+#include "sheet/sheet_layout.h"
 #include "run/pcg32_random_source.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"

@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/option_names.h"
 #include "app/system_random_source.h"
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 
 namespace npcgen {
 namespace {
@@ -133,6 +133,9 @@ TEST(OptionNames, AcceptNamesAsAUserTypesThem) {
         {"bountyhunter/outlaw", CharacterClass::BountyHunter},
         {"Doctor/Medic", CharacterClass::Doctor},    {"doctor", CharacterClass::Doctor},
         {"smuggler", CharacterClass::Smuggler},      {"Thief/agent", CharacterClass::Thief},
+        // Either half of a caption names its type.
+        {"medic", CharacterClass::Doctor},           {"pirate", CharacterClass::Smuggler},
+        {"agent", CharacterClass::Thief},            {"Outlaw", CharacterClass::BountyHunter},
     };
     for (const auto& c : classes) {
         const auto choice = classFromName(c.name);
@@ -140,7 +143,8 @@ TEST(OptionNames, AcceptNamesAsAUserTypesThem) {
         EXPECT_EQ(choice->fixed, c.expected) << c.name;
     }
     EXPECT_EQ(classFromName("RANDOM")->fixed, std::nullopt);
-    EXPECT_FALSE(classFromName("medic"));
+    EXPECT_FALSE(classFromName("med"));
+    EXPECT_FALSE(classFromName("user"));
 
     EXPECT_EQ(levelFromName("Experinced"), 2);
     EXPECT_EQ(levelFromName("experienced"), 2);

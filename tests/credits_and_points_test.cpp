@@ -3,6 +3,7 @@
 #include <string>
 
 #include "closing/credits_and_points.h"
+#include "sheet/sheet_text.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"
 
@@ -66,7 +67,10 @@ TEST(CreditsAndPoints, CloseTheEquipmentLineAndWriteThePointLines) {
 
         std::string text;
         SheetWriter out(text);
-        writeCreditsAndPoints(record, random, out);
+        Character character;
+        addCreditsAndPoints(record, random, character);
+        writeMoney(character, out);
+        writeForceLines(character, out);
 
         EXPECT_TRUE(random.finished());
         EXPECT_EQ(text, c.text);

@@ -5,6 +5,7 @@
 #include "closing/credits_and_points.h"
 #include "closing/equipment.h"
 #include "closing/item_roll.h"
+#include "sheet/sheet_text.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"
 
@@ -38,9 +39,12 @@ std::string equipmentLine(const LineCase& c) {
 
     std::string text;
     SheetWriter out(text);
-    writeEquipment(record, out);
-    writeItemsAndArmour(record, random, out);
-    writeCreditsAndPoints(record, random, out);
+    Character character;
+    addEquipment(record, character);
+    addItemsAndArmour(record, random, character);
+    addCreditsAndPoints(record, random, character);
+    writeEquipmentLine(character, out);
+    writeForceLines(character, out);
     EXPECT_TRUE(random.finished());
 
     EXPECT_EQ(text.substr(0, 4), "\r\n\r\n") << "the line opens after one empty line";

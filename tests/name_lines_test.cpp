@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/name_lines.h"
+#include "sheet/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {
@@ -13,16 +14,16 @@ using testing::ScriptedRandom;
 NpcRecord character(Species species, CharacterClass characterClass) {
     NpcRecord record;
     record.species = species;
-    record.speciesName = speciesText(species);
     record.characterClass = characterClass;
-    record.className = classText(characterClass);
     return record;
 }
 
 std::string opening(const NpcRecord& record, ScriptedRandom& random) {
     std::string text;
     SheetWriter out(text);
-    writeNameTypeSex(record, random, out);
+    Character character;
+    addNameTypeSex(record, random, character);
+    writeNameTypeSexLines(character, out);
     EXPECT_TRUE(random.finished());
     return text;
 }

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
+#include "sheet/sheet_layout.h"
 #include "run/pcg32_random_source.h"
 #include "support/counting_random.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "attributes/species_table.h"
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 #include "run/pcg32_random_source.h"
 #include "support/counting_random.h"
 

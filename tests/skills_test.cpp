@@ -16,6 +16,7 @@
 #include "skills/general_skill.h"
 #include "skills/skill_packages.h"
 #include "skills/skills_block.h"
+#include "sheet/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {
@@ -44,16 +45,11 @@ NpcRecord character(std::string_view className, int level, Pips pips = {},
     NpcRecord record;
     record.resetForNextCharacter();
     record.experienceLevel = static_cast<std::int16_t>(level);
-    record.characterClass = classFromText(className);
-    record.className = classText(record.characterClass);
-    record.species = speciesFromText(speciesName);
-    record.speciesName = speciesText(record.species);
-    record.dexterityPips = static_cast<std::int16_t>(pips.dex);
-    record.knowledgePips = static_cast<std::int16_t>(pips.kno);
-    record.mechanicalPips = static_cast<std::int16_t>(pips.mech);
-    record.perceptionPips = static_cast<std::int16_t>(pips.per);
-    record.strengthPips = static_cast<std::int16_t>(pips.str);
-    record.technicalPips = static_cast<std::int16_t>(pips.tech);
+    record.characterClass = findClass(className).value();
+    record.species = findSpecies(speciesName).value();
+    record.attributes = {static_cast<std::int16_t>(pips.dex), static_cast<std::int16_t>(pips.kno),
+                         static_cast<std::int16_t>(pips.mech), static_cast<std::int16_t>(pips.per),
+                         static_cast<std::int16_t>(pips.str), static_cast<std::int16_t>(pips.tech)};
     return record;
 }
 
@@ -61,14 +57,24 @@ NpcRecord character(std::string_view className, int level, Pips pips = {},
 // call one part of the block on its own.
 void giveClassWeights(NpcRecord& record) {
     for (const ClassSkillWeightRow& row : ClassSkillWeights) {
-        if (row.className == record.className) record.groupWeight = row.weights;
+        if (row.className == record.className()) record.groupWeight = row.weights;
     }
 }
 
 std::string skillsBlock(NpcRecord& record, RandomSource& random) {
     std::string text;
     SheetWriter out(text);
-    writeSkillsBlock(record, random, out);
+    Character character;
+    addSkills(record, random, character);
+    writeSkillsLine(character, out);
+    return text;
+}
+
+// The skills a part of the block adds, as the sheet writes them.
+std::string skillsText(const Character& character) {
+    std::string text;
+    SheetWriter out(text);
+    writeSkills(character.skills, out);
     return text;
 }
 
@@ -224,10 +230,9 @@ TEST(ForceSkills, TheSetGrowsWithTheLevel) {
         ScriptedRandom random;
         for (const Step& step : c.draws) random.then({step});
 
-        std::string text;
-        SheetWriter out(text);
-        writeForceSkills(record, random, out);
-        EXPECT_EQ(text, c.expected);
+        Character character;
+        addForceSkills(record, random, character);
+        EXPECT_EQ(skillsText(character), c.expected);
         EXPECT_TRUE(random.finished());
     }
 }
@@ -307,10 +312,9 @@ TEST(SkillPackages, ConditionsAndRollsPickTheSkills) {
         giveClassWeights(record);
         record.groupWeight[static_cast<std::size_t>(SkillGroup::Underworld)] = c.underworldWeight;
 
-        std::string text;
-        SheetWriter out(text);
-        writeSkillPackage(c.group, c.roll, record, out);
-        EXPECT_EQ(text, c.expected);
+        Character character;
+        addSkillPackage(c.group, c.roll, record, character);
+        EXPECT_EQ(skillsText(character), c.expected);
     }
 }
 
@@ -344,10 +348,9 @@ TEST(GeneralSkill, ClassesDrawAgainOrTakeTheirOwn) {
         ScriptedRandom random{draw(1, 10, c.firstDraw)};
         if (c.secondDraw) random.then({*c.secondDraw});
 
-        std::string text;
-        SheetWriter out(text);
-        writeGeneralSkill(record, random, out);
-        EXPECT_EQ(text, c.expected);
+        Character character;
+        addGeneralSkill(record, random, character);
+        EXPECT_EQ(skillsText(character), c.expected);
         EXPECT_EQ(record.generalRoll, c.generalRoll);
         EXPECT_TRUE(random.finished());
     }
@@ -384,11 +387,9 @@ TEST(SkillsBlock, SecondCharacterOfARunStartsFromZero) {
         const NpcRecord chosen = character(next.className, next.level);
         record.experienceLevel = chosen.experienceLevel;
         record.characterClass = chosen.characterClass;
-        record.className = chosen.className;
 
-        std::string text;
-        SheetWriter out(text);
-        writeSkillsBlock(record, random, out);
+        ::npcgen::Character character;
+        addSkills(record, random, character);
         EXPECT_EQ(record.groupWeight, next.weights);
         EXPECT_EQ(record.packageRoll, next.rolls);
         EXPECT_EQ(record.generalRoll, next.generalRoll);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "closing/special_abilities.h"
+#include "sheet/sheet_text.h"
 
 namespace npcgen {
 namespace {
@@ -10,12 +11,13 @@ namespace {
 std::string closingLines(Species species, int move, int credits) {
     NpcRecord record;
     record.species = species;
-    record.speciesName = speciesText(species);
     record.move = static_cast<std::int16_t>(move);
     record.credits = static_cast<std::int16_t>(credits);
     std::string text;
     SheetWriter out(text);
-    writeSpecialAbilitiesAndMove(record, out);
+    Character character;
+    addSpecialAbilitiesAndMove(record, character);
+    writeSpecialAbilitiesAndMoveLines(character, out);
     return text;
 }
 

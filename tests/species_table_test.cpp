@@ -28,22 +28,21 @@ TEST(SpeciesTable, LookupCopiesBaseRatingsAndMoveAndOverwritesThePreviousCharact
     NpcRecord record;
     record.species = Species::Wookiee;
     lookupSpecies(record);
-    EXPECT_EQ(record.strengthPips, 13);
+    EXPECT_EQ(record.pips(Attribute::Strength), 13);
     EXPECT_EQ(record.move, 11);
 
-    record.dexterityPips = 40;  // as if the previous character had been raised
+    record.pips(Attribute::Dexterity) = 40;  // as if the previous character had been raised
     record.species = Species::Human;
     lookupSpecies(record);
-    for (int pips : {record.dexterityPips, record.knowledgePips, record.mechanicalPips,
-                     record.perceptionPips, record.strengthPips, record.technicalPips}) {
+    for (int pips : record.attributes) {
         EXPECT_EQ(pips, 6);
     }
     EXPECT_EQ(record.move, 10);
 
     record.species = Species::Givin;
     lookupSpecies(record);
-    EXPECT_EQ(record.dexterityPips, 3);
-    EXPECT_EQ(record.perceptionPips, 3);
+    EXPECT_EQ(record.pips(Attribute::Dexterity), 3);
+    EXPECT_EQ(record.pips(Attribute::Perception), 3);
     EXPECT_EQ(record.move, 8);
 
     record.species = Species::Bith;

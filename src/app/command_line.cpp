@@ -8,7 +8,7 @@
 
 #include "app/option_names.h"
 #include "app/system_random_source.h"
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 
 namespace npcgen {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/option_names.h"
 
-#include <array>
+#include "run/option_captions.h"
 
 namespace npcgen {
 namespace {
@@ -16,62 +16,41 @@ std::string folded(std::string_view name) {
     return key;
 }
 
-struct ClassName {
-    std::string_view caption;
-    std::string_view shortName;
-    CharacterClass value;
-};
+// A type's caption names it whole ("Smuggler/pirate") or by either half
+// ("smuggler", "pirate").
+bool namesType(const std::string& key, const TypeOption& option) {
+    if (key == folded(option.caption) || key == folded(classText(*option.characterClass))) return true;
+    const std::size_t slash = option.caption.find('/');
+    return slash != std::string_view::npos &&
+           (key == folded(option.caption.substr(0, slash)) || key == folded(option.caption.substr(slash + 1)));
+}
 
-// The type options: caption, short name, class.
-constexpr std::array<ClassName, kClassCount> ClassNames{{
-    {"Bountyhunter/ Outlaw", "bountyhunter", CharacterClass::BountyHunter},
-    {"Force user", "forceuser", CharacterClass::ForceUser},
-    {"Mechanic", "mechanic", CharacterClass::Mechanic},
-    {"Merchant", "merchant", CharacterClass::Merchant},
-    {"Pilot", "pilot", CharacterClass::Pilot},
-    {"Savage", "savage", CharacterClass::Savage},
-    {"Scout", "scout", CharacterClass::Scout},
-    {"Shaman", "shaman", CharacterClass::Shaman},
-    {"Smuggler/pirate", "smuggler", CharacterClass::Smuggler},
-    {"Soldier", "soldier", CharacterClass::Soldier},
-    {"Thief/agent", "thief", CharacterClass::Thief},
-    {"Gambler", "gambler", CharacterClass::Gambler},
-    {"Doctor/Medic", "doctor", CharacterClass::Doctor},
-}};
-
-// The experience captions, level 1 to 6.
-constexpr std::array<std::string_view, 6> LevelCaptions{
-    "Trained", "Experinced", "Veteran", "Elite", "Minor hero/villan", "Major hero/villan",
-};
+bool isRandom(const std::string& key) { return key == folded(kRandomCaption); }
 
 }  // namespace
 
 std::optional<NamedChoice<Species>> speciesFromName(std::string_view name) {
     const std::string key = folded(name);
-    if (key == "random") return NamedChoice<Species>{};
-    for (std::size_t i = 0; i < kSpeciesCount; ++i) {
-        if (folded(SpeciesTexts[i]) == key) return NamedChoice<Species>{static_cast<Species>(i)};
+    if (isRandom(key)) return NamedChoice<Species>{};
+    for (const SpeciesOption& option : SpeciesOptions) {
+        if (option.species && folded(option.caption()) == key) return NamedChoice<Species>{option.species};
     }
     return std::nullopt;
 }
 
 std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name) {
     const std::string key = folded(name);
-    if (key == "random") return NamedChoice<CharacterClass>{};
-    for (const ClassName& entry : ClassNames) {
-        if (key == folded(entry.caption) || key == folded(entry.shortName) ||
-            key == folded(classText(entry.value))) {
-            return NamedChoice<CharacterClass>{entry.value};
-        }
+    if (isRandom(key)) return NamedChoice<CharacterClass>{};
+    for (const TypeOption& option : TypeOptions) {
+        if (option.characterClass && namesType(key, option)) return NamedChoice<CharacterClass>{option.characterClass};
     }
     return std::nullopt;
 }
 
 std::optional<int> levelFromName(std::string_view name) {
     const std::string key = folded(name);
-    for (std::size_t i = 0; i < LevelCaptions.size(); ++i) {
-        const int level = static_cast<int>(i) + 1;
-        if (key == std::to_string(level) || key == folded(LevelCaptions[i])) return level;
+    for (const LevelOption& option : LevelOptions) {
+        if (key == std::to_string(option.level) || key == folded(option.caption)) return option.level;
     }
     // The correct spellings are accepted too; a user should not have to guess.
     if (key == "experienced") return 2;
@@ -80,23 +59,41 @@ std::optional<int> levelFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> speciesNames() {
+    std::vector<std::string_view> names;
+    for (const SpeciesOption& option : SpeciesOptions) names.push_back(option.caption());
+    return names;
+}
+
+std::vector<std::string_view> typeNames() {
+    std::vector<std::string_view> names;
+    for (const TypeOption& option : TypeOptions) names.push_back(option.caption);
+    return names;
+}
+
+std::vector<std::string_view> levelNames() {
+    std::vector<std::string_view> names;
+    for (const LevelOption& option : LevelOptions) names.push_back(option.caption);
+    return names;
+}
+
 std::string acceptedSpecies() {
-    std::string list = "Random";
-    for (const std::string_view text : SpeciesTexts) list.append(", ").append(text);
+    std::string list;
+    for (const std::string_view name : speciesNames()) list.append(list.empty() ? "" : ", ").append(name);
     return list;
 }
 
 std::string acceptedClasses() {
-    std::string list = "Random";
-    for (const ClassName& entry : ClassNames) list.append(", ").append(entry.caption);
+    std::string list;
+    for (const std::string_view name : typeNames()) list.append(list.empty() ? "" : ", ").append(name);
     return list;
 }
 
 std::string acceptedLevels() {
     std::string list;
-    for (std::size_t i = 0; i < LevelCaptions.size(); ++i) {
-        if (i > 0) list.append(", ");
-        list.append(std::to_string(i + 1)).append(" (").append(LevelCaptions[i]).append(")");
+    for (const LevelOption& option : LevelOptions) {
+        if (!list.empty()) list.append(", ");
+        list.append(std::to_string(option.level)).append(" (").append(option.caption).append(")");
     }
     return list;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/species_and_class.h"
 
@@ -20,13 +21,20 @@ struct NamedChoice {
 
 // "Random", a species caption.
 std::optional<NamedChoice<Species>> speciesFromName(std::string_view name);
-// "Random", a type caption ("Bountyhunter/ Outlaw"), a class text
-// ("bountyhunter/outlaw") or the short name ("bountyhunter").
+// "Random", a type caption ("Bountyhunter/ Outlaw"), either half of it
+// ("bountyhunter", "outlaw") or a class text ("bountyhunter/outlaw").
 std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name);
 // "1" to "6" or an experience caption ("Trained", "Experinced", ...).
 std::optional<int> levelFromName(std::string_view name);
 
-// The accepted values as one line each, for messages and --list.
+// The captions a user picks from, in the window's order, "Random" first
+// for species and types.
+std::vector<std::string_view> speciesNames();
+std::vector<std::string_view> typeNames();
+std::vector<std::string_view> levelNames();
+
+// The accepted values as one line each, in the window's order, for messages
+// and --list.
 std::string acceptedSpecies();
 std::string acceptedClasses();
 std::string acceptedLevels();

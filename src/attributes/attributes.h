@@ -4,20 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/attribute.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
-
-// The six attributes; the number is also the extra-pip draw that picks one.
-enum class Attribute : std::uint8_t {
-    Dexterity = 1, Knowledge = 2, Mechanical = 3, Perception = 4, Strength = 5, Technical = 6,
-};
-
-// The record's rating of an attribute, in pips.
-std::int16_t& attributePips(NpcRecord& record, Attribute attribute);
-std::int16_t attributePips(const NpcRecord& record, Attribute attribute);
 
 // The four attributes a class raises, starting at levels 3, 4, 5 and 6.
 struct ClassAttributeRow {
@@ -46,8 +37,5 @@ inline constexpr std::array<ClassAttributeRow, kClassCount> ClassAttributeOrder{
 // Raises the six ratings at random: two extra-pip draws, the class raise by
 // level, and at levels 5 and 6 the heroes' raise of every weak attribute.
 void generateAttributes(NpcRecord& record, RandomSource& random);
-
-// Writes the empty line and the attribute line of six dice codes.
-void writeAttributeLines(const NpcRecord& record, SheetWriter& out);
 
 }  // namespace npcgen

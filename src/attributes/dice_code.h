@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "run/sheet_writer.h"
@@ -9,6 +10,13 @@ namespace npcgen {
 // The dice code of a rating in pips, three pips to a die: "2D", "4D+1",
 // "0D+2", "10D+1". Ratings are never negative.
 std::string DiceCode(int pips);
+
+// The most bytes a dice code takes.
+inline constexpr std::size_t kLongestDiceCode = 16;
+
+// Writes DiceCode(pips) at `at`, which has room for kLongestDiceCode bytes,
+// and returns where it ends.
+char* writeDiceCode(char* at, int pips);
 
 // Appends DiceCode(pips) without building a temporary string.
 void appendDiceCode(SheetWriter& out, int pips);

@@ -16,12 +16,8 @@ static_assert(rowsMatchSpecies(), "SpeciesTable rows must follow the Species ord
 
 void lookupSpecies(NpcRecord& record) {
     const SpeciesEntry& entry = speciesEntry(record.species);
-    record.dexterityPips = entry.dexterityPips;
-    record.knowledgePips = entry.knowledgePips;
-    record.mechanicalPips = entry.mechanicalPips;
-    record.perceptionPips = entry.perceptionPips;
-    record.strengthPips = entry.strengthPips;
-    record.technicalPips = entry.technicalPips;
+    record.attributes = {entry.dexterityPips, entry.knowledgePips, entry.mechanicalPips,
+                         entry.perceptionPips,  entry.strengthPips,  entry.technicalPips};
     record.move = entry.move;
 }
 

@@ -4,7 +4,7 @@
 
 namespace npcgen {
 
-void writeCreditsAndPoints(NpcRecord& record, RandomSource& random, SheetWriter& out) {
+void addCreditsAndPoints(NpcRecord& record, RandomSource& random, Character& character) {
     const int level = record.experienceLevel;
     const int tradeWeight = record.weight(SkillGroup::Trade);
     const bool hasForce = record.weight(SkillGroup::Force) > 0;
@@ -15,26 +15,18 @@ void writeCreditsAndPoints(NpcRecord& record, RandomSource& random, SheetWriter&
         int credits = level * base;
         if (tradeWeight > 0) credits = tradeWeight * (tradeWeight + credits);
         record.credits = static_cast<std::int16_t>(credits);
-        out.appendNumber(credits);
-        out.append(" credits.");
+        character.credits = credits;
     }
 
-    out.lineBreak();
-    out.lineBreak();
-    out.append("FORCE SENSITIVE?: ");
     int sensitivity = RollRange(random, 1, 10);
     if (hasForce) sensitivity = 10;  // drawn all the same, to keep later draws in step
-    out.append(sensitivity >= 9 ? "Yes" : "No");
+    character.forceSensitive = sensitivity >= 9;
 
-    out.lineBreak();
-    out.append("FORCE POINTS?: ");
     int forcePoints = RollRange(random, 1, 2) + level - 2;
     if (hasForce) forcePoints *= 2;
-    out.appendNumber(forcePoints);
+    character.forcePoints = forcePoints;
 
-    out.lineBreak();
-    out.append("CHARACTER POINTS: ");
-    out.appendNumber(3 * level + RollRange(random, 0, 2));
+    character.characterPoints = 3 * level + RollRange(random, 0, 2);
 }
 
 }  // namespace npcgen

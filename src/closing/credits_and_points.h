@@ -1,13 +1,13 @@
 #pragma once
 
+#include "run/character.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
-// Closes the equipment line with the credits (not for "savage" and "shaman")
-// and writes the Force sensitivity, Force points and character points lines.
-void writeCreditsAndPoints(NpcRecord& record, RandomSource& random, SheetWriter& out);
+// Draws the money (not for "savage" and "shaman"), Force sensitivity, Force
+// points and character points, keeping the money in the record too.
+void addCreditsAndPoints(NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

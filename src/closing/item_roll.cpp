@@ -1,6 +1,7 @@
 #include "closing/item_roll.h"
 
 #include "closing/equipment_facts.h"
+#include "closing/equipment_texts.h"
 
 namespace npcgen {
 namespace {
@@ -10,10 +11,10 @@ namespace {
 // game's item and armour tables.
 class ItemRules : EquipmentFacts {
 public:
-    ItemRules(const NpcRecord& record, int roll, SheetWriter& out)
-        : EquipmentFacts(record), itemRoll(roll), out_(out) {}
+    ItemRules(const NpcRecord& record, int roll, Character& character)
+        : EquipmentFacts(record), itemRoll(roll), character_(character) {}
 
-    void write() {
+    void add() {
         items();
         armour();
     }
@@ -21,131 +22,131 @@ public:
 private:
     void items() {
         if (3 <= itemRoll && itemRoll <= 5)  // I1
-            put("comlink, ");
+            put("I1");
         if (6 <= itemRoll && itemRoll <= 7)  // I2
-            put("wrist comlink, ");
+            put("I2");
         if (itemRoll == 8)  // I3
-            put("headset comlink, ");
+            put("I3");
         if (itemRoll == 16)  // I4
-            put("breathmask, ");
+            put("I4");
         if (itemRoll == 6)  // I5
-            put("macrobinoculars, ");
+            put("I5");
         if (3 <= itemRoll && itemRoll <= 6 && underworldWeight >= 2 && generalRoll >= 5)  // I6
-            put("poison covered (4D stun) ");
+            put("I6");
         if (3 <= itemRoll && itemRoll <= 4)  // I7
-            put("knife (very easy, STR+1D), ");
+            put("I7");
         if (5 <= itemRoll && itemRoll <= 6)  // I8
-            put("vibrodagger (easy, STR+2D), ");
+            put("I8");
         if (itemRoll == 10)  // I9
-            put("hold-out blaster (3D, 3-4/8/12), ");
+            put("I9");
         if (itemRoll == 12 && level >= 3)  // I10
-            put("heavy blaster pistol (5D, 3-7/25/50), ");
+            put("I10");
         if (7 <= itemRoll && itemRoll <= 10)  // I11
-            put("imperial ID, ");
+            put("I11");
         if (17 <= itemRoll && itemRoll <= 20)  // I12
-            put("datapad, ");
+            put("I12");
         if (itemRoll == 20)  // I13
-            put("glowrod, ");
+            put("I13");
         if (itemRoll >= 15 && wildernessWeight > 0 && combatWeight > 0)  // I14
-            put("tent, ");
+            put("I14");
         if (10 <= itemRoll && itemRoll <= 14 && wildernessWeight > 0 && combatWeight > 0)  // I15
-            put("rations for 1 week, ");
+            put("I15");
         if (3 <= itemRoll && itemRoll <= 4)  // I16
-            put("climbsuit (+2D to climbing), ");
+            put("I16");
         if (itemRoll == 13 && wildernessWeight == 0)  // I17
-            put("protocol droid, ");
+            put("I17");
         if (14 <= itemRoll && itemRoll <= 15 && pilotingWeight > 0)  // I18
-            put("R2 astromech droid, ");
+            put("I18");
         if (itemRoll == 2 && wildernessWeight == 0)  // I19
-            put("K4 security droid, ");
+            put("I19");
         if (itemRoll == 8 && underworldWeight > 0)  // I20
-            put("spice worth of 1,000 credits, ");
+            put("I20");
         if (itemRoll == 1 && wildernessWeight > 0)  // I21
-            put("bedroll, ");
+            put("I21");
         if (14 <= itemRoll && itemRoll <= 15 && underworldWeight > 0)  // I22
-            put("comlink bug, ");
+            put("I22");
         if (characterClass == CharacterClass::Scout && 14 <= itemRoll && itemRoll <= 15)  // I23
-            put("food analyzer, ");
+            put("I23");
         if (characterClass == CharacterClass::Scout && 15 <= itemRoll && itemRoll <= 16)  // I24
-            put("water purifier, ");
+            put("I24");
         if (itemRoll == 4)  // I25
-            put("holo communicator, ");
+            put("I25");
         if (itemRoll == 7 && combatRoll == 4)  // I26
-            put("extra powerpack, ");
+            put("I26");
         if (characterClass == CharacterClass::Scout && itemRoll == 8)  // I27
-            put("flares, ");
+            put("I27");
         if (characterClass == CharacterClass::BountyHunter && 2 <= itemRoll && itemRoll <= 6)  // I28
-            put("binders (strength 6D), ");
+            put("I28");
         if (characterClass == CharacterClass::Pilot && 2 <= itemRoll && itemRoll <= 3)  // I29
-            put("pocket computer (with 3 pre-programmed hyperspace jumps), ");
+            put("I29");
         if (characterClass == CharacterClass::Smuggler && 2 <= itemRoll && itemRoll <= 3)  // I30
-            put("shipjacking kit (+3D to security when shipjacking), ");
+            put("I30");
         if (characterClass == CharacterClass::BountyHunter && itemRoll >= 16 && level >= 3)  // I31
-            put("slave collar and director unit (can apply 4D (stun) damage to the slave collar wearer)");
+            put("I31");
         if (itemRoll == 19 && combatWeight >= 2)  // I32
-            put("brass knuckles (very easy, STR+1), ");
+            put("I32");
         if (itemRoll == 18 && combatWeight >= 2)  // I33
-            put("spiked glove (very easy, STR+2), ");
+            put("I33");
         if (characterClass == CharacterClass::Gambler && itemRoll == 7)  // I34
-            put("loaded chancecube, ");
+            put("I34");
         if (characterClass == CharacterClass::ForceUser && itemRoll == 7)  // I35
-            put("holo cube, ");
+            put("I35");
         if (itemRoll == 19 && combatWeight <= 1)  // I36
-            put("jewlery worth 100 credits, ");
+            put("I36");
         if (characterClass == CharacterClass::Soldier && itemRoll == 15)  // I37
-            put("flare gun, ");
+            put("I37");
         if (characterClass == CharacterClass::Soldier && itemRoll == 9)  // I38
-            put("survival kit,");
+            put("I38");
         if (characterClass == CharacterClass::BountyHunter && itemRoll == 6)  // I39
-            put("stun baton (easy, STR+2D+2 (stun)), ");
+            put("I39");
         if (characterClass == CharacterClass::BountyHunter && itemRoll == 6 && generalRoll >= 6)  // I40
-            put("jet pack, ");
+            put("I40");
         if (characterClass == CharacterClass::BountyHunter && itemRoll == 6 && generalRoll <= 4)  // I41
-            put("rocket pack, ");
+            put("I41");
         if (itemRoll == 1 && combatWeight >= 2)  // I42
-            put("stun gauntlets (easy, STR+2D (stun)), ");
+            put("I42");
         if (itemRoll == 3 && underworldWeight >= 2)  // I43
-            put("false ID, ");
+            put("I43");
         if (characterClass == CharacterClass::BountyHunter && 1 <= itemRoll && itemRoll <= 3 && combatWeight >= 2)  // I44
-            put("bounty hunter license, ");
+            put("I44");
     }
 
     void armour() {
         if (generalRoll >= 6 && combatWeight <= 1)  // A0, then the block ends
             return;
         if (combatWeight == 1 && itemRoll >= 11)  // A1
-            put("bantha hide armor (+1D edged weapons, +1 phy.), ");
+            put("A1");
         if (combatWeight == 1 && itemRoll <= 9)  // A2
-            put("blast vest (+1D phy., +1 ene.), ");
+            put("A2");
         if (characterClass == CharacterClass::Soldier) {  // A3, then the block ends
-            put("blast vest and helmet (+1D phy., +1 ene.), ");
+            put("A3");
             return;
         }
         if (combatWeight == 2 && itemRoll >= 15)  // A4
-            put("rigid blast vest (+1D+1 phy., +2 ene, -1 to dex and related skills), ");
+            put("A4");
         if (combatWeight == 2 && itemRoll <= 9)  // A5
-            put("scout armor (+2 phy. and ene.), ");
+            put("A5");
         if (combatWeight == 3 && itemRoll <= 9)  // A6
-            put("combat jumpsuit (+1D phy., +2 ene.), ");
+            put("A6");
         if (combatWeight == 3 && itemRoll >= 11 && level >= 3)  // A7
-            put("bounty hunter armor (+2D phy., +1D ene., -1D Dex), ");
+            put("A7");
         if (combatWeight == 3 && itemRoll == 10 && pilotingWeight > 0)  // A8
-            put("armored spacesuit (+1D phy. and ene., -1D dex and related skills in gravity, includes jet pack), ");
+            put("A8");
     }
 
-    void put(std::string_view text) { out_.append(text); }
+    void put(EquipmentRuleId rule) { addRuleText(character_, rule); }
 
     // 1 to 20, drawn once for the character.
     int itemRoll;
-    SheetWriter& out_;
+    Character& character_;
 };
 
 }  // namespace
 
-void writeItemsAndArmour(const NpcRecord& record, RandomSource& random, SheetWriter& out) {
+void addItemsAndArmour(const NpcRecord& record, RandomSource& random, Character& character) {
     if (isSavageOrShaman(record.characterClass)) return;
     const int itemRoll = RollRange(random, 1, 20);
-    ItemRules(record, itemRoll, out).write();
+    ItemRules(record, itemRoll, character).add();
 }
 
 }  // namespace npcgen

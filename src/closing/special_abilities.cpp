@@ -11,7 +11,7 @@ struct RowSpan {
 
 // SpecialAbilityTexts re-keyed by Species, so a character's rows are an index
 // rather than a search. A species' rows must stand together.
-constexpr std::array<RowSpan, kSpeciesCount> rowsBySpecies = [] {
+constexpr std::array<RowSpan, kSpeciesCount> rowsBySpecies = []() consteval {
     std::array<RowSpan, kSpeciesCount> bySpecies{};
     for (std::size_t i = 0; i < SpecialAbilityTexts.size(); ++i) {
         RowSpan& span = bySpecies[static_cast<std::size_t>(speciesFromText(SpecialAbilityTexts[i].speciesName))];
@@ -37,20 +37,19 @@ constexpr bool holds(AbilityCondition condition, int credits) {
 
 }  // namespace
 
-void writeSpecialAbilitiesAndMove(const NpcRecord& record, SheetWriter& out) {
+void addSpecialAbilitiesAndMove(const NpcRecord& record, Character& character) {
     const RowSpan span = rowsBySpecies[static_cast<std::size_t>(record.species)];
     for (std::size_t i = span.begin; i < span.end; ++i) {
         const SpecialAbilityRow& row = SpecialAbilityTexts[i];
-        if (!holds(row.condition, record.credits)) continue;
-        out.lineBreak();
-        out.append(row.text);
+        if (holds(row.condition, record.credits)) {
+            character.specialAbilities = SheetText::game(specialAbilitiesOf(row.text));
+        }
     }
 
-    out.lineBreak();
-    out.append("MOVE: ");
-    out.appendNumber(record.move);
-    if (record.species == Species::Aqualish) out.append(" (swimming: 5)");
-    if (record.species == Species::Quarren) out.append(" (swimming: 10)");
+    character.move = record.move;
+    for (const SwimmingMove& water : SwimmingMoves) {
+        if (water.species == record.species) character.swimmingMove = water.move;
+    }
 }
 
 }  // namespace npcgen

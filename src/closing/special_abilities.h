@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/character.h"
 #include "run/npc_record.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
@@ -55,8 +55,26 @@ inline constexpr std::array<SpecialAbilityRow, 13> SpecialAbilityTexts{{
      "SPECIAL ABILITIES: Aquatic: Quarren can breathe both air and water and can withstand extreme pressures found in ocean depths."},
 }};
 
-// Writes the species' special-abilities line, if it has one, then the move
-// line (with the swimming move of the two water species).
-void writeSpecialAbilitiesAndMove(const NpcRecord& record, SheetWriter& out);
+// What every special-abilities line begins with.
+inline constexpr std::string_view kSpecialAbilitiesHeader = "SPECIAL ABILITIES: ";
+
+// A row's text without its header: what the character's sheet holds.
+constexpr std::string_view specialAbilitiesOf(std::string_view rowText) {
+    return rowText.substr(kSpecialAbilitiesHeader.size());
+}
+
+// The swimming move the water species show after their move.
+struct SwimmingMove {
+    Species species;
+    int move;
+};
+inline constexpr std::array<SwimmingMove, 2> SwimmingMoves{{
+    {speciesFromText("Aqualish"), 5},
+    {speciesFromText("Quarren"), 10},
+}};
+
+// Gives the character its species' special abilities, if it has any, and
+// its move (with the swimming move of the two water species).
+void addSpecialAbilitiesAndMove(const NpcRecord& record, Character& character);
 
 }  // namespace npcgen

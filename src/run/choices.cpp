@@ -23,12 +23,8 @@ CharacterClass drawClass(const GeneratorOptions& options, RandomSource& random) 
 
 void applyChoices(const GeneratorOptions& options, NpcRecord& record, RandomSource& random) {
     record.experienceLevel = static_cast<std::int16_t>(options.experienceChoice);
-
     record.species = options.speciesChoice ? *options.speciesChoice : drawSpecies(options, random);
-    record.speciesName = speciesText(record.species);
-
     record.characterClass = options.classChoice ? *options.classChoice : drawClass(options, random);
-    record.className = classText(record.characterClass);
 }
 
 }  // namespace npcgen

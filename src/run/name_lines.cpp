@@ -3,33 +3,29 @@
 namespace npcgen {
 namespace {
 
-void writeNameWord(RandomSource& random, SheetWriter& out) {
+void addNameWord(RandomSource& random, std::string& name) {
     random.reseedFromClock();
     // Both syllables are drawn before either is written.
     const int first = RollRange(random, 1, 30);
     const int second = RollRange(random, 1, 30);
-    out.append(FirstSyllables[static_cast<std::size_t>(first - 1)]);
-    out.append(SecondSyllables[static_cast<std::size_t>(second - 1)]);
-    out.append(" ");
+    name.append(FirstSyllables[static_cast<std::size_t>(first - 1)]);
+    name.append(SecondSyllables[static_cast<std::size_t>(second - 1)]);
 }
 
 }  // namespace
 
-void writeNameTypeSex(const NpcRecord& record, RandomSource& random, SheetWriter& out) {
-    out.append("NAME: ");
-    writeNameWord(random, out);
-    writeNameWord(random, out);
+void addNameTypeSex(const NpcRecord& record, RandomSource& random, Character& character) {
+    character.name.clear();
+    addNameWord(random, character.name);
+    character.name.push_back(' ');
+    addNameWord(random, character.name);
 
-    out.lineBreak();
-    out.append("TYPE: ");
-    out.append(record.speciesName);
-    out.append(" ");
-    out.append(record.className);
+    character.species = SheetText::game(record.speciesName());
+    character.type = SheetText::game(record.className());
 
     int sex = RollRange(random, 1, 4);
-    if (record.species == Species::Devaronian) sex = 1;
-    out.lineBreak();
-    out.append(sex <= 3 ? "SEX: Male " : "SEX: Female ");
+    if (record.species == speciesFromText("Devaronian")) sex = 1;
+    character.sex = SheetText::game(SexTexts[sex <= 3 ? 0 : 1]);
 }
 
 }  // namespace npcgen

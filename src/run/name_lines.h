@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "run/character.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
@@ -24,8 +24,12 @@ inline constexpr std::array<std::string_view, 30> SecondSyllables{
     "dif",  "ren",  "ton",  "",     "in",    "ark",  "dov", "tonne", "tor", "n",    // 21-30
 };
 
-// Writes the name line (two words, each after a re-seed), the type line and
-// the sex line. A "Devaronian" is always male; its sex draw is still made.
-void writeNameTypeSex(const NpcRecord& record, RandomSource& random, SheetWriter& out);
+// The sexes a sex roll gives: 1 to 3 the first, 4 the second.
+inline constexpr std::array<std::string_view, 2> SexTexts{"Male", "Female"};
+
+// Draws the name (two words, each after a re-seed) and the sex, and gives the
+// character its name, species and class texts and sex. A "Devaronian" is
+// always male; its sex draw is still made.
+void addNameTypeSex(const NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/attribute.h"
 #include "run/species_and_class.h"
 
 namespace npcgen {
@@ -14,26 +15,19 @@ enum class SkillGroup : std::uint8_t {
 };
 inline constexpr std::size_t kSkillGroupCount = 9;
 
-// The working record of the character being made. One record serves a whole
-// run; resetForNextCharacter() keeps any value of one character from
-// reaching the next.
+// The working record of the character being made: what one rule decides
+// and a later rule reads. One record serves a whole run;
+// resetForNextCharacter() keeps any value of one character from reaching
+// the next.
 struct NpcRecord {
     // 1 to 6, from the options.
     std::int16_t experienceLevel = 0;
-    // The species and its printed text (always speciesText(species)).
     Species species = Species::Human;
-    std::string_view speciesName = speciesText(Species::Human);
-    // The class and its printed text (always classText(characterClass)).
     CharacterClass characterClass = CharacterClass::Soldier;
-    std::string_view className = classText(CharacterClass::Soldier);
 
-    // Attribute ratings in pips: the species base, then raised.
-    std::int16_t dexterityPips = 0;
-    std::int16_t knowledgePips = 0;
-    std::int16_t mechanicalPips = 0;
-    std::int16_t perceptionPips = 0;
-    std::int16_t strengthPips = 0;
-    std::int16_t technicalPips = 0;
+    // Attribute ratings in pips, by attributeIndex(): the species base,
+    // then raised.
+    std::array<std::int16_t, kAttributeCount> attributes{};
 
     // The species' move.
     std::int16_t move = 0;
@@ -49,6 +43,12 @@ struct NpcRecord {
     // The character's money; 0 for classes that carry none.
     std::int16_t credits = 0;
 
+    // The species and class as the sheet prints them and the rules compare them.
+    std::string_view speciesName() const { return speciesText(species); }
+    std::string_view className() const { return classText(characterClass); }
+
+    std::int16_t& pips(Attribute attribute) { return attributes[attributeIndex(attribute)]; }
+    std::int16_t pips(Attribute attribute) const { return attributes[attributeIndex(attribute)]; }
     std::int16_t weight(SkillGroup group) const { return groupWeight[static_cast<std::size_t>(group)]; }
     std::int16_t roll(SkillGroup group) const { return packageRoll[static_cast<std::size_t>(group)]; }
 

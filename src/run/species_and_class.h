@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace npcgen {
@@ -43,30 +44,45 @@ constexpr std::string_view classText(CharacterClass characterClass) {
     return ClassTexts[static_cast<std::size_t>(characterClass)];
 }
 
-// The species whose text is exactly `text`; used to key tables that are
-// written with the game's own texts.
-constexpr Species speciesFromText(std::string_view text) {
+// The species whose text is exactly `text`, if any: for texts read from
+// outside.
+constexpr std::optional<Species> findSpecies(std::string_view text) {
     for (std::size_t i = 0; i < kSpeciesCount; ++i) {
         if (SpeciesTexts[i] == text) return static_cast<Species>(i);
     }
-    throw "unknown species text";  // in a constant expression: a compile error
+    return std::nullopt;
 }
 
-// The class whose text is exactly `text`; used to key tables that are written
-// with the game's own texts.
-constexpr CharacterClass classFromText(std::string_view text) {
+// The class whose text is exactly `text`, if any: for texts read from outside.
+constexpr std::optional<CharacterClass> findClass(std::string_view text) {
     for (std::size_t i = 0; i < kClassCount; ++i) {
         if (ClassTexts[i] == text) return static_cast<CharacterClass>(i);
     }
-    throw "unknown class text";  // in a constant expression: a compile error
+    return std::nullopt;
+}
+
+// The species whose text is exactly `text`, for keys written in the code and
+// tables with the game's own texts. Resolved while compiling: a misspelt
+// text fails the build.
+consteval Species speciesFromText(std::string_view text) {
+    const std::optional<Species> species = findSpecies(text);
+    if (!species) throw "unknown species text";
+    return *species;
+}
+
+// The class whose text is exactly `text`; like speciesFromText.
+consteval CharacterClass classFromText(std::string_view text) {
+    const std::optional<CharacterClass> characterClass = findClass(text);
+    if (!characterClass) throw "unknown class text";
+    return *characterClass;
 }
 
 // Re-keys a table whose rows name their class by its text (`className`) into
 // an array indexed by CharacterClass, so a lookup is an index while the table
-// itself reads in the game's own row order. In a constant expression a class
-// with no row, or with two, is a compile error.
+// itself reads in the game's own row order. A class with no row, or with
+// two, is a compile error.
 template <class Row, std::size_t N, class Value>
-constexpr std::array<Value, kClassCount> indexByClass(const std::array<Row, N>& rows, Value Row::*column) {
+consteval std::array<Value, kClassCount> indexByClass(const std::array<Row, N>& rows, Value Row::*column) {
     std::array<Value, kClassCount> byClass{};
     std::array<bool, kClassCount> seen{};
     for (const Row& row : rows) {

@@ -16,21 +16,21 @@ static_assert(medicinePackagesInRollOrder(), "MedicinePackages must list package
 
 }  // namespace
 
-void writeForceSkills(const NpcRecord& record, RandomSource& random, SheetWriter& out) {
+void addForceSkills(const NpcRecord& record, RandomSource& random, Character& character) {
     const bool shaman = record.characterClass == classFromText("shaman");
     const int base = record.weight(SkillGroup::Force) * record.experienceLevel;
     for (const ForceSkill& skill : ForceSkills) {
         if (record.experienceLevel < skill.fromLevel) continue;
         if (shaman && !skill.forShaman) continue;
-        const int added = skill.attribute ? attributePips(record, *skill.attribute)
+        const int added = skill.attribute ? record.pips(*skill.attribute)
                                           : RollRange(random, skill.drawLo, skill.drawHi);
-        writeSkill(out, skill.text, base + added);
+        addSkill(character, skill.text, base + added, skill.attribute);
     }
 }
 
-void writeMedicineSkills(NpcRecord& record, RandomSource& random, SheetWriter& out) {
+void addMedicineSkills(NpcRecord& record, RandomSource& random, Character& character) {
     const int level = record.experienceLevel;
-    writeSkill(out, kFirstAidText, level + record.technicalPips + kFirstAidBonus);
+    addSkill(character, kFirstAidText, level + record.pips(Technical) + kFirstAidBonus, Technical);
 
     std::int16_t roll = RollRange(random, 1, static_cast<int>(MedicinePackages.size()));
     if (level <= kLastGeneralistLevel) roll = 1;
@@ -42,7 +42,7 @@ void writeMedicineSkills(NpcRecord& record, RandomSource& random, SheetWriter& o
         if (skill.text.empty()) break;
         const int deduction =
             skill.drawsDeduction ? RollRange(random, kMedicineDeductionLo, kMedicineDeductionHi) : 0;
-        writeSkill(out, skill.text, base + skill.plus + deduction);
+        addSkill(character, skill.text, base + skill.plus + deduction, std::nullopt);
     }
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "attributes/attributes.h"
+#include "run/character.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
@@ -35,7 +35,7 @@ inline constexpr std::array<ForceSkill, 7> ForceSkills{{
     {" Lightsaber construction ",  5,          true,       Technical},
 }};
 
-// The doctor's first Medicine skill, rated experienceLevel + technicalPips +
+// The doctor's first Medicine skill, rated experienceLevel + Technical +
 // kFirstAidBonus whatever the weight.
 inline constexpr std::string_view kFirstAidText = " first aid ";
 inline constexpr std::int16_t kFirstAidBonus = 12;
@@ -68,13 +68,13 @@ inline constexpr std::array<MedicinePackage, 3> MedicinePackages{{
     {3, {{" (A) Medicine ", 0, true}, {" (A) Medicine: surgery ", 3}, {" (A) Medicine: cyborging ", 3}}},
 }};
 
-// Writes the Force set the experience level has reached, drawing for each of
-// " Sense ", " Control " and " Alter " that is written. Changes no field.
-void writeForceSkills(const NpcRecord& record, RandomSource& random, SheetWriter& out);
+// Adds the Force set the experience level has reached, drawing for each of
+// " Sense ", " Control " and " Alter " that is added. Changes no field.
+void addForceSkills(const NpcRecord& record, RandomSource& random, Character& character);
 
-// Writes " first aid ", draws the Medicine package roll (1 at levels up to
+// Adds " first aid ", draws the Medicine package roll (1 at levels up to
 // kLastGeneralistLevel, the draw made all the same), keeps it in the record
-// and writes that package.
-void writeMedicineSkills(NpcRecord& record, RandomSource& random, SheetWriter& out);
+// and adds that package.
+void addMedicineSkills(NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

@@ -5,7 +5,7 @@
 
 namespace npcgen {
 
-void writeGeneralSkill(NpcRecord& record, RandomSource& random, SheetWriter& out) {
+void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& character) {
     std::int16_t roll = RollRange(random, 1, static_cast<int>(GeneralSkills.size()));
     switch (record.characterClass) {
         case classFromText("gambler"): roll = 1; break;
@@ -23,9 +23,9 @@ void writeGeneralSkill(NpcRecord& record, RandomSource& random, SheetWriter& out
     const GeneralSkill& skill = GeneralSkills[entry - 1];
     const bool gamblersGambling = entry == 1 && record.characterClass == classFromText("gambler");
     const int pips = gamblersGambling
-                         ? level + record.perceptionPips + kGamblerGamblingBonus
-                         : 2 * level + attributePips(record, skill.attribute);
-    writeSkill(out, skill.text, pips);
+                         ? level + record.pips(Perception) + kGamblerGamblingBonus
+                         : 2 * level + record.pips(skill.attribute);
+    addSkill(character, skill.text, pips, skill.attribute);
 }
 
 }  // namespace npcgen

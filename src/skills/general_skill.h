@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "attributes/attributes.h"
+#include "run/character.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
@@ -32,12 +32,12 @@ inline constexpr std::array<GeneralSkill, 10> GeneralSkills{{
     {" Stamina ",            Strength},    // 10
 }};
 
-// The gambler's " Gambling ": experienceLevel + perceptionPips + this.
+// The gambler's " Gambling ": experienceLevel + Perception + this.
 inline constexpr std::int16_t kGamblerGamblingBonus = 6;
 
 // Draws generalRoll (every character draws once; "savage", "shaman" and
 // "doctor" draw a second time, "gambler" always takes 1), keeps it in the
-// record and writes that skill.
-void writeGeneralSkill(NpcRecord& record, RandomSource& random, SheetWriter& out);
+// record and adds that skill.
+void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

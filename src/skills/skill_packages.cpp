@@ -28,7 +28,7 @@ bool conditionMet(SkillCondition condition, const NpcRecord& record) {
 
 }  // namespace
 
-void writeSkillPackage(SkillGroup group, int roll, const NpcRecord& record, SheetWriter& out) {
+void addSkillPackage(SkillGroup group, int roll, const NpcRecord& record, Character& character) {
     const int package = roll >= 2 && roll <= 4 ? roll : 1;
     const std::size_t index = static_cast<std::size_t>(group) * kPackagesPerGroup +
                               static_cast<std::size_t>(package - 1);
@@ -36,7 +36,7 @@ void writeSkillPackage(SkillGroup group, int roll, const NpcRecord& record, Shee
     for (const PackageSkill& skill : SkillPackages[index].skills) {
         if (skill.text.empty()) break;
         if (!conditionMet(skill.condition, record)) continue;
-        writeSkill(out, skill.text, base + attributePips(record, skill.attribute));
+        addSkill(character, skill.text, base + record.pips(skill.attribute), skill.attribute);
     }
 }
 

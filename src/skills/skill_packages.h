@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "attributes/attributes.h"
+#include "run/character.h"
 #include "run/npc_record.h"
-#include "run/sheet_writer.h"
 
 namespace npcgen {
 
@@ -96,10 +96,10 @@ inline constexpr std::array<SkillPackage, kPackageGroupCount * kPackagesPerGroup
     {Wilderness, 4, {{" Melee combat ", Dexterity}, {" Melee parry ", Dexterity}, {" Survival ", Knowledge}}},
 }};
 
-// Writes the package of `group`, one of the seven package groups, chosen by
+// Adds the package of `group`, one of the seven package groups, chosen by
 // `roll` (any roll but 2, 3 or 4 picks package 1), skipping the skills whose
 // condition the character fails.
 // Draws nothing and changes nothing in the record.
-void writeSkillPackage(SkillGroup group, int roll, const NpcRecord& record, SheetWriter& out);
+void addSkillPackage(SkillGroup group, int roll, const NpcRecord& record, Character& character);
 
 }  // namespace npcgen

@@ -1,6 +1,5 @@
 #include "skills/skills_block.h"
 
-#include "attributes/dice_code.h"
 #include "skills/force_medicine.h"
 #include "skills/general_skill.h"
 #include "skills/skill_packages.h"
@@ -20,16 +19,7 @@ constexpr bool keepsPackageRoll(SkillGroup group) {
 
 }  // namespace
 
-void writeSkill(SheetWriter& out, std::string_view text, int pips) {
-    out.append(text);
-    appendDiceCode(out, pips);
-}
-
-void writeSkillsBlock(NpcRecord& record, RandomSource& random, SheetWriter& out) {
-    out.lineBreak();
-    out.lineBreak();
-    out.append("SKILLS:");
-
+void addSkills(NpcRecord& record, RandomSource& random, Character& character) {
     record.groupWeight = weightsByClass[static_cast<std::size_t>(record.characterClass)];
     const bool gamorian = record.species == speciesFromText("Gamorian");
 
@@ -37,11 +27,11 @@ void writeSkillsBlock(NpcRecord& record, RandomSource& random, SheetWriter& out)
         const auto group = static_cast<SkillGroup>(index);
         if (record.groupWeight[index] == 0) continue;
         if (group == SkillGroup::Force) {
-            writeForceSkills(record, random, out);
+            addForceSkills(record, random, character);
             continue;
         }
         if (group == SkillGroup::Medicine) {
-            writeMedicineSkills(record, random, out);
+            addMedicineSkills(record, random, character);
             continue;
         }
 
@@ -51,10 +41,10 @@ void writeSkillsBlock(NpcRecord& record, RandomSource& random, SheetWriter& out)
         if (gamorian && group == SkillGroup::HeavyWeapons) roll = 4;
         if (gamorian && group == SkillGroup::Combat) roll = 1;
         if (keepsPackageRoll(group)) record.packageRoll[index] = roll;
-        writeSkillPackage(group, roll, record, out);
+        addSkillPackage(group, roll, record, character);
     }
 
-    writeGeneralSkill(record, random, out);
+    addGeneralSkill(record, random, character);
 }
 
 }  // namespace npcgen

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include <optional>
+
+#include "run/attribute.h"
+#include "run/character.h"
 #include "run/npc_record.h"
 #include "run/random_source.h"
-#include "run/sheet_writer.h"
 #include "run/species_and_class.h"
 
 namespace npcgen {
@@ -34,14 +37,25 @@ inline constexpr std::array<ClassSkillWeightRow, kClassCount> ClassSkillWeights{
     {"doctor",              {0,          0,     0,         0,       0,     2,    0,         0,    4}},
 }};
 
-// Appends a skill's text, then its rating as a dice code; the blanks of the
-// texts are the only separators between skills.
-void writeSkill(SheetWriter& out, std::string_view text, int pips);
+// A skill's name: its text in the tables without the one blank at each end
+// that separates skills on the sheet (" Grenade " is "Grenade").
+constexpr std::string_view skillName(std::string_view tableText) {
+    if (!tableText.empty() && tableText.front() == ' ') tableText.remove_prefix(1);
+    if (!tableText.empty() && tableText.back() == ' ') tableText.remove_suffix(1);
+    return tableText;
+}
 
-// Writes the empty line and the skills line: sets the group weights from the
-// class, writes a package (or the Force and Medicine sets) for every group
-// with a weight, then the general skill. Keeps the package rolls and the
-// general roll in the record for the equipment.
-void writeSkillsBlock(NpcRecord& record, RandomSource& random, SheetWriter& out);
+// Adds a skill, named by its text in the tables, with its rating in pips
+// and the attribute it is rated on (none for a skill rated without one).
+inline void addSkill(Character& character, std::string_view tableText, int pips,
+                     std::optional<Attribute> attribute) {
+    character.skills.push_back({SheetText::game(skillName(tableText)), pips, attribute});
+}
+
+// The skills block: sets the group weights from the class, adds a package
+// (or the Force and Medicine sets) for every group with a weight, then the
+// general skill. Keeps the package rolls and the general roll in the record
+// for the equipment.
+void addSkills(NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

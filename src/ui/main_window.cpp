@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "run/generation_run.h"
-#include "ui/count_text.h"
+#include "run/option_captions.h"
+#include "sheet/generation_run.h"
+#include "run/count_text.h"
 #include "ui/desert_town_art.h"
 #include "ui/output_box.h"
 #include "ui/read_me_window.h"
@@ -33,75 +34,16 @@ QRect twipsRect(int left, int top, int width, int height) {
 // Runs of at least this many characters take long enough to show a wait cursor.
 constexpr std::int16_t kLargeRun = 200;
 
-// Species options, top to bottom. Columns: control name, species (none for
-// "Random"), top inside the frame. The caption is the species text.
-struct SpeciesOption {
-    const char* name;
-    std::optional<Species> species;
-    int top;
+// The tops of the options inside their frames, in the shared tables' order
+// (top to bottom); the captions, control names and choices come from there.
+constexpr std::array<int, SpeciesOptions.size()> kSpeciesTops{
+    360, 840, 1320, 1800, 2280, 2760, 3240, 3720, 4200, 4680,
+    5160, 5640, 6120, 6600, 7080, 7560, 8040, 8520, 9000,
 };
-constexpr std::array<SpeciesOption, 19> kSpeciesOptions{{
-    {"randomrace", std::nullopt, 360},
-    {"aqualish", Species::Aqualish, 840},
-    {"barabel", Species::Barabel, 1320},
-    {"bith", Species::Bith, 1800},
-    {"devaronian", Species::Devaronian, 2280},
-    {"duros", Species::Duros, 2760},
-    {"Gamorian", Species::Gamorian, 3240},
-    {"givin", Species::Givin, 3720},
-    {"gran", Species::Gran, 4200},
-    {"human", Species::Human, 4680},
-    {"ithorian", Species::Ithorian, 5160},
-    {"moncalamari", Species::MonCalamari, 5640},
-    {"quarren", Species::Quarren, 6120},
-    {"rodian", Species::Rodian, 6600},
-    {"sullustan", Species::Sullustan, 7080},
-    {"twi\u00B4lek", Species::Twilek, 7560},
-    {"verpine", Species::Verpine, 8040},
-    {"weequay", Species::Weequay, 8520},
-    {"wookiee", Species::Wookiee, 9000},
-}};
-
-// Type options, top to bottom. Columns: control name, caption, class (none
-// for "Random"), top inside the frame.
-struct TypeOption {
-    const char* name;
-    const char* caption;
-    std::optional<CharacterClass> characterClass;
-    int top;
+constexpr std::array<int, TypeOptions.size()> kTypeTops{
+    360, 960, 1560, 2160, 2760, 3360, 3960, 4560, 5160, 5760, 6360, 6960, 7560, 8160,
 };
-constexpr std::array<TypeOption, 14> kTypeOptions{{
-    {"randomclass", "Random", std::nullopt, 360},
-    {"bountyhunter", "Bountyhunter/ Outlaw", CharacterClass::BountyHunter, 960},
-    {"doctor", "Doctor/Medic", CharacterClass::Doctor, 1560},
-    {"forceuser", "Force user", CharacterClass::ForceUser, 2160},
-    {"gambler", "Gambler", CharacterClass::Gambler, 2760},
-    {"mechanic", "Mechanic", CharacterClass::Mechanic, 3360},
-    {"merchant", "Merchant", CharacterClass::Merchant, 3960},
-    {"pilot", "Pilot", CharacterClass::Pilot, 4560},
-    {"savage", "Savage", CharacterClass::Savage, 5160},
-    {"Scout", "Scout", CharacterClass::Scout, 5760},
-    {"shaman", "Shaman", CharacterClass::Shaman, 6360},
-    {"smuggler", "Smuggler/pirate", CharacterClass::Smuggler, 6960},
-    {"soldier", "Soldier", CharacterClass::Soldier, 7560},
-    {"thief", "Thief/agent", CharacterClass::Thief, 8160},
-}};
-
-// Experience options, top to bottom; the level is the row number from 1.
-// Columns: control name, caption, top inside the frame.
-struct LevelOption {
-    const char* name;
-    const char* caption;
-    int top;
-};
-constexpr std::array<LevelOption, 6> kLevelOptions{{
-    {"exlevel1", "Trained", 360},
-    {"exlevel2", "Experinced", 960},
-    {"exlevel3", "Veteran", 1560},
-    {"exlevel4", "Elite", 2160},
-    {"exlevel5", "Minor hero/villan", 2760},
-    {"exlevel6", "Major hero/villan", 3360},
-}};
+constexpr std::array<int, LevelOptions.size()> kLevelTops{360, 960, 1560, 2160, 2760, 3360};
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -125,8 +67,8 @@ void useLightEdgeColour(QWidget* widget, QPalette::ColorRole role) {
 }
 
 // An option of a frame: a push button that stays down while selected.
-QPushButton* makeOption(const char* name, const QString& caption, QRect geometry, QGroupBox* frame) {
-    auto* button = new WrappingPushButton(caption, frame);
+QPushButton* makeOption(std::string_view name, std::string_view caption, QRect geometry, QGroupBox* frame) {
+    auto* button = new WrappingPushButton(text(caption), frame);
     button->setObjectName(text(name));
     button->setCheckable(true);
     button->setFont(sansSerifFont(8.25, false));
@@ -190,10 +132,10 @@ void MainWindow::buildSpeciesFrame() {
     QGroupBox* frame = makeFrame("Frame1", "Species", captionFont(12, true), twipsRect(4680, 120, 1575, 9495), this);
     useLightEdgeColour(frame, QPalette::Window);
     species_ = new QButtonGroup(frame);
-    for (std::size_t i = 0; i < kSpeciesOptions.size(); ++i) {
-        const SpeciesOption& option = kSpeciesOptions[i];
-        const QString caption = option.species ? text(speciesText(*option.species)) : QStringLiteral("Random");
-        QPushButton* button = makeOption(option.name, caption, twipsRect(120, option.top, 1335, 375), frame);
+    for (std::size_t i = 0; i < SpeciesOptions.size(); ++i) {
+        const SpeciesOption& option = SpeciesOptions[i];
+        QPushButton* button =
+            makeOption(option.control, option.caption(), twipsRect(120, kSpeciesTops[i], 1335, 375), frame);
         species_->addButton(button, static_cast<int>(i));
     }
     species_->button(0)->setChecked(true);
@@ -203,9 +145,9 @@ void MainWindow::buildTypeFrame() {
     QGroupBox* frame = makeFrame("Frame2", "Type", captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
     useLightEdgeColour(frame, QPalette::Window);
     types_ = new QButtonGroup(frame);
-    for (std::size_t i = 0; i < kTypeOptions.size(); ++i) {
-        const TypeOption& option = kTypeOptions[i];
-        QPushButton* button = makeOption(option.name, text(option.caption), twipsRect(120, option.top, 1455, 495), frame);
+    for (std::size_t i = 0; i < TypeOptions.size(); ++i) {
+        const TypeOption& option = TypeOptions[i];
+        QPushButton* button = makeOption(option.control, option.caption, twipsRect(120, kTypeTops[i], 1455, 495), frame);
         types_->addButton(button, static_cast<int>(i));
     }
     types_->button(0)->setChecked(true);
@@ -215,10 +157,10 @@ void MainWindow::buildExperienceFrame() {
     QGroupBox* frame = makeFrame("Frame3", "Experience", captionFont(12, true), twipsRect(8160, 120, 1695, 3975), this);
     useLightEdgeColour(frame, QPalette::Window);
     levels_ = new QButtonGroup(frame);
-    for (std::size_t i = 0; i < kLevelOptions.size(); ++i) {
-        const LevelOption& option = kLevelOptions[i];
-        QPushButton* button = makeOption(option.name, text(option.caption), twipsRect(120, option.top, 1455, 495), frame);
-        levels_->addButton(button, static_cast<int>(i) + 1);  // the id is the level
+    for (std::size_t i = 0; i < LevelOptions.size(); ++i) {
+        const LevelOption& option = LevelOptions[i];
+        QPushButton* button = makeOption(option.control, option.caption, twipsRect(120, kLevelTops[i], 1455, 495), frame);
+        levels_->addButton(button, option.level);  // the id is the level
     }
     levels_->button(1)->setChecked(true);
 }
@@ -338,8 +280,8 @@ GeneratorOptions MainWindow::readOptions(std::int16_t count) const {
     GeneratorOptions options;
     options.count = count;
     options.experienceChoice = levels_->checkedId();
-    options.speciesChoice = kSpeciesOptions.at(static_cast<std::size_t>(species_->checkedId())).species;
-    options.classChoice = kTypeOptions.at(static_cast<std::size_t>(types_->checkedId())).characterClass;
+    options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species_->checkedId())).species;
+    options.classChoice = TypeOptions.at(static_cast<std::size_t>(types_->checkedId())).characterClass;
     options.mostlyHumans = mostlyHumans_->isChecked();
     options.noShamansOrSavages = noShamansOrSavages_->isChecked();
     return options;

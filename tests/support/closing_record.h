@@ -50,9 +50,7 @@ inline NpcRecord closingRecord(CharacterClass characterClass, Species species, i
     NpcRecord record;
     record.experienceLevel = static_cast<std::int16_t>(level);
     record.species = species;
-    record.speciesName = speciesText(species);
     record.characterClass = characterClass;
-    record.className = classText(characterClass);
     record.groupWeight = kClassWeights[static_cast<std::size_t>(characterClass)];
     auto set = [&record](SkillGroup group, std::int16_t roll) {
         record.packageRoll[static_cast<std::size_t>(group)] = roll;

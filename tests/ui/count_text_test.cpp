@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/count_text.h"
+#include "run/count_text.h"
 
 using npcgen::countFromText;
 using npcgen::countValueText;

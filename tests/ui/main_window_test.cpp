@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "run/generation_run.h"
+#include "sheet/generation_run.h"
 #include "run/pcg32_random_source.h"
 #include "ui/main_window.h"
 

@@ -1,4 +1,4 @@
-#include "ui/count_text.h"
+#include "run/count_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "closing/special_abilities.h"
+
+namespace npcgen {
+
+// The fixed words of a sheet, in the order they stand on it. The sheet text
+// writer writes them and the sheet reader looks for them.
+inline constexpr std::string_view kNameHeader = "NAME: ";
+inline constexpr std::string_view kTypeHeader = "TYPE: ";
+inline constexpr std::string_view kSexHeader = "SEX: ";
+inline constexpr std::string_view kSkillsHeader = "SKILLS:";
+inline constexpr std::string_view kEquipmentHeader = "EQUIPMENT:";
+inline constexpr std::string_view kCreditsWord = " credits.";
+inline constexpr std::string_view kForceSensitiveHeader = "FORCE SENSITIVE?: ";
+inline constexpr std::array<std::string_view, 2> kNoYes{"No", "Yes"};
+inline constexpr std::string_view kForcePointsHeader = "FORCE POINTS?: ";
+inline constexpr std::string_view kCharacterPointsHeader = "CHARACTER POINTS: ";
+// kSpecialAbilitiesHeader ("SPECIAL ABILITIES: ") stands with the game's table.
+inline constexpr std::string_view kMoveHeader = "MOVE: ";
+inline constexpr std::string_view kSwimmingOpen = " (swimming: ";
+inline constexpr std::string_view kSwimmingClose = ")";
+
+// The line between two sheets: 77 hyphen-minus characters.
+inline constexpr std::string_view kSheetSeparator =
+    "-----------------------------------------------------------------------------";
+
+}  // namespace npcgen
