@@ -13,27 +13,7 @@ program=$(realpath "$1") stage=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The program's `--list WHAT` is not there yet: until it is, a stand-in
-# answers it and leaves everything else to the program.
-mkdir "$work/bin"
-cat >"$work/bin/npcgen" <<EOF
-#!/bin/sh
-if [ "\$1" = --list ] && [ \$# -eq 2 ]; then
-  case \$2 in
-    levels) printf '%s\n' Trained Experinced Veteran Elite 'Minor hero/villan' 'Major hero/villan' ;;
-    species) printf '%s\n' Random Gamorian Human Rodian Ithorian 'Mon Calamari' Sullustan 'Twi´lek' \
-      Wookiee Aqualish Barabel Duros Verpine Devaronian Bith Givin Gran Quarren Weequay ;;
-    types) printf '%s\n' Random 'Bountyhunter/ Outlaw' 'Force user' Mechanic Merchant Pilot Savage \
-      Scout Shaman 'Smuggler/pirate' Soldier 'Thief/agent' Gambler 'Doctor/Medic' ;;
-    formats) printf '%s\n' text json markdown foundry ;;
-    *) exit 2 ;;
-  esac
-  exit 0
-fi
-exec '$program' "\$@"
-EOF
-chmod +x "$work/bin/npcgen"
-npcgen=$work/bin/npcgen
+npcgen=$program
 
 # bash-completion is not written for `set -eu`.
 set +eu
