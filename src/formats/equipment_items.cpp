@@ -54,6 +54,7 @@ std::string itemText(std::string_view sheetText) {
 
 std::vector<EquipmentPiece> equipmentPieces(std::string_view text) {
     std::vector<EquipmentPiece> pieces;
+    pieces.reserve(16);  // a run's sheets hold fewer
     std::vector<std::size_t> partner;  // found on the first text that is none of the game's
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view rest = text.substr(at);

@@ -21,6 +21,10 @@ namespace {
 // a sheet (and keeps the work per line bounded).
 constexpr std::size_t kLongestSheetLine = 64 * 1024;
 
+// Room for the skills and the equipment pieces of a sheet a run writes, made
+// at once rather than grown.
+constexpr std::size_t kUsualListRoom = 16;
+
 // The largest rating or number a sheet read back may hold.
 constexpr long long kLargestNumber = 1'000'000;
 
@@ -32,6 +36,12 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// Where the first blank or tab stands, or npos.
+std::size_t firstBlank(std::string_view text) {
+    const auto at = std::find_if(text.begin(), text.end(), isBlank);
+    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
 }
 
 std::string_view trimmedRight(std::string_view text) {
@@ -205,8 +215,10 @@ private:
         if (next_ == end_) return std::nullopt;
         const std::string_view text = trimmedRight(lines_[next_].text);
         const std::string_view head = bare(header);
-        const std::size_t indent = text.find_first_not_of(" \t");
-        if (indent == std::string_view::npos || !startsWithIgnoringCase(text.substr(indent), head)) return std::nullopt;
+        const std::size_t indent = text.empty() || !isBlank(text.front()) ? 0 : text.find_first_not_of(" \t");
+        if (indent == std::string_view::npos) return std::nullopt;
+        const std::string_view start = text.substr(indent);
+        if (!start.starts_with(head) && !startsWithIgnoringCase(start, head)) return std::nullopt;
         current_ = next_++;
         restStart_ = indent + head.size();
         return text.substr(restStart_);
@@ -303,13 +315,20 @@ private:
         if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
 
         std::array<bool, kAttributeCount> seen{};
+        std::size_t seenCount = 0;
         while (true) {
             const std::size_t comma = rest.find(',');
             const std::string_view entry = trimmed(rest.substr(0, comma));
-            const std::size_t blank = entry.find_first_of(" \t");
+            const std::size_t blank = firstBlank(entry);
             const std::string_view header = entry.substr(0, blank);
-            const auto known = std::find_if(AttributeTable.begin(), AttributeTable.end(),
-                                            [&](const AttributeWords& words) { return equalsIgnoringCase(words.header, header); });
+            // Runs write the six in sheet order and upper case: look there first.
+            const std::size_t expected = std::min<std::size_t>(seenCount, kAttributeCount - 1);
+            const auto known = AttributeTable[expected].header == header
+                                   ? AttributeTable.begin() + static_cast<std::ptrdiff_t>(expected)
+                                   : std::find_if(AttributeTable.begin(), AttributeTable.end(),
+                                                  [&](const AttributeWords& words) {
+                                                      return equalsIgnoringCase(words.header, header);
+                                                  });
             if (known == AttributeTable.end()) {
                 return at(line, entry.empty() ? rest : entry,
                           "expected DEXTERITY, KNOWLEDGE, MECHANICAL, PERCEPTION, STRENGTH and TECHNICAL, each "
@@ -321,6 +340,7 @@ private:
             if (!pips) return at(line, code, "expected a dice code such as 2D+1 after " + quoted(known->header));
             if (seen[index]) return at(line, entry, quoted(known->header) + " stands twice");
             seen[index] = true;
+            ++seenCount;
             character.attributes[index] = *pips;
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
@@ -338,6 +358,7 @@ private:
         if (!line) return expectedLine(quoted(bare(kSkillsHeader)));
         if (auto problem = tooLong()) return problem;
         const std::string_view rest = *line;
+        character.skills.reserve(kUsualListRoom);
         std::size_t nameStart = std::string_view::npos;
         std::size_t nameEnd = 0;
         std::size_t at = 0;
@@ -347,7 +368,9 @@ private:
             std::size_t end = at;
             while (end < rest.size() && !isBlank(rest[end])) ++end;
             const std::string_view word = rest.substr(at, end - at);
-            if (const std::optional<int> pips = pipsOfDiceCode(word)) {
+            // A dice code starts with a digit; a name's words rarely do.
+            const bool mayBeDice = word.front() >= '0' && word.front() <= '9';
+            if (const std::optional<int> pips = mayBeDice ? pipsOfDiceCode(word) : std::nullopt) {
                 if (nameStart == std::string_view::npos) {
                     return this->at(rest, word, "expected a skill's name before " + quoted(word));
                 }
