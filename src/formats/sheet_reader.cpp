@@ -265,37 +265,25 @@ private:
         return std::nullopt;
     }
 
-    // "Mon Calamari bountyhunter/outlaw": the species may hold blanks, so a
-    // species or class the game knows decides where to cut; otherwise the
-    // type is the last word.
+    // "Mon Calamari bountyhunter/outlaw": the species may hold blanks, so
+    // where a species the game knows opens the line, the type is what
+    // follows it; otherwise the type is the last word.
     static void readType(std::string_view text, Character& character) {
         std::string_view species = text;
         std::string_view type;
-        std::optional<std::string_view> knownSpeciesText;
-        std::optional<std::string_view> knownClassText;
-        for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1)) {
-            if (auto known = npcgen::knownSpecies(text.substr(0, blank))) {
-                knownSpeciesText = known;
-                species = text.substr(0, blank);
-                type = trimmed(text.substr(blank + 1));
+        if (!knownSpecies(text)) {
+            std::size_t cut = std::string_view::npos;
+            for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1)) {
+                if (knownSpecies(text.substr(0, blank))) cut = blank;
+            }
+            if (cut == std::string_view::npos) cut = text.rfind(' ');
+            if (cut != std::string_view::npos) {
+                species = trimmed(text.substr(0, cut));
+                type = trimmed(text.substr(cut + 1));
             }
         }
-        if (!knownSpeciesText && npcgen::knownSpecies(text)) {
-            knownSpeciesText = npcgen::knownSpecies(text);
-            species = text;
-            type = {};
-        }
-        if (!knownSpeciesText) {
-            const std::size_t blank = text.rfind(' ');
-            if (blank != std::string_view::npos) {
-                species = trimmed(text.substr(0, blank));
-                type = text.substr(blank + 1);
-            }
-            knownSpeciesText = npcgen::knownSpecies(species);
-        }
-        knownClassText = npcgen::knownClass(type);
-        character.species = gameOrOwn(knownSpeciesText, species);
-        character.type = gameOrOwn(knownClassText, type);
+        character.species = gameOrOwn(knownSpecies(species), species);
+        character.type = gameOrOwn(knownClass(type), type);
     }
 
     // The attribute line: the six attributes, each once, in any order.
