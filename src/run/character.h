@@ -97,8 +97,9 @@ struct Character {
 
     int pips(Attribute attribute) const { return attributes[attributeIndex(attribute)]; }
 
-    // Empties the value for the next character, keeping the room its lists
-    // have grown, so a long run allocates nothing per character.
+    // Empties the lists and the fields a character may lack, keeping the
+    // room the lists have grown, so a long run allocates nothing per
+    // character; the rules set every other field anew.
     void clear() {
         name.clear();
         skills.clear();
