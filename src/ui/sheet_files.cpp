@@ -18,7 +18,9 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
     // Never write in place: a failure half-way would leave half a file.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    // A short write and a failed flush (a full disk) are checked here:
+    // commit() alone would put a cut-off file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         QString error = file.errorString();
         file.cancelWriting();
         return error;
