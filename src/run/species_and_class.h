@@ -86,7 +86,9 @@ consteval std::array<Value, kClassCount> indexByClass(const std::array<Row, N>& 
     std::array<Value, kClassCount> byClass{};
     std::array<bool, kClassCount> seen{};
     for (const Row& row : rows) {
-        const auto index = static_cast<std::size_t>(classFromText(row.className));
+        const std::optional<CharacterClass> characterClass = findClass(row.className);
+        if (!characterClass) throw "a row names no class";
+        const auto index = static_cast<std::size_t>(*characterClass);
         if (seen[index]) throw "a class has two rows";
         byClass[index] = row.*column;
         seen[index] = true;
