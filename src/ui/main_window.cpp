@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
