@@ -1,8 +1,10 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -11,12 +13,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "run/option_captions.h"
 #include "sheet/generation_run.h"
 #include "run/count_text.h"
 #include "ui/desert_town_art.h"
 #include "ui/output_box.h"
+#include "ui/output_commands.h"
 #include "ui/read_me_window.h"
 #include "ui/window_fonts.h"
 #include "ui/wrapping_buttons.h"
@@ -116,6 +120,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent) : QWidget(parent),
     buildExperienceFrame();
     buildCountFrame();
     buildCommands();
+    buildKeyboard();
 }
 
 MainWindow::~MainWindow() { delete readMe_; }
@@ -123,6 +128,7 @@ MainWindow::~MainWindow() { delete readMe_; }
 void MainWindow::buildOutput() {
     output_ = new OutputBox(this);
     output_->setObjectName(QStringLiteral("Text"));
+    output_->setAccessibleName(QStringLiteral("Character sheets"));
     output_->setGeometry(twipsRect(120, 240, 4335, 9375));
     output_->setFont(sansSerifFont(8.25, false));
     useLightEdgeColour(output_, QPalette::Base);
@@ -174,15 +180,18 @@ void MainWindow::buildCountFrame() {
     count_->setFont(sansSerifFont(13.5, true));
     count_->setGeometry(twipsRect(480, 360, 495, 495));
     connect(count_, &QLineEdit::textChanged, this, &MainWindow::countTextChanged);
-    connect(count_, &QLineEdit::returnPressed, this, &MainWindow::generate);
+    count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
+    count_->setAccessibleName(QStringLiteral("Number of characters"));
 
     auto* plus = makeCommand("Command2", "+", twipsRect(1080, 360, 255, 255), frame);
+    plus->setAccessibleName(QStringLiteral("One more character"));
     plus->setFont(sansSerifFont(13.5, true));
     connect(plus, &QPushButton::clicked, this, &MainWindow::increaseCount);
 
     minus_ = makeCommand("Command3", "-", twipsRect(1080, 600, 255, 255), frame);
     minus_->setFont(sansSerifFont(13.5, true));
     minus_->setEnabled(false);
+    minus_->setAccessibleName(QStringLiteral("One character fewer"));
     connect(minus_, &QPushButton::clicked, this, &MainWindow::decreaseCount);
 
     noShamansOrSavages_ = new WrappingCheckBox(QStringLiteral("No shamans or savages"), frame);
@@ -216,8 +225,82 @@ void MainWindow::buildCommands() {
             this, &MainWindow::openReadMe);
     connect(makeCommand("Command4", "Clear text", twipsRect(8280, 7200, 1455, 375), this), &QPushButton::clicked,
             this, &MainWindow::clearText);
-    connect(makeCommand("Command1", "Generate", twipsRect(8280, 7800, 1455, 735), this), &QPushButton::clicked,
-            this, &MainWindow::generate);
+    generate_ = makeCommand("Command1", "Generate", twipsRect(8280, 7800, 1455, 735), this);
+    generate_->installEventFilter(this);  // Shift+click adds
+    connect(generate_, &QPushButton::clicked, this, [this] {
+        const Qt::KeyboardModifiers held = std::exchange(generateModifiers_, Qt::NoModifier);
+        generate(held.testFlag(Qt::ShiftModifier) ? RunPlacement::Add : RunPlacement::Replace);
+    });
+}
+
+void MainWindow::buildKeyboard() {
+    commands_ = new OutputCommands(*output_, *this);
+
+    auto* generateAgain = new QAction(QStringLiteral("Generate"), this);
+    generateAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(generateAgain, &QAction::triggered, this, [this] { generate(RunPlacement::Replace); });
+    auto* generateAndAdd = new QAction(QStringLiteral("Generate and add"), this);
+    generateAndAdd->setObjectName(QStringLiteral("generateAndAdd"));
+    generateAndAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    connect(generateAndAdd, &QAction::triggered, this, [this] { generate(RunPlacement::Add); });
+    for (QAction* action : {generateAgain, generateAndAdd}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    output_->setMenuActions(commands_->undoAction(), commands_->redoAction(),
+                            QList<QAction*>{generateAndAdd, nullptr} + commands_->fileActions());
+
+    // Tab follows the window from left to right as it reads, the options
+    // top to bottom: species, type, experience, the count and its
+    // companions, the commands, and last the sheets.
+    QList<QWidget*> order;
+    for (QButtonGroup* group : {species_, types_, levels_}) {
+        for (QAbstractButton* button : group->buttons()) order << button;
+    }
+    order << count_ << findChild<QPushButton*>(QStringLiteral("Command2")) << minus_ << noShamansOrSavages_
+          << mostlyHumans_ << findChild<QPushButton*>(QStringLiteral("Command5"))
+          << findChild<QPushButton*>(QStringLiteral("Command4")) << generate_ << output_;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // Enter presses the focused command, as Space does. On an option or a
+    // check box it comes to the window, which generates (keyPressEvent):
+    // "Generate" is the window's default command, as in a dialog, without
+    // the default button's different face.
+    for (QPushButton* command : findChildren<QPushButton*>()) {
+        if (!command->isCheckable()) command->setAutoDefault(true);
+    }
+    // Ready to take a count and Enter.
+    count_->setFocus();
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (isEnter(event)) {
+        generate(event->modifiers().testFlag(Qt::ShiftModifier) ? RunPlacement::Add : RunPlacement::Replace);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool release = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
+    if (watched == generate_ && release) {
+        // The click follows the release, with the keys held then.
+        generateModifiers_ = static_cast<QInputEvent*>(event)->modifiers();
+    } else if (watched == count_ && event->type() == QEvent::KeyPress) {
+        // Taken here, not left to the box, which would pass it on to the
+        // window as well.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key)) {
+            generate(key->modifiers().testFlag(Qt::ShiftModifier) ? RunPlacement::Add : RunPlacement::Replace);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -228,7 +311,7 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.drawPixmap(0, 0, background_);
 }
 
-void MainWindow::generate() {
+void MainWindow::generate(RunPlacement placement) {
     const std::optional<std::int16_t> count = countFromText(count_->text().toStdString());
     if (!count) {
         refuseCountText();
@@ -237,7 +320,12 @@ void MainWindow::generate() {
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
     const WaitCursor wait(*count >= kLargeRun);
-    output_->replaceText(text(generateSheets(options, random_)));
+    const QString run = text(generateSheets(options, random_));
+    if (placement == RunPlacement::Add) {
+        output_->appendRun(run);
+    } else {
+        output_->replaceText(run);
+    }
 }
 
 void MainWindow::clearText() {

@@ -9,6 +9,7 @@
 #include "run/generator_options.h"
 #include "run/random_source.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -18,6 +19,7 @@ class QPushButton;
 namespace npcgen {
 
 class OutputBox;
+class OutputCommands;
 class ReadMeWindow;
 
 // The program's main window: options, count, commands and the output text.
@@ -30,6 +32,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildOutput();
@@ -38,9 +42,13 @@ private:
     void buildExperienceFrame();
     void buildCountFrame();
     void buildCommands();
+    void buildKeyboard();
 
-    // "Generate": one run from the controls as they are now.
-    void generate();
+    // How a new run meets the text already there.
+    enum class RunPlacement { Replace, Add };
+    // "Generate": one run from the controls as they are now, in place of
+    // the text or (Shift+click, "Generate and add") after it.
+    void generate(RunPlacement placement);
     // "Clear text": empties the output (undoable).
     void clearText();
     // "+" and "-": the count text's number plus or minus one.
@@ -66,6 +74,10 @@ private:
     QCheckBox* noShamansOrSavages_ = nullptr;
     QCheckBox* mostlyHumans_ = nullptr;
     QLabel* countHint_ = nullptr;
+    QPushButton* generate_ = nullptr;
+    OutputCommands* commands_ = nullptr;
+    // The keys held at the last click of "Generate": Shift adds the run.
+    Qt::KeyboardModifiers generateModifiers_;
     QPointer<ReadMeWindow> readMe_;
 };
 

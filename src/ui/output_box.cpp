@@ -1,45 +1,30 @@
 #include "ui/output_box.h"
 
-#include <QAbstractUndoItem>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <utility>
+#include <memory>
+
+#include "ui/added_run.h"
 
 namespace npcgen {
 namespace {
 
-// One entry of the document's undo history that swaps the document's text
-// with the text it holds: undo and redo are the same exchange. It holds one
-// copy of a text, never the whole history.
-//
-// Why not let the document record the replacement itself: an undoable edit
-// keeps every removed text in the document's buffer until the document is
-// cleared, so each large run would add its size to memory for good. Setting
-// the text with undo disabled starts the buffer afresh, and this entry keeps
-// just the one text that undo needs.
-class SwapTextUndo final : public QAbstractUndoItem {
-public:
-    SwapTextUndo(QTextDocument& document, QString otherText)
-        : document_(document), otherText_(std::move(otherText)) {}
+bool isUndoKey(QKeyEvent* event) {
+    return event->matches(QKeySequence::Undo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
+}
 
-    void undo() override { swap(); }
-    void redo() override { swap(); }
-
-private:
-    // The document records no undo steps while it undoes or redoes, so this
-    // edit does not disturb the history it is part of.
-    void swap() {
-        QString current = document_.toRawText();
-        QTextCursor cursor(&document_);
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(otherText_);
-        otherText_ = std::move(current);
-    }
-
-    QTextDocument& document_;
-    QString otherText_;
-};
+bool isRedoKey(QKeyEvent* event) {
+    return event->matches(QKeySequence::Redo) ||
+           event->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+           event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+}
 
 }  // namespace
 
@@ -48,16 +33,143 @@ OutputBox::OutputBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Sheets hold no tabs; Tab moves on to the next control, so the keyboard
+    // is never caught in the box.
+    setTabChangesFocus(true);
     // A narrow margin, so the 77-hyphen separator fits on one line.
     document()->setDocumentMargin(2);
+    // Setting the margin is an undoable edit of the document; the history
+    // starts with the empty box.
+    document()->clearUndoRedoStacks();
+
+    QTextDocument* document = this->document();
+    connect(document, &QTextDocument::undoAvailable, this, &OutputBox::historyChanged);
+    connect(document, &QTextDocument::redoAvailable, this, &OutputBox::historyChanged);
+    // New typing makes the steps that could be redone stale, as in any editor.
+    connect(document, &QTextDocument::undoCommandAdded, this, [this] {
+        if (!history_.canRedo()) return;
+        history_.dropRedo();
+        emit historyChanged();
+    });
+}
+
+void OutputBox::settleTyping() {
+    // Without typing to undo, the document holds the history's text (what
+    // it set, or that text with its typing undone).
+    if (document()->isUndoAvailable()) history_.replace(document()->toRawText());
+}
+
+void OutputBox::showText(const QString& text) {
+    // Setting the text starts the document afresh: no undo steps of its own
+    // and a buffer of just this text, so older texts live only in the history.
+    setPlainText(text);
+    emit historyChanged();
 }
 
 void OutputBox::replaceText(const QString& text) {
-    // The raw text keeps the paragraph separators, so undo restores the
-    // exact lines, typed ones included.
-    QString before = document()->toRawText();
-    setPlainText(text);  // one step, and a fresh buffer and history
-    document()->appendUndoItem(new SwapTextUndo(*document(), std::move(before)));
+    settleTyping();
+    history_.replace(text);
+    showText(text);
+}
+
+void OutputBox::appendRun(const QString& run) {
+    settleTyping();
+    const QString before = history_.text();
+    const RunJoint joint = joinRun(before);
+    history_.append(joint.keep, joint.between + run);
+
+    // Only the end changes, so only the end is laid out anew. Without undo
+    // the document keeps no copy of what it replaces; the history has it.
+    QTextDocument* document = this->document();
+    const int keep = static_cast<int>(documentLength(QStringView(before).first(joint.keep)));
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setPosition(keep);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(joint.between + run);
+    document->setUndoRedoEnabled(true);
+
+    cursor.setPosition(keep + static_cast<int>(joint.between.size()));
+    setTextCursor(cursor);
+    // The new run's first line at the top of the box, or as near as the end
+    // of the text allows.
+    verticalScrollBar()->setValue(cursor.block().firstLineNumber());
+    ensureCursorVisible();
+    emit historyChanged();
+}
+
+bool OutputBox::canUndo() const { return document()->isUndoAvailable() || history_.canUndo(); }
+
+bool OutputBox::canRedo() const { return document()->isRedoAvailable() || history_.canRedo(); }
+
+void OutputBox::undoStep() {
+    QTextDocument* document = this->document();
+    if (document->isUndoAvailable()) {
+        undo();
+        return;
+    }
+    if (!history_.canUndo()) return;
+    if (document->isRedoAvailable()) {
+        // Typing undone but not yet lost: keep it as a step, so redo can
+        // bring it back after this undo.
+        while (document->isRedoAvailable()) document->redo();
+        history_.replace(document->toRawText());
+        (void)history_.undo();
+    }
+    showText(history_.undo());
+}
+
+void OutputBox::redoStep() {
+    if (document()->isRedoAvailable()) {
+        redo();
+        return;
+    }
+    if (history_.canRedo()) showText(history_.redo());
+}
+
+void OutputBox::setMenuActions(QAction* undo, QAction* redo, QList<QAction*> extra) {
+    undoAction_ = undo;
+    redoAction_ = redo;
+    menuActions_ = std::move(extra);
+}
+
+void OutputBox::keyPressEvent(QKeyEvent* event) {
+    if (isUndoKey(event)) {
+        undoStep();
+        event->accept();
+        return;
+    }
+    if (isRedoKey(event)) {
+        redoStep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void OutputBox::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // The menu's own undo and redo know only the typing; ours walk the
+    // whole history.
+    for (QAction* own : menu->actions()) {
+        QAction* ours = own->objectName() == QLatin1String("edit-undo")   ? undoAction_
+                        : own->objectName() == QLatin1String("edit-redo") ? redoAction_
+                                                                          : nullptr;
+        if (ours == nullptr) continue;
+        menu->insertAction(own, ours);
+        menu->removeAction(own);
+    }
+    if (!menuActions_.isEmpty()) {
+        menu->addSeparator();
+        for (QAction* action : menuActions_) {
+            if (action == nullptr) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(action);
+            }
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 }  // namespace npcgen

@@ -1,20 +1,61 @@
 #pragma once
 
+#include <QList>
 #include <QPlainTextEdit>
+
+#include "ui/undo_history.h"
+
+class QAction;
 
 namespace npcgen {
 
 // The window's output text: editable plain text, wrapped at the box's width,
 // no scroll bars (the wheel and the keys still scroll).
+//
+// Undo and redo walk one history: the typing since the last whole-text step
+// (the document's own undo), then the steps before it (UndoHistory), each
+// giving back exactly the text it started from, typed lines included. The
+// typing between two older steps comes back as one step.
 class OutputBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit OutputBox(QWidget* parent = nullptr);
 
-    // Replaces the whole text in one step. The box's own undo (Ctrl+Z) brings
-    // the text before it back and redo repeats the step; the history keeps
-    // only this step, so repeated large replacements do not pile up.
+    // Replaces the whole text in one step ("Generate", "Clear text").
     void replaceText(const QString& text);
+    // Adds a run after the text in one step, joined as one run would write
+    // the two, and puts the cursor at the start of the new run, in view.
+    void appendRun(const QString& run);
+
+    bool canUndo() const;
+    bool canRedo() const;
+    void undoStep();
+    void redoStep();
+
+    const UndoHistory& history() const { return history_; }
+
+    // The window's commands for the context menu: `undo` and `redo` stand in
+    // for the menu's own entries, `extra` follow the standard ones.
+    void setMenuActions(QAction* undo, QAction* redo, QList<QAction*> extra);
+
+signals:
+    // Whether undo or redo is possible may have changed.
+    void historyChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Takes the typing since the last step into the history as a step of
+    // its own, so the next step starts from the text as it is.
+    void settleTyping();
+    void showText(const QString& text);
+
+    UndoHistory history_;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QList<QAction*> menuActions_;
 };
 
 }  // namespace npcgen

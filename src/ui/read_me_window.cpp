@@ -23,13 +23,17 @@ struct Paragraph {
     bool bold;
 };
 
-constexpr std::array<Paragraph, 5> kParagraphs{{
+constexpr std::array<Paragraph, 6> kParagraphs{{
     {"Thanks for downloading the Valdoran D6 NPC generator, version 1.1!", true},
     {"The generator makes unique non-player characters for any D6 game of the space-opera "
      "setting. Species, type and experience level shape every character's attributes and "
      "skills; very experienced characters can end up a little above the usual attribute "
      "ranges of their species. Change any statistic by hand as you see fit, then mark the "
      "sheets and copy them into any text editor.",
+     false},
+    {"Shift+click Generate (or Ctrl+Shift+G) to add a run after the text; Ctrl+Z and Ctrl+Shift+Z "
+     "undo and redo. Right-click the text to save it as text, Markdown or JSON (Ctrl+S), print it "
+     "(Ctrl+P), export a PDF, or export it for Foundry VTT.",
      false},
     {"Comments, ideas and criticism are always welcome, so please send them in.", false},
     {"Abbreviations in the equipment: BR = blast radius, FR = fire rate.", false},

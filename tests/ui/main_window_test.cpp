@@ -106,7 +106,7 @@ private slots:
     void controlsBecomeTheRunsOptions();
     void mostlyHumansChangesNothingForAFixedSpecies();
     void clearTextAndGenerateCanBeUndone();
-    void undoKeepsOnlyTheLastReplacement();
+    void undoWalksBackThroughEarlierReplacements();
     void outputWrapsScrollsAndCopies();
     void readMeOpensOnceAndAgainAfterClosing();
 };
@@ -424,7 +424,7 @@ void MainWindowTest::clearTextAndGenerateCanBeUndone() {
     QVERIFY(w.find<QPushButton>("randomrace")->isChecked());
 }
 
-void MainWindowTest::undoKeepsOnlyTheLastReplacement() {
+void MainWindowTest::undoWalksBackThroughEarlierReplacements() {
     Window w;
     w.generate("1");
     const QString first = w.output()->toPlainText();
@@ -436,10 +436,12 @@ void MainWindowTest::undoKeepsOnlyTheLastReplacement() {
 
     w.keys(QKeySequence::Undo);
     QCOMPARE(sheetCount(w.output()->toPlainText()), 40);
-    QVERIFY(!w.output()->document()->isUndoAvailable());  // older steps are gone
+    // The document keeps no copies of replaced texts; the box's history does.
+    QVERIFY(!w.output()->document()->isUndoAvailable());
     w.keys(QKeySequence::Undo);
-    QCOMPARE(sheetCount(w.output()->toPlainText()), 40);
-    QVERIFY(w.output()->toPlainText() != edited && w.output()->toPlainText() != first);
+    QCOMPARE(w.output()->toPlainText(), edited);
+    w.keys(QKeySequence::Undo);
+    QCOMPARE(w.output()->toPlainText(), first);
 
     // Typing after an undo drops the redo, as in any editor.
     QTest::keyClicks(w.output(), "x");

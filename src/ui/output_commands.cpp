@@ -1,0 +1,392 @@
+#include "ui/output_commands.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "formats/foundry_actors.h"
+#include "formats/json_format.h"
+#include "formats/line_ends.h"
+#include "formats/markdown_format.h"
+#include "formats/sheet_reader.h"
+#include "ui/output_box.h"
+#include "ui/printing.h"
+#include "ui/sheet_files.h"
+
+namespace npcgen {
+namespace {
+
+struct FileType {
+    SheetFileType type;
+    const char* filter;
+    const char* suffix;
+};
+
+constexpr std::array<FileType, 3> kFileTypes{{
+    {SheetFileType::Text, "Sheet text (*.txt)", "txt"},
+    {SheetFileType::Markdown, "Markdown (*.md)", "md"},
+    {SheetFileType::Json, "JSON (*.json)", "json"},
+}};
+
+const FileType& fileType(SheetFileType type) {
+    for (const FileType& entry : kFileTypes) {
+        if (entry.type == type) return entry;
+    }
+    return kFileTypes[0];
+}
+
+QString withSuffix(const QString& path, SheetFileType type) {
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + QLatin1String(fileType(type).suffix));
+}
+
+std::optional<SaveChoice> askSaveAsWithDialog(QWidget* parent, const SaveChoice& proposal) {
+    QFileDialog dialog(parent, QStringLiteral("Save as"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileType& entry : kFileTypes) filters << QLatin1String(entry.filter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(QLatin1String(fileType(proposal.type).filter));
+    dialog.setDefaultSuffix(QLatin1String(fileType(proposal.type).suffix));
+    dialog.setDirectory(QFileInfo(proposal.path).absolutePath());
+    dialog.selectFile(QFileInfo(proposal.path).fileName());
+    SheetFileType chosen = proposal.type;
+    // The name's extension follows the type picked.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        for (const FileType& entry : kFileTypes) {
+            if (filter != QLatin1String(entry.filter)) continue;
+            chosen = entry.type;
+            dialog.setDefaultSuffix(QLatin1String(entry.suffix));
+            const QStringList typed = dialog.selectedFiles();
+            if (!typed.isEmpty() && !QFileInfo(typed.first()).fileName().isEmpty()) {
+                dialog.selectFile(QFileInfo(withSuffix(typed.first(), chosen)).fileName());
+            }
+        }
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().first(), chosen};
+}
+
+QString askPdfPathWithDialog(QWidget* parent, const QString& proposal) {
+    QFileDialog dialog(parent, QStringLiteral("Export PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(QFileInfo(proposal).absolutePath());
+    dialog.selectFile(QFileInfo(proposal).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QString askFolderWithDialog(QWidget* parent, const QString& proposal) {
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Export for Foundry VTT: pick a folder"),
+                                             proposal);
+}
+
+ExistingFiles askExistingWithMessageBox(QWidget* parent, int existing, int total, const QString& folder) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Export for Foundry VTT"),
+                    QStringLiteral("%1 of the %2 actor files are already in %3.")
+                        .arg(existing)
+                        .arg(total)
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(QStringLiteral("Replace them, or write only the others?"));
+    QPushButton* replace = box.addButton(QStringLiteral("Replace %1").arg(existing), QMessageBox::DestructiveRole);
+    QPushButton* skip = box.addButton(QStringLiteral("Skip them"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(skip);
+    box.exec();
+    if (box.clickedButton() == replace) return ExistingFiles::Replace;
+    if (box.clickedButton() == skip) return ExistingFiles::Skip;
+    return ExistingFiles::Cancel;
+}
+
+bool askContinueWithDialog(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(intro, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QPlainTextEdit(parts.join(QLatin1Char('\n')), &dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setAccessibleName(QStringLiteral("Parts that are not sheets"));
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* proceed = buttons->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    proceed->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(560, 320);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void previewWithDialog(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) { paint(*target); });
+    dialog.exec();
+}
+
+void tellWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+}
+
+void warnWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::warning(parent, title, text);
+}
+
+// "1 sheet", "3 sheets".
+QString counted(qsizetype count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+QString qtext(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+QByteArray bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The page layout of the printer the system would print on.
+QPageLayout defaultPageLayout() {
+    QPrinter printer;
+    return cardPageLayout(printer.pageLayout());
+}
+
+}  // namespace
+
+OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
+    : QObject(&window), box_(box), window_(window) {
+    setObjectName(QStringLiteral("outputCommands"));
+    dialogs_.askSaveAs = askSaveAsWithDialog;
+    dialogs_.askPdfPath = askPdfPathWithDialog;
+    dialogs_.askFolder = askFolderWithDialog;
+    dialogs_.askExisting = askExistingWithMessageBox;
+    dialogs_.askContinue = askContinueWithDialog;
+    dialogs_.preview = previewWithDialog;
+    dialogs_.tell = tellWithMessageBox;
+    dialogs_.warn = warnWithMessageBox;
+    lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir()) lastFolder_ = QDir::homePath();
+
+    undo_ = new QAction(QStringLiteral("Undo"), this);
+    undo_->setObjectName(QStringLiteral("undo"));
+    undo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    connect(undo_, &QAction::triggered, &box_, &OutputBox::undoStep);
+    redo_ = new QAction(QStringLiteral("Redo"), this);
+    redo_->setObjectName(QStringLiteral("redo"));
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo_, &QAction::triggered, &box_, &OutputBox::redoStep);
+    for (QAction* action : {undo_, redo_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        window_.addAction(action);
+    }
+    const auto updateHistoryActions = [this] {
+        undo_->setEnabled(box_.canUndo());
+        redo_->setEnabled(box_.canRedo());
+    };
+    connect(&box_, &OutputBox::historyChanged, this, updateHistoryActions);
+    updateHistoryActions();
+
+    addAction(QStringLiteral("Save as..."), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &OutputCommands::saveAs)
+        ->setObjectName(QStringLiteral("saveAs"));
+    addAction(QStringLiteral("Export for Foundry VTT..."), {}, &OutputCommands::exportForFoundry)
+        ->setObjectName(QStringLiteral("exportForFoundry"));
+    addAction(QStringLiteral("Print..."), {QKeySequence(Qt::CTRL | Qt::Key_P)}, &OutputCommands::print)
+        ->setObjectName(QStringLiteral("print"));
+    addAction(QStringLiteral("Export PDF..."), {}, &OutputCommands::exportPdf)->setObjectName(QStringLiteral("exportPdf"));
+}
+
+QAction* OutputCommands::addAction(const QString& text, QList<QKeySequence> shortcuts,
+                                   void (OutputCommands::*command)()) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(shortcuts);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, command);
+    window_.addAction(action);
+    fileActions_ << action;
+    return action;
+}
+
+bool OutputCommands::boxIsBlank(const QString& title) {
+    if (!box_.document()->toRawText().trimmed().isEmpty()) return false;
+    dialogs_.warn(&window_, title, QStringLiteral("There is nothing in the text box yet: generate some characters first."));
+    return true;
+}
+
+std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title, Unread unread) {
+    if (boxIsBlank(title)) return std::nullopt;
+    const QByteArray text = sheetTextBytes(box_.document()->toRawText());
+    Reading reading = readSheets(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (reading.failure) {
+        dialogs_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*reading.failure)));
+        return std::nullopt;
+    }
+    Roster& roster = reading.roster;
+    QStringList parts;
+    for (const UnreadPart& part : roster.unread) parts << qtext(describe(part));
+    if (unread == Unread::LeftOut && roster.characters.empty()) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("None of the text could be read as character sheets:\n%1").arg(parts.join('\n')));
+        return std::nullopt;
+    }
+    if (!parts.isEmpty()) {
+        const QString intro =
+            unread == Unread::KeptInFile
+                ? QStringLiteral("%1 of the text could not be read as character sheets. The file keeps them as "
+                                 "they are, marked as not read, and the %2 that could be read as characters.")
+                : QStringLiteral("%1 of the text could not be read as character sheets and will be left out. Go on "
+                                 "with the %2 that could be read?");
+        const QString parted = counted(parts.size(), "part", "parts");
+        const QString sheets = counted(static_cast<qsizetype>(roster.characters.size()), "sheet", "sheets");
+        if (!dialogs_.askContinue(&window_, title, intro.arg(parted, sheets), parts)) {
+            return std::nullopt;
+        }
+    }
+    return std::move(roster);
+}
+
+void OutputCommands::saveAs() {
+    const QString title = QStringLiteral("Save as");
+    if (boxIsBlank(title)) return;
+    const SaveChoice proposal{withSuffix(QDir(lastFolder_).filePath(QStringLiteral("characters")), lastType_), lastType_};
+    const std::optional<SaveChoice> choice = dialogs_.askSaveAs(&window_, proposal);
+    if (!choice) return;
+    lastFolder_ = QFileInfo(choice->path).absolutePath();
+    lastType_ = choice->type;
+
+    // Sheet text is the box's text as it is, read or not.
+    QByteArray content;
+    if (choice->type == SheetFileType::Text) {
+        content = sheetTextBytes(box_.document()->toRawText());
+    } else {
+        const std::optional<Roster> roster = readSheetsForCommand(title, Unread::KeptInFile);
+        if (!roster) return;
+        // As the text mode writes them: Markdown with the sheets' CR LF,
+        // JSON with LF.
+        content = choice->type == SheetFileType::Markdown ? bytes(withLineEnds(toMarkdown(*roster), LineEnds::CrLf))
+                                                          : bytes(toJson(*roster));
+    }
+    if (const std::optional<QString> error = writeWhole(choice->path, content)) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("Could not save %1:\n%2\nNothing was changed.")
+                          .arg(QDir::toNativeSeparators(choice->path), *error));
+    }
+}
+
+void OutputCommands::exportForFoundry() {
+    const QString title = QStringLiteral("Export for Foundry VTT");
+    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
+    if (!roster) return;
+    const QString folder = dialogs_.askFolder(&window_, lastFolder_);
+    if (folder.isEmpty()) return;
+    lastFolder_ = folder;
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        dialogs_.warn(&window_, title, QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+
+    const std::vector<std::string> names = actorFileNames(roster->characters);
+    int existing = 0;
+    for (const std::string& name : names) existing += QFileInfo::exists(dir.filePath(qtext(name))) ? 1 : 0;
+    ExistingFiles choice = ExistingFiles::Replace;
+    if (existing > 0) {
+        choice = dialogs_.askExisting(&window_, existing, static_cast<int>(names.size()), folder);
+        if (choice == ExistingFiles::Cancel) return;
+    }
+
+    int written = 0;
+    int skipped = 0;
+    QStringList failures;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString path = dir.filePath(qtext(names[i]));
+        if (choice == ExistingFiles::Skip && QFileInfo::exists(path)) {
+            ++skipped;
+            continue;
+        }
+        if (const std::optional<QString> error = writeWhole(path, bytes(foundryActor(roster->characters[i])))) {
+            failures << QStringLiteral("%1: %2").arg(qtext(names[i]), *error);
+        } else {
+            ++written;
+        }
+    }
+    QString report = QStringLiteral("Wrote %1 to %2.")
+                         .arg(counted(written, "actor file", "actor files"), QDir::toNativeSeparators(folder));
+    if (skipped > 0) {
+        report += QStringLiteral("\nLeft alone %1 already in the folder.")
+                      .arg(counted(skipped, "file", "files"));
+    }
+    if (!failures.isEmpty()) {
+        report += QStringLiteral("\nCould not write %1:\n%2")
+                      .arg(counted(failures.size(), "file", "files"), failures.join('\n'));
+        dialogs_.warn(&window_, title, report);
+    } else {
+        dialogs_.tell(&window_, title, report);
+    }
+}
+
+void OutputCommands::print() {
+    const QString title = QStringLiteral("Print");
+    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
+    if (!roster) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Characters"));
+    printer.setPageLayout(cardPageLayout(printer.pageLayout()));
+    dialogs_.preview(&window_, printer, [&](QPrinter& target) {
+        // The paper may have changed in the preview: keep the margins.
+        target.setPageLayout(cardPageLayout(target.pageLayout()));
+        (void)paintCards(roster->characters, target);
+    });
+}
+
+void OutputCommands::exportPdf() {
+    const QString title = QStringLiteral("Export PDF");
+    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
+    if (!roster) return;
+    const QString path = dialogs_.askPdfPath(&window_, QDir(lastFolder_).filePath(QStringLiteral("characters.pdf")));
+    if (path.isEmpty()) return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Characters"));
+        writer.setCreator(QStringLiteral("npcgen"));
+        writer.setPageLayout(defaultPageLayout());
+        painted = paintCards(roster->characters, writer);
+    }
+    const std::optional<QString> error =
+        painted ? writeWhole(path, pdf) : std::optional<QString>(QStringLiteral("The pages could not be drawn."));
+    if (error) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("Could not export %1:\n%2\nNothing was changed.")
+                          .arg(QDir::toNativeSeparators(path), *error));
+    }
+}
+
+}  // namespace npcgen

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "formats/roster.h"
+
+class QAction;
+class QPrinter;
+class QWidget;
+
+namespace npcgen {
+
+class OutputBox;
+
+// The kinds of file "Save as" writes.
+enum class SheetFileType { Text, Markdown, Json };
+
+struct SaveChoice {
+    QString path;
+    SheetFileType type = SheetFileType::Text;
+};
+
+// What to do with actor files that are already in the chosen folder.
+enum class ExistingFiles { Replace, Skip, Cancel };
+
+// What the commands ask the user and tell them: the toolkit's dialogs, or a
+// test's answers in their place.
+struct CommandDialogs {
+    // Where and as what to save, starting from a proposal; nothing when the
+    // user cancels. The dialog itself asks before replacing a file.
+    std::function<std::optional<SaveChoice>(QWidget* parent, const SaveChoice& proposal)> askSaveAs;
+    // Where to write a PDF; empty when the user cancels. The dialog asks
+    // before replacing a file.
+    std::function<QString(QWidget* parent, const QString& proposal)> askPdfPath;
+    // A folder to export into, starting from a proposal; empty when the
+    // user cancels.
+    std::function<QString(QWidget* parent, const QString& proposal)> askFolder;
+    // Some of the files to write are already there: replace them, skip
+    // them, or cancel.
+    std::function<ExistingFiles(QWidget* parent, int existing, int total, const QString& folder)> askExisting;
+    // Parts of the text are not sheets: go on with the rest?
+    std::function<bool(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts)>
+        askContinue;
+    // Shows the pages that `paint` paints on the printer, with the choice to
+    // print them.
+    std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)> preview;
+    // What came of a command, and a failure the user should know of.
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> tell;
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
+};
+
+// The commands on the output box's text that reach past the window: undo
+// and redo of the whole history from anywhere in the window, saving,
+// exporting and printing. Each is an action with a shortcut or a place in
+// the box's menu. Every format but sheet text takes the characters from the
+// core's sheet reader, never from the window's own reading of the text.
+class OutputCommands : public QObject {
+    Q_OBJECT
+public:
+    // Adds the actions to `window`, their shortcuts working wherever the
+    // focus is in it (a text field keeps its own undo while it has the focus).
+    OutputCommands(OutputBox& box, QWidget& window);
+
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
+    // Saving, exporting and printing, in menu order.
+    QList<QAction*> fileActions() const { return fileActions_; }
+
+    CommandDialogs& dialogs() { return dialogs_; }
+
+    void saveAs();
+    void exportForFoundry();
+    void print();
+    void exportPdf();
+
+private:
+    // What becomes of the parts of the text that are not sheets.
+    enum class Unread { KeptInFile, LeftOut };
+    // The box's text read as sheets, or nothing when there is nothing to
+    // read, nothing could be read, or the user would not go on without the
+    // parts that could not be read.
+    std::optional<Roster> readSheetsForCommand(const QString& title, Unread unread);
+
+    QAction* addAction(const QString& text, QList<QKeySequence> shortcuts, void (OutputCommands::*command)());
+    // Says there is nothing to work on when the box is blank.
+    bool boxIsBlank(const QString& title);
+
+    OutputBox& box_;
+    QWidget& window_;
+    CommandDialogs dialogs_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QList<QAction*> fileActions_;
+    QString lastFolder_;
+    SheetFileType lastType_ = SheetFileType::Text;
+};
+
+}  // namespace npcgen

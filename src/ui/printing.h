@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPageLayout>
+
+#include <span>
+
+#include "run/character.h"
+
+class QPagedPaintDevice;
+
+namespace npcgen {
+
+// Where a card goes: on which page (from 0), how far down the page's
+// printable area, and how much it is shrunk (1 for not at all).
+struct CardPlace {
+    int page = 0;
+    qreal top = 0;
+    qreal scale = 1;
+
+    friend bool operator==(const CardPlace&, const CardPlace&) = default;
+};
+
+// Places cards down pages one after another, `gap` apart, never splitting a
+// card across pages: a card that does not fit below the last one starts the
+// next page. A card taller than a whole page is shrunk to the page's height
+// and gets the page to itself, so it stays one card and can still be read.
+class CardPlacer {
+public:
+    CardPlacer(qreal pageHeight, qreal gap);
+    CardPlace place(qreal cardHeight);
+
+private:
+    qreal pageHeight_;
+    qreal gap_;
+    int page_ = 0;
+    qreal top_ = 0;
+};
+
+// The page the printer or the system proposes (A4 or Letter, as it says),
+// with margins of at least 15 mm for hands and printers that cannot print
+// to the edge.
+QPageLayout cardPageLayout(const QPageLayout& proposed);
+
+// Paints one card per character on the pages of `device` (a printer or a
+// PDF writer), several to a page. Gives false when the device could not be
+// painted on.
+bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device);
+
+}  // namespace npcgen

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace npcgen {
+
+// The output box's raw text (paragraphs ended by U+2029, lines broken by
+// U+2028) as sheet text: UTF-8 with CR LF, the bytes the text mode writes.
+QByteArray sheetTextBytes(const QString& rawText);
+
+// Writes `bytes` to `path` whole or not at all: through a temporary file
+// that replaces the old one only once everything is written. Gives why it
+// failed, in words for the user, or nothing when it worked.
+std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes);
+
+}  // namespace npcgen

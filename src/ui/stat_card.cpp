@@ -1,0 +1,155 @@
+#include "ui/stat_card.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextDocument>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "attributes/dice_code.h"
+#include "formats/equipment_items.h"
+#include "formats/special_abilities_names.h"
+#include "run/attribute.h"
+
+namespace npcgen {
+namespace {
+
+// Ink and paper: dark text, a pale band behind the heading and the grid,
+// lines light enough to stay out of the way on any printer.
+constexpr const char* kHeadingBand = "#e6e1d8";
+constexpr const char* kGridBand = "#f4f1ec";
+constexpr const char* kQuiet = "#4a4a4a";
+const QColor kFrame(120, 110, 95);
+
+QString html(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+}
+QString html(const SheetText& text) { return html(text.view()); }
+
+QString dice(int pips) { return QString::fromStdString(DiceCode(pips)); }
+
+// The attribute's name as the card shows it: "Dexterity".
+QString attributeName(const AttributeWords& words) { return html(words.name); }
+
+QString attributeCell(const Character& character, const AttributeWords& words) {
+    QString cell = QStringLiteral("<td width=\"33%\" style=\"background-color:%1; padding:3px 6px 4px 6px\">")
+                       .arg(QLatin1String(kGridBand));
+    cell += QStringLiteral("<b>%1 %2</b>").arg(attributeName(words), dice(character.pips(words.attribute)));
+    for (const Skill& skill : character.skills) {
+        if (skill.attribute != words.attribute) continue;
+        cell += QStringLiteral("<br>&nbsp;&nbsp;%1 %2").arg(html(skill.name), dice(skill.pips));
+    }
+    return cell + QStringLiteral("</td>");
+}
+
+QString section(const QString& heading, const QString& body) {
+    return QStringLiteral("<p style=\"margin-top:5px; margin-bottom:0px\"><b>%1</b> %2</p>").arg(heading, body);
+}
+
+}  // namespace
+
+QString statCardHtml(const Character& character) {
+    QString out;
+    out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
+                          "<tr><td style=\"background-color:%1; padding:4px 6px 3px 6px\">")
+               .arg(QLatin1String(kHeadingBand));
+    out += QStringLiteral("<span style=\"font-size:14pt; font-weight:bold\">%1</span><br>")
+               .arg(html(character.name));
+    out += QStringLiteral("<span style=\"color:%1\">%2 %3 &middot; %4</span>")
+               .arg(QLatin1String(kQuiet), html(character.species), html(character.type), html(character.sex));
+    out += QStringLiteral("</td></tr></table>");
+
+    // Two rows of three, in sheet order, each attribute with its skills.
+    out += QStringLiteral("<table width=\"100%\" cellspacing=\"3\" cellpadding=\"0\" style=\"margin-top:2px\">");
+    for (std::size_t row = 0; row < 2; ++row) {
+        out += QStringLiteral("<tr>");
+        for (std::size_t column = 0; column < 3; ++column) {
+            out += attributeCell(character, AttributeTable[row * 3 + column]);
+        }
+        out += QStringLiteral("</tr>");
+    }
+    out += QStringLiteral("</table>");
+
+    QStringList otherSkills;
+    for (const Skill& skill : character.skills) {
+        if (!skill.attribute) otherSkills << QStringLiteral("%1 %2").arg(html(skill.name), dice(skill.pips));
+    }
+    if (!otherSkills.isEmpty()) out += section(QStringLiteral("Other skills:"), otherSkills.join(QStringLiteral(", ")));
+
+    QStringList equipment;
+    for (const EquipmentItem& item : equipmentItems(character)) equipment << html(item.text);
+    if (character.credits) equipment << QStringLiteral("%L1 credits").arg(*character.credits);
+    if (equipment.isEmpty()) equipment << QStringLiteral("none");
+    out += section(QStringLiteral("Equipment:"), equipment.join(QStringLiteral(" &bull; ")));
+
+    out += section(QStringLiteral("Force sensitive:"),
+                   QStringLiteral("%1 &nbsp;&nbsp; <b>Force points:</b> %2 &nbsp;&nbsp; <b>Character points:</b> %3")
+                       .arg(character.forceSensitive ? QStringLiteral("Yes") : QStringLiteral("No"))
+                       .arg(character.forcePoints)
+                       .arg(character.characterPoints));
+
+    if (character.specialAbilities && !character.specialAbilities->empty()) {
+        const std::string_view text = character.specialAbilities->view();
+        const std::vector<NamedAbility> abilities = namedAbilities(text);
+        if (abilities.empty()) {
+            out += section(QStringLiteral("Special abilities:"), html(text));
+        } else {
+            out += section(QStringLiteral("Special abilities:"), QString());
+            for (const NamedAbility& ability : abilities) {
+                const QString name = ability.name.empty() ? QString() : QStringLiteral("<b>%1:</b> ").arg(html(ability.name));
+                out += QStringLiteral("<p style=\"margin-top:1px; margin-bottom:0px; margin-left:10px\">%1%2</p>")
+                           .arg(name, html(ability.text));
+            }
+        }
+    }
+
+    QString move = QString::number(character.move);
+    if (character.swimmingMove) move += QStringLiteral(" (swimming %1)").arg(*character.swimmingMove);
+    out += section(QStringLiteral("Move:"), move);
+    return out;
+}
+
+StatCard::StatCard(const Character& character, QPaintDevice* device, qreal width)
+    : document_(std::make_unique<QTextDocument>()), width_(width) {
+    document_->documentLayout()->setPaintDevice(device);
+    // A face made for print, not the window's narrow screen face.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.5);
+    document_->setDefaultFont(font);
+    // The frame's inner margin, about 2 mm. The document takes lengths in
+    // pixels of 1/96 inch and scales them to the device itself.
+    document_->setDocumentMargin(96 * 2.0 / 25.4);
+    document_->setHtml(statCardHtml(character));
+    document_->setTextWidth(width);
+}
+
+StatCard::~StatCard() = default;
+
+qreal StatCard::height() const { return document_->size().height(); }
+
+void StatCard::paint(QPainter& painter, QPointF at, qreal scale) const {
+    painter.save();
+    painter.translate(at);
+    painter.scale(scale, scale);
+    const QRectF frame(0, 0, width_, height());
+    const qreal pen = painter.device()->logicalDpiX() * 0.6 / 72.0;  // 0.6 pt
+    const qreal corner = painter.device()->logicalDpiX() * 2.5 / 25.4;  // 2.5 mm
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(frame.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), corner, corner);
+    painter.setClipPath(outline);
+    document_->drawContents(&painter, frame);
+    painter.setClipping(false);
+    painter.setPen(QPen(kFrame, pen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    painter.restore();
+}
+
+}  // namespace npcgen

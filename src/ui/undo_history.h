@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+namespace npcgen {
+
+// The texts the output box has held around its whole-text steps ("Generate",
+// "Generate and add", "Clear text", and the typing between two such steps
+// taken as one step), for undoing and redoing them. The box's document
+// records the typing since the last step itself; this keeps what came before.
+//
+// Memory: the last kMaxSteps steps or kMaxBytes of text, whichever is less,
+// but always at least the last step (the text before it and after it). A run
+// of the largest count is about 24 million characters (48 MB), so after
+// such runs only the last step is kept; after runs of a few hundred
+// characters all ten are. A step that adds a run to the text shares its
+// characters with the text before it instead of copying them, so adding run
+// after run keeps one copy of the text, not one per step.
+class UndoHistory {
+public:
+    static constexpr int kMaxSteps = 10;
+    static constexpr std::size_t kMaxBytes = 64u * 1024u * 1024u;
+
+    UndoHistory();
+
+    // The text of the current position.
+    QString text() const;
+
+    // A step from the current text to `after`; drops what could be redone.
+    void replace(QString after);
+    // A step that keeps the first `keep` characters of the current text and
+    // puts `addition` after them; drops what could be redone.
+    void append(qsizetype keep, const QString& addition);
+
+    bool canUndo() const { return at_ > 0; }
+    bool canRedo() const { return at_ + 1 < states_.size(); }
+    // Move one step back or forward and give the text there.
+    QString undo();
+    QString redo();
+    // Forgets the steps that could be redone (new typing makes them stale).
+    void dropRedo();
+
+    // The steps that can be undone, and the bytes of text held.
+    int undoSteps() const { return static_cast<int>(at_); }
+    std::size_t bytes() const;
+
+private:
+    // A text: the first `length` characters of a buffer that later states
+    // may extend, then a short tail of its own (the blank lines an added run
+    // replaced).
+    struct State {
+        std::shared_ptr<QString> buffer;
+        qsizetype length = 0;
+        QString tail;
+    };
+
+    static QString textOf(const State& state);
+    void push(State state);
+    void trim();
+
+    std::deque<State> states_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace npcgen
