@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/option_names.h"
 #include "app/system_random_source.h"
+#include "run/option_names.h"
 #include "sheet/generation_run.h"
 
 namespace npcgen {

@@ -2,69 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
+#include <optional>
 #include <ostream>
 #include <string>
 
-#include "app/option_names.h"
 #include "app/system_random_source.h"
+#include "run/option_names.h"
 #include "sheet/generation_run.h"
 
 namespace npcgen {
-namespace {
-
-constexpr int kMaxCount = 32767;
-
-struct BadInput {
-    std::string message;
-};
-
-std::optional<int> wholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-GeneratorOptions optionsFrom(const std::string& count, const std::string& level,
-                             const std::string& species, const std::string& type, bool mostlyHumans,
-                             bool noShamansOrSavages) {
-    GeneratorOptions options;
-    const std::optional<int> n = wholeNumber(count);
-    if (!n || *n < 1 || *n > kMaxCount) {
-        throw BadInput{"count " + inQuotes(count) + " is not a whole number from 1 to 32767"};
-    }
-    options.count = static_cast<std::int16_t>(*n);
-
-    const std::optional<int> experience = levelFromName(level);
-    if (!experience) {
-        throw BadInput{"unknown level " + inQuotes(level) + "; accepted: " + acceptedLevels()};
-    }
-    options.experienceChoice = *experience;
-
-    const auto speciesChoice = speciesFromName(species);
-    if (!speciesChoice) {
-        throw BadInput{"unknown species " + inQuotes(species) + "; accepted: " + acceptedSpecies()};
-    }
-    options.speciesChoice = speciesChoice->fixed;
-
-    const auto classChoice = classFromName(type);
-    if (!classChoice) {
-        throw BadInput{"unknown type " + inQuotes(type) + "; accepted: " + acceptedClasses()};
-    }
-    options.classChoice = classChoice->fixed;
-
-    options.mostlyHumans = mostlyHumans;
-    options.noShamansOrSavages = noShamansOrSavages;
-    return options;
-}
-
-}  // namespace
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    const std::function<int()>& openWindow) {
@@ -125,26 +71,25 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                           seedOption->count() > 0;
     if (!textMode) return openWindow();
 
-    GeneratorOptions options;
-    std::unique_ptr<RandomSource> random;
-    try {
-        options = optionsFrom(count, level, species, type, mostlyHumans, noShamansOrSavages);
-        if (seedOption->count() > 0) {
-            std::uint64_t value = 0;
-            const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
-            if (seed.empty() || error != std::errc{} || end != seed.data() + seed.size()) {
-                throw BadInput{"seed " + inQuotes(seed) + " is not a whole number from 0 to 18446744073709551615"};
-            }
-            random = makeSeededRandomSource(value);
-        } else {
-            random = makeSystemRandomSource();
-        }
-    } catch (const BadInput& bad) {
-        err << "npcgen: " << bad.message << '\n';
+    const NamedOptions named =
+        optionsFromNames({count, level, species, type, mostlyHumans, noShamansOrSavages});
+    if (!named.options) {
+        err << "npcgen: " << named.refusal << '\n';
         return kExitBadInput;
     }
+    std::unique_ptr<RandomSource> random;
+    if (seedOption->count() > 0) {
+        const std::optional<std::uint64_t> value = seedFromName(seed);
+        if (!value) {
+            err << "npcgen: " << seedRefusal(seed) << '\n';
+            return kExitBadInput;
+        }
+        random = makeSeededRandomSource(*value);
+    } else {
+        random = makeSystemRandomSource();
+    }
 
-    const std::string text = generateSheets(options, *random);
+    const std::string text = generateSheets(*named.options, *random);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
     return kExitOk;
