@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "run/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/window_fonts.h"
 
@@ -17,26 +18,9 @@ constexpr int kHeight = 5340 / 15;
 constexpr int kMargin = 24;
 constexpr int kParagraphGap = 16;
 
-// One paragraph of the read-me, top to bottom.
-struct Paragraph {
-    const char* text;
-    bool bold;
-};
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-constexpr std::array<Paragraph, 5> kParagraphs{{
-    {"Thanks for downloading the Valdoran D6 NPC generator, version 1.1!", true},
-    {"The generator makes unique non-player characters for any D6 game of the space-opera "
-     "setting. Species, type and experience level shape every character's attributes and "
-     "skills; very experienced characters can end up a little above the usual attribute "
-     "ranges of their species. Change any statistic by hand as you see fit, then mark the "
-     "sheets and copy them into any text editor.",
-     false},
-    {"Comments, ideas and criticism are always welcome, so please send them in.", false},
-    {"Abbreviations in the equipment: BR = blast radius, FR = fire rate.", false},
-    {"Share the generator with the people you play D6 space opera with!", true},
-}};
-
-QFont paragraphFont(const Paragraph& paragraph) {
+QFont paragraphFont(const ReadMeParagraph& paragraph) {
     return sansSerifFont(paragraph.bold ? 13.0 : 11.0, paragraph.bold);
 }
 
@@ -44,13 +28,13 @@ QFont paragraphFont(const Paragraph& paragraph) {
 
 ReadMeWindow::ReadMeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Read me"));
+    setWindowTitle(text(kReadMeTitle));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The text is only painted; screen readers get it from here.
     QStringList texts;
-    for (const Paragraph& paragraph : kParagraphs) texts << QString::fromUtf8(paragraph.text);
+    for (const ReadMeParagraph& paragraph : kReadMeParagraphs) texts << text(paragraph.text);
     setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
@@ -65,20 +49,20 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
     // Measure first, then share the height left over between the gaps, so
     // the text fills the window from top to bottom.
     const QRect area = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    std::array<QRect, kParagraphs.size()> bounds;
+    std::array<QRect, kReadMeParagraphs.size()> bounds;
     int textHeight = 0;
-    for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
-        painter.setFont(paragraphFont(kParagraphs[i]));
-        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, QString::fromUtf8(kParagraphs[i].text));
+    for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
+        painter.setFont(paragraphFont(kReadMeParagraphs[i]));
+        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, text(kReadMeParagraphs[i].text));
         textHeight += bounds[i].height();
     }
-    const int gaps = static_cast<int>(kParagraphs.size()) - 1;
+    const int gaps = static_cast<int>(kReadMeParagraphs.size()) - 1;
     const int gap = std::clamp((area.height() - textHeight) / gaps, kParagraphGap, 2 * kParagraphGap);
     int top = area.top();
-    for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
-        painter.setFont(paragraphFont(kParagraphs[i]));
+    for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
+        painter.setFont(paragraphFont(kReadMeParagraphs[i]));
         const QRect box(area.left(), top, area.width(), bounds[i].height());
-        painter.drawText(box, Qt::TextWordWrap, QString::fromUtf8(kParagraphs[i].text));
+        painter.drawText(box, Qt::TextWordWrap, text(kReadMeParagraphs[i].text));
         top += bounds[i].height() + gap;
     }
 }
