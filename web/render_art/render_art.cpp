@@ -66,6 +66,8 @@ QJsonObject layoutOf(const QWidget& window) {
             kind == QLatin1String("text") || kind == QLatin1String("count") ? QPalette::Base : child->backgroundRole();
         controls.insert(child->objectName(), QJsonObject{
             {"kind", kind},
+            {"parent", child->parentWidget() == &window ? QString() : child->parentWidget()->objectName()},
+            {"x", child->x()}, {"y", child->y()},
             {"left", at.x()}, {"top", at.y()},
             {"width", child->width()}, {"height", child->height()},
             {"font", fontOf(*child)},
