@@ -100,6 +100,12 @@ void appendOptions(std::string& out, std::string_view name, const Options& optio
             appendField(out, "caption", option.caption());
             out += ',';
             appendField(out, "link", linkName(option.caption()));
+        } else if constexpr (requires { option.level; }) {
+            // A level goes by its number: "Minor hero/villan" has no half
+            // that names it alone.
+            appendField(out, "caption", option.caption);
+            out += ',';
+            appendField(out, "link", std::to_string(option.level));
         } else {
             appendField(out, "caption", option.caption);
             out += ',';

@@ -482,7 +482,7 @@
     if (pairs.length === 0) return;
     const read = core.readAddress(pairs);
     if (read.refusal !== undefined) {
-      await message('This address names no run the generator can make: ' + read.refusal);
+      message('This address names no run the generator can make: ' + read.refusal);
       return;
     }
     const run = read.run;
