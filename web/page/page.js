@@ -233,6 +233,7 @@
   // ---- Generate, Add, Clear ----------------------------------------------
 
   let busy = false;
+  const narrowScreen = matchMedia('(max-width: 680px)');
 
   function nextFrame() {
     return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -265,6 +266,8 @@
         step(made.text, { seed: runSeed, count: made.made, controls: chosen }, null);
       }
       textBox.scrollTop = adding ? textBox.scrollHeight : 0;
+      // Stacked on a narrow screen, the text is below the controls: show it.
+      if (narrowScreen.matches) textBox.scrollIntoView({ block: 'start' });
     } finally {
       busy = false;
       document.body.classList.remove('busy');

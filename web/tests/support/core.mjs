@@ -18,7 +18,8 @@ export async function loadCore() {
   const create = require(join(moduleDir, 'npcgen_web.js'));
   const wrapCore = require(join(root, 'web', 'page', 'core_api.js'));
   const module = await create({ wasmBinary: readFileSync(join(moduleDir, 'npcgen_web.wasm')) });
-  return wrapCore(module);
+  // The module too, for benchmarks that time its calls alone.
+  return Object.assign(wrapCore(module), { module });
 }
 
 // What the text mode prints for these arguments, as bytes.
