@@ -18,30 +18,19 @@
 #include "run/window_texts.h"
 #include "sheet/generation_run.h"
 #include "sheet/sheet_text.h"
+#include "web_buffers.h"
 
-namespace npcgen {
+namespace npcgen::web {
 namespace {
 
-// Input 0 takes texts of any size (the text area); input 1 small ones (the
-// count box, an address value).
 std::string inputs[2];
-std::string result;
+std::string resultText;
+
+}  // namespace
 
 std::string_view input(int which) { return inputs[which == 0 ? 0 : 1]; }
+std::string& result() { return resultText; }
 
-// The source that picks each run's seed: the browser's entropy to begin
-// with, and a clock reading mixed in before every pick, as the desktop
-// program seeds its own runs. Every run itself draws from a reproducible
-// source of the seed it was given, so the page can link to it.
-std::optional<Pcg32RandomSource> seedPicker;
-std::uint64_t lastSeed = 0;
-
-std::uint64_t clockTick() {
-    // performance.now() in nanoseconds; the state mixed with it does the rest.
-    return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
-}
-
-// Appends a JSON string (quoted and escaped) for texts going to the page.
 void appendJson(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -63,6 +52,20 @@ void appendJson(std::string& out, std::string_view text) {
         }
     }
     out += '"';
+}
+
+namespace {
+
+// The source that picks each run's seed: the browser's entropy to begin
+// with, and a clock reading mixed in before every pick, as the desktop
+// program seeds its own runs. Every run itself draws from a reproducible
+// source of the seed it was given, so the page can link to it.
+std::optional<Pcg32RandomSource> seedPicker;
+std::uint64_t lastSeed = 0;
+
+std::uint64_t clockTick() {
+    // performance.now() in nanoseconds; the state mixed with it does the rest.
+    return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
 }
 
 void appendField(std::string& out, std::string_view name, std::string_view value) {
@@ -158,9 +161,10 @@ int indexOf(const Options& options, const Choice& choice, auto member) {
 }
 
 }  // namespace
-}  // namespace npcgen
+}  // namespace npcgen::web
 
 using namespace npcgen;
+using namespace npcgen::web;
 
 extern "C" {
 
@@ -171,18 +175,18 @@ EMSCRIPTEN_KEEPALIVE char* npcgen_input(int which, int size) {
     return buffer.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* npcgen_result() { return result.data(); }
-EMSCRIPTEN_KEEPALIVE int npcgen_result_size() { return static_cast<int>(result.size()); }
+EMSCRIPTEN_KEEPALIVE const char* npcgen_result() { return result().data(); }
+EMSCRIPTEN_KEEPALIVE int npcgen_result_size() { return static_cast<int>(result().size()); }
 
 // Frees what the last large call held, once the page has read it.
 EMSCRIPTEN_KEEPALIVE void npcgen_release() {
-    std::string().swap(result);
+    std::string().swap(result());
     std::string().swap(inputs[0]);
 }
 
 // The window's words and options, as JSON, for the page to build its controls.
 EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
-    std::string& out = result;
+    std::string& out = result();
     out = "{";
     appendField(out, "title", kWindowTitle);
     out += ',';
@@ -242,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_pick_seed() {
     if (!seedPicker) seedPicker.emplace(0, clockTick);
     seedPicker->reseedFromClock();
     const std::uint64_t high = seedPicker->next32();
-    result = std::to_string((high << 32U) | seedPicker->next32());
+    result() = std::to_string((high << 32U) | seedPicker->next32());
 }
 
 // Checks a seed's text (input 1) for the next run: 1 when it is one, else
@@ -250,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_pick_seed() {
 EMSCRIPTEN_KEEPALIVE int npcgen_use_seed() {
     const std::optional<std::uint64_t> seed = seedFromName(input(1));
     if (!seed) {
-        result = seedRefusal(input(1));
+        result() = seedRefusal(input(1));
         return 0;
     }
     lastSeed = *seed;
@@ -265,13 +269,13 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
                                          int noShamansOrSavages, int add) {
     const std::optional<std::int16_t> count = countFromText(input(1));
     if (!count) {
-        result = kCountHint;
+        result() = kCountHint;
         return 0;
     }
     const GeneratorOptions options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     auto random = Pcg32RandomSource::reproducible(lastSeed);
-    result = generateSheets(options, random);
-    if (add) result = textWithRunAdded(input(0), result);
+    result() = generateSheets(options, random);
+    if (add) result() = textWithRunAdded(input(0), result());
     return charactersInRun(options);
 }
 
@@ -280,10 +284,10 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
 EMSCRIPTEN_KEEPALIVE int npcgen_count_step(int step) {
     const std::optional<double> value = countTextValue(input(1));
     if (!value) {
-        result = kCountHint;
+        result() = kCountHint;
         return 0;
     }
-    result = countValueText(*value + step);
+    result() = countValueText(*value + step);
     return 1;
 }
 
@@ -301,7 +305,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
     if (name == "seed") {
         const std::optional<std::uint64_t> seed = seedFromName(value);
         if (!seed) {
-            result = seedRefusal(value);
+            result() = seedRefusal(value);
             return 0;
         }
         address.seed = seed;
@@ -316,12 +320,12 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
     } else if (name == "mostly-humans" || name == "no-shamans-or-savages") {
         const std::optional<bool> flag = flagValue(value);
         if (!flag) {
-            result = std::string(name) + " " + inQuotes(value) + " is not 1 or 0";
+            result() = std::string(name) + " " + inQuotes(value) + " is not 1 or 0";
             return 0;
         }
         (name == "mostly-humans" ? address.names.mostlyHumans : address.names.noShamansOrSavages) = *flag;
     } else {
-        result = "unknown value " + inQuotes(name) +
+        result() = "unknown value " + inQuotes(name) +
                  " in the address; accepted: seed, count, level, species, type, mostly-humans, "
                  "no-shamans-or-savages";
         return 0;
@@ -335,21 +339,21 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
 EMSCRIPTEN_KEEPALIVE int npcgen_address_run() {
     const NamedOptions named = optionsFromNames(address.names);
     if (!named.options) {
-        result = named.refusal;
+        result() = named.refusal;
         return 0;
     }
     const GeneratorOptions& options = *named.options;
-    result = "{\"count\":";
-    appendJson(result, std::to_string(options.count));
-    result += ",\"level\":" + std::to_string(options.experienceChoice - 1);
-    result += ",\"species\":" + std::to_string(indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
-    result += ",\"type\":" + std::to_string(indexOf(TypeOptions, options.classChoice, &TypeOption::characterClass));
-    result += options.mostlyHumans ? ",\"mostlyHumans\":true" : ",\"mostlyHumans\":false";
-    result += options.noShamansOrSavages ? ",\"noShamansOrSavages\":true" : ",\"noShamansOrSavages\":false";
-    result += ",\"seed\":";
-    if (address.seed) appendJson(result, std::to_string(*address.seed));
-    else result += "null";
-    result += '}';
+    result() = "{\"count\":";
+    appendJson(result(), std::to_string(options.count));
+    result() += ",\"level\":" + std::to_string(options.experienceChoice - 1);
+    result() += ",\"species\":" + std::to_string(indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
+    result() += ",\"type\":" + std::to_string(indexOf(TypeOptions, options.classChoice, &TypeOption::characterClass));
+    result() += options.mostlyHumans ? ",\"mostlyHumans\":true" : ",\"mostlyHumans\":false";
+    result() += options.noShamansOrSavages ? ",\"noShamansOrSavages\":true" : ",\"noShamansOrSavages\":false";
+    result() += ",\"seed\":";
+    if (address.seed) appendJson(result(), std::to_string(*address.seed));
+    else result() += "null";
+    result() += '}';
     return 1;
 }
 

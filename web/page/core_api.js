@@ -79,6 +79,10 @@
         if (!module._npcgen_address_run()) return { refusal: result() };
         return { run: JSON.parse(result()) };
       },
+      // Whether this module reads and writes the formats.
+      canExport() {
+        return typeof module._npcgen_export === 'function';
+      },
       // Exports of a text, read as sheets. kind: 'sheets', 'markdown', 'json'
       // or 'actors'. Gives {unread: [descriptions], files: [{name, bytes}]}
       // or {failure}.
@@ -103,6 +107,7 @@
           module._npcgen_file(i);
           files.push({ name, bytes: bytesResult() });
         }
+        module._npcgen_export_done();
         module._npcgen_release();
         return { unread, files };
       },

@@ -130,7 +130,9 @@
 
     const page = element('div', { class: 'page-commands', 'data-control': 'pageCommands' });
     windowBox.append(page);
-    command('saveAs', 'Save as\u2026', page, toggleSaveMenu).setAttribute('aria-haspopup', 'menu');
+    const saveAs = command('saveAs', 'Save as\u2026', page, toggleSaveMenu);
+    saveAs.setAttribute('aria-haspopup', 'menu');
+    saveAs.disabled = !core.canExport();
     command('copyLink', 'Copy link', page, copyLink);
 
     byId('readme-title').textContent = texts.readMeTitle;
@@ -400,6 +402,8 @@
     window.print();
   }
 
+  // A card shows the sheet's facts; its words are the core's (attribute
+  // names, dice codes, equipment and the sheet's closing lines).
   function card(character) {
     const box = element('article', { class: 'card' });
     box.append(element('h2', {}, character.name));
@@ -412,17 +416,25 @@
       grid.append(cell);
     }
     box.append(grid);
-    const line = (label, text) => {
-      if (!text) return;
-      const paragraph = element('p');
-      paragraph.append(element('b', {}, label + ' '), document.createTextNode(text));
+    const skills = element('ul', { class: 'skills' });
+    for (const skill of character.skills) {
+      const item = element('li');
+      item.append(element('span', {}, skill.name), element('span', { class: 'dice' }, skill.dice));
+      skills.append(item);
+    }
+    box.append(skills);
+    box.append(element('p', { class: 'equipment' }, character.equipment));
+    // The sheet's own lines: "FORCE SENSITIVE?: No", ..., "MOVE: 10".
+    for (const line of character.lines) {
+      const paragraph = element('p', { class: 'line' });
+      const colon = line.indexOf(': ');
+      if (colon > 0) {
+        paragraph.append(element('b', {}, line.slice(0, colon + 1)), document.createTextNode(line.slice(colon + 1)));
+      } else {
+        paragraph.textContent = line;
+      }
       box.append(paragraph);
-    };
-    line('Skills:', character.skills.map((skill) => skill.name + ' ' + skill.dice).join(', '));
-    line('Equipment:', character.equipment);
-    line('Force:', character.force);
-    line('Special abilities:', character.specialAbilities);
-    line('Move:', character.move);
+    }
     return box;
   }
 
