@@ -287,9 +287,12 @@
   function openReadMe() {
     const dialog = byId('readme');
     if (!dialog.open) dialog.show();
-    byId('readme-close').focus();
+    byId('readme-close').focus({ preventScroll: true });
   }
   byId('readme-close').addEventListener('click', () => byId('readme').close());
+  byId('readme').addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') byId('readme').close();
+  });
 
   // ---- Messages ------------------------------------------------------------
 
