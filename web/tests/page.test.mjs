@@ -3,10 +3,9 @@
 // cards, and that it asks the network for nothing.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { startBrowser, openPage, pageUrl } from './support/browser.mjs';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { startBrowser, openPage, pagePath, pageUrl } from './support/browser.mjs';
 import { printed, sha256 } from './support/core.mjs';
 
 const control = (name) => `[data-control="${name}"]`;
@@ -320,6 +319,25 @@ describe('a phone-sized screen', () => {
 });
 
 describe('the page as a whole', () => {
+  test('its policy refuses every connection', async () => {
+    const page = await fresh();
+    const outcome = await page.evaluate(async () => {
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+      let fetched = 'no error';
+      try {
+        await fetch('http://127.0.0.1:9/');
+      } catch (error) {
+        fetched = error.name;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      return { fetched, violations };
+    });
+    assert.equal(outcome.fetched, 'TypeError');
+    assert.deepEqual(outcome.violations, ['connect-src']);
+    await page.close();
+  });
+
   test('throws no error', () => {
     assert.deepEqual(pageErrors, []);
   });
@@ -329,5 +347,32 @@ describe('the page as a whole', () => {
     const others = requests.filter((url) => url.split('?')[0] !== page && !url.startsWith('data:') && !url.startsWith('blob:'));
     assert.ok(requests.length > 0, 'requests were recorded');
     assert.deepEqual(others, []);
+  });
+});
+
+// Last: it opens a page on a server, which the request check above would count.
+describe('served', () => {
+  test('works served as a plain file too', async () => {
+    const html = readFileSync(pagePath());
+    const server = createServer((request, response) => {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(html);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const address = `http://127.0.0.1:${server.address().port}/npcgen.html`;
+    const served = [];
+    try {
+      const page = await browser.newPage();
+      page.on('request', (request) => served.push(request.url()));
+      await page.goto(address + '?seed=3&count=2');
+      await page.waitForFunction(() => document.body.dataset.ready !== undefined);
+      assert.equal(await page.evaluate(() => document.body.dataset.ready), 'true');
+      assert.equal(await sheets(page), 2);
+      await page.close();
+    } finally {
+      server.close();
+    }
+    assert.deepEqual(served.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')),
+      [address + '?seed=3&count=2']);
   });
 });
