@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/command_line.h"
 #include "app/system_random_source.h"
+#include "formats/json_format.h"
+#include "formats/line_ends.h"
+#include "formats/sheet_reader.h"
 #include "run/option_names.h"
+#include "run/pcg32_random_source.h"
 #include "sheet/generation_run.h"
 
 namespace npcgen {
@@ -19,14 +28,15 @@ struct Outcome {
     bool openedWindow;
 };
 
-Outcome runWith(std::vector<std::string> args) {
+Outcome runWith(std::vector<std::string> args, const std::string& input = {}) {
     args.insert(args.begin(), "npcgen");
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     bool opened = false;
-    const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, [&] {
+    const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), in, out, err, [&] {
         opened = true;
         return 0;
     });
@@ -171,6 +181,217 @@ TEST(SystemRandomSource, TwoStartsDifferAndNamesDoNotRepeatBeyondChance) {
         previous = name;
     }
     EXPECT_LE(sameAsPrevious, 1);
+}
+
+
+// --- formats, files and read-back ---------------------------------------------
+
+namespace fs = std::filesystem;
+
+// A folder of its own for a test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = fs::temp_directory_path() /
+                ("npcgen-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+std::string contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void store(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string seededRun(int count, std::uint64_t seed) {
+    GeneratorOptions options;
+    options.count = static_cast<std::int16_t>(count);
+    auto random = Pcg32RandomSource::reproducible(seed);
+    return generateSheets(options, random);
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TextMode, EveryFormatOfARunReadsBackToItsSheets) {
+    const std::string sheets = seededRun(12, 77);
+    const std::vector<std::string> run{"-n", "12", "--seed", "77"};
+    for (const char* format : {"text", "json", "markdown", "foundry"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> args = run;
+        args.insert(args.end(), {"--format", format});
+        const Outcome written = runWith(args);
+        EXPECT_EQ(written.status, kExitOk) << written.err;
+        EXPECT_EQ(written.err, "");
+        // The same characters whether made now or read from their sheets.
+        EXPECT_EQ(written.out, runWith({"--input", "-", "--format", format}, sheets).out);
+    }
+    EXPECT_EQ(runWith({"--input", "-"}, runWith({"-n", "12", "--seed", "77", "--format", "json"}).out).out, sheets);
+}
+
+TEST(TextMode, LineEndsAreCrLfUnlessAskedForLf) {
+    const Outcome crlf = runWith({"-n", "2", "--seed", "5"});
+    const Outcome lf = runWith({"-n", "2", "--seed", "5", "--line-ends", "lf"});
+    EXPECT_NE(crlf.out.find("\r\nMOVE: "), std::string::npos);
+    EXPECT_EQ(lf.out.find('\r'), std::string::npos);
+    EXPECT_EQ(withLineEnds(crlf.out, LineEnds::Lf), lf.out);
+    // A line of grep's kind now ends where the number does.
+    EXPECT_NE(lf.out.find("\nMOVE: "), std::string::npos);
+    const Outcome markdown = runWith({"-n", "2", "--seed", "5", "--format", "markdown"});
+    EXPECT_NE(markdown.out.find("\r\n"), std::string::npos);
+    EXPECT_EQ(markdown.out.find("\n", markdown.out.find("\n") + 1) - 1, markdown.out.find("\r", markdown.out.find("\n") + 1));
+    EXPECT_EQ(runWith({"--line-ends", "cr"}).status, kExitBadInput);
+    EXPECT_EQ(runWith({"--format", "yaml"}).status, kExitBadInput);
+}
+
+TEST(TextMode, UnreadPartsAreWrittenWhereTheFormatKeepsThemAndListed) {
+    std::string text = seededRun(3, 9);
+    text.insert(0, "Cast for session 4\r\n\r\n");
+    text.replace(text.rfind("SEX: "), 5, "GENDER: ");
+    const auto genderLine = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("GENDER")), '\n') + 1;
+    const Outcome json = runWith({"--input", "-", "--format", "json"}, text);
+    EXPECT_EQ(json.status, kExitUnreadParts);
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["characters"].size(), 2U);
+    ASSERT_EQ(document["unread"].size(), 2U);
+    EXPECT_EQ(document["unread"][0]["text"], "Cast for session 4");
+    EXPECT_EQ(json.err,
+              "npcgen: standard input: sheet 1, line 1: expected a line starting with 'NAME:' (not read as a "
+              "sheet; kept in the output)\n"
+              "  Cast for session 4\n"
+              "  ^\n"
+              "npcgen: standard input: sheet 3, line " + std::to_string(genderLine) +
+                  ": expected a line starting with 'SEX:' (not read as a sheet; kept in the output)\n"
+              "  GENDER: Male \n"
+              "  ^\n"
+              "npcgen: 2 parts of standard input not read; 2 characters written\n");
+    const Outcome sheets = runWith({"--input", "-"}, text);
+    EXPECT_EQ(sheets.status, kExitUnreadParts);
+    EXPECT_EQ(readSheets(sheets.out).roster.characters.size(), 2U);
+}
+
+TEST(TextMode, InputThatCannotBeUsedIsRefused) {
+    TempFolder folder;
+    store(folder / "latin1.txt", "NAME: Twi\xB4lek");
+    store(folder / "empty.txt", "");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--input", (folder / "missing.txt").string()}, kExitFileError,
+         "npcgen: cannot read " + (folder / "missing.txt").string() + ": No such file or directory\n"},
+        {{"--input", folder.path().string()}, kExitFileError,
+         "npcgen: cannot read " + folder.path().string() + ": it is a folder\n"},
+        {{"--input", (folder / "latin1.txt").string()}, kExitBadInput,
+         "npcgen: " + (folder / "latin1.txt").string() + ": the input is not UTF-8 text (line 1, column 10); save it as UTF-8\n"},
+        {{"--input", (folder / "empty.txt").string()}, kExitBadInput,
+         "npcgen: " + (folder / "empty.txt").string() + ": the input is empty\n"},
+        {{"--input", "-", "--count", "3"}, kExitBadInput,
+         "npcgen: --input reads sheets; it takes no --print and no options of a run (--count, --level, --species, "
+         "--type, --seed, ...)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runWith(c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.message);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(TextMode, OutputFilesAreWholeAndNeverOverwrittenUnasked) {
+    TempFolder folder;
+    const fs::path file = folder / "cast.txt";
+    EXPECT_EQ(runWith({"-n", "2", "--seed", "3", "--output", file.string()}).status, kExitOk);
+    EXPECT_EQ(contents(file), seededRun(2, 3));
+
+    const Outcome again = runWith({"-n", "4", "--seed", "4", "--output", file.string()});
+    EXPECT_EQ(again.status, kExitFileError);
+    EXPECT_EQ(again.err, "npcgen: " + file.string() + " exists; use --force to overwrite it\n");
+    EXPECT_EQ(contents(file), seededRun(2, 3));
+
+    EXPECT_EQ(runWith({"-n", "4", "--seed", "4", "--output", file.string(), "--force"}).status, kExitOk);
+    EXPECT_EQ(contents(file), seededRun(4, 4));
+
+    // A path that cannot be written leaves nothing behind.
+    const Outcome blocked = runWith({"-n", "1", "--output", (file / "under-a-file.txt").string()});
+    EXPECT_EQ(blocked.status, kExitFileError);
+    EXPECT_EQ(blocked.err.rfind("npcgen: cannot write " + (file / "under-a-file.txt").string() + ": ", 0), 0U);
+    const Outcome onAFolder = runWith({"-n", "1", "--output", folder.path().string(), "--force"});
+    EXPECT_EQ(onAFolder.status, kExitFileError);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"cast.txt"}));
+}
+
+TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
+    TempFolder folder;
+    const fs::path actors = folder / "actors";
+    std::string sheets = seededRun(3, 21);
+    // Two characters of one name, and a name that is no file name.
+    const nlohmann::json cast = nlohmann::json::parse(runWith({"--input", "-", "--format", "json"}, sheets).out);
+    nlohmann::json renamed = cast;
+    renamed["characters"][1]["name"] = cast["characters"][0]["name"];
+    renamed["characters"][2]["name"] = "../Boss: the \"Hutt\"";
+    const Outcome written = runWith({"--input", "-", "--format", "foundry", "--output", actors.string()}, renamed.dump());
+    EXPECT_EQ(written.status, kExitOk) << written.err;
+    const std::string first = cast["characters"][0]["name"];
+    EXPECT_EQ(filesIn(actors), (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Hutt_.json"}));
+    EXPECT_EQ(nlohmann::json::parse(contents(actors / (first + ".json")))["name"], first);
+
+    // Nothing is written over an existing file unasked, not even the others.
+    fs::remove(actors / (first + " (2).json"));
+    store(actors / (first + ".json"), "mine");
+    const Outcome again = runWith({"--input", "-", "--format", "foundry", "--output", actors.string()}, renamed.dump());
+    EXPECT_EQ(again.status, kExitFileError);
+    EXPECT_EQ(again.err, "npcgen: " + (actors / (first + ".json")).string() + " exists; use --force to overwrite it\n");
+    EXPECT_EQ(contents(actors / (first + ".json")), "mine");
+    EXPECT_FALSE(fs::exists(actors / (first + " (2).json")));
+
+    EXPECT_EQ(runWith({"--input", "-", "--format", "foundry", "--output", actors.string(), "--force"}, renamed.dump())
+                  .status,
+              kExitOk);
+    EXPECT_NE(contents(actors / (first + ".json")), "mine");
+
+    // A folder that cannot be made.
+    store(folder / "plain", "x");
+    const Outcome blocked = runWith({"-n", "1", "--format", "foundry", "--output", (folder / "plain").string()});
+    EXPECT_EQ(blocked.status, kExitFileError);
+    EXPECT_EQ(blocked.err, "npcgen: cannot write into " + (folder / "plain").string() + ": it is not a folder\n");
+}
+
+TEST(TextMode, ListsOneNamePerLineInTheWindowsOrder) {
+    EXPECT_EQ(runWith({"--list", "formats"}).out, "text\njson\nmarkdown\nfoundry\n");
+    const std::string species = runWith({"--list", "species"}).out;
+    EXPECT_EQ(species.rfind("Random\nAqualish\nBarabel\nBith\nDevaronian\n", 0), 0U);
+    EXPECT_NE(species.find("\nMon Calamari\nQuarren\n"), std::string::npos);
+    EXPECT_EQ(runWith({"--list", "types"}).out.rfind("Random\nBountyhunter/ Outlaw\nDoctor/Medic\nForce user\n", 0), 0U);
+    EXPECT_EQ(runWith({"--list", "levels"}).out.rfind("Trained\nExperinced\n", 0), 0U);
+    // Every name listed is a name the options take.
+    std::istringstream types(runWith({"--list", "types"}).out);
+    for (std::string type; std::getline(types, type);) EXPECT_TRUE(classFromName(type)) << type;
+    std::istringstream levels(runWith({"--list", "levels"}).out);
+    for (std::string level; std::getline(levels, level);) EXPECT_TRUE(levelFromName(level)) << level;
+    const Outcome bad = runWith({"--list", "planets"});
+    EXPECT_EQ(bad.status, kExitBadInput);
 }
 
 }  // namespace

@@ -2,25 +2,176 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
+#include <filesystem>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
+#include "app/file_io.h"
 #include "app/system_random_source.h"
+#include "formats/foundry_actors.h"
+#include "formats/json_format.h"
+#include "formats/line_ends.h"
+#include "formats/markdown_format.h"
+#include "formats/sheet_reader.h"
 #include "run/option_names.h"
 #include "sheet/generation_run.h"
+#include "sheet/sheet_text.h"
 
 namespace npcgen {
+namespace {
 
-int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+// The formats the text mode writes, by the name --format takes.
+enum class Format { Text, Json, Markdown, Foundry };
+struct FormatName {
+    std::string_view name;
+    Format format;
+};
+constexpr std::array<FormatName, 4> kFormats{{
+    {"text", Format::Text},
+    {"json", Format::Json},
+    {"markdown", Format::Markdown},
+    {"foundry", Format::Foundry},
+}};
+
+struct BadInput {
+    std::string message;
+};
+
+struct FileTrouble {
+    std::string message;
+};
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (const std::string_view name : names) list.append(list.empty() ? "" : ", ").append(name);
+    return list;
+}
+
+std::vector<std::string_view> formatNames() {
+    std::vector<std::string_view> names;
+    for (const FormatName& format : kFormats) names.push_back(format.name);
+    return names;
+}
+
+GeneratorOptions optionsFrom(const std::string& count, const std::string& level, const std::string& species,
+                             const std::string& type, bool mostlyHumans, bool noShamansOrSavages) {
+    NamedOptions named = optionsFromNames({count, level, species, type, mostlyHumans, noShamansOrSavages});
+    if (!named.options) throw BadInput{std::move(named.refusal)};
+    return *named.options;
+}
+
+Format formatFrom(const std::string& name) {
+    for (const FormatName& format : kFormats) {
+        if (format.name == name) return format.format;
+    }
+    throw BadInput{"unknown format " + inQuotes(name) + "; accepted: " + joined(formatNames())};
+}
+
+LineEnds lineEndsFrom(const std::string& name) {
+    if (name == "crlf") return LineEnds::CrLf;
+    if (name == "lf") return LineEnds::Lf;
+    throw BadInput{"unknown line ends " + inQuotes(name) + "; accepted: crlf, lf"};
+}
+
+std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
+    if (!seeded) return makeSystemRandomSource();
+    const std::optional<std::uint64_t> value = seedFromName(seed);
+    if (!value) throw BadInput{seedRefusal(seed)};
+    return makeSeededRandomSource(*value);
+}
+
+// The one-line-per-name lists that --list WHAT prints, for scripts and the
+// shell's completion.
+std::optional<std::vector<std::string_view>> listNamed(const std::string& what) {
+    if (what == "levels") return levelNames();
+    if (what == "species") return speciesNames();
+    if (what == "types") return typeNames();
+    if (what == "formats") return formatNames();
+    return std::nullopt;
+}
+
+// The line of the text where an unread part stopped, and a caret under the
+// spot, so the user sees what was wrong without opening the file.
+void showSpot(std::ostream& err, const std::vector<std::string_view>& lines, const UnreadPart& part) {
+    if (part.line < 1 || static_cast<std::size_t>(part.line) > lines.size()) return;
+    err << "  " << lines[static_cast<std::size_t>(part.line) - 1] << '\n';
+    err << "  " << std::string(static_cast<std::size_t>(std::max(part.column, 1) - 1), ' ') << "^\n";
+}
+
+// What one text mode call writes: a roster in a format, to standard output,
+// a file or a folder.
+class Output {
+public:
+    Output(Format format, LineEnds lineEnds, std::string path, bool overwrite)
+        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {}
+
+    // Writes the roster; throws FileTrouble when a file cannot be written.
+    void write(const Roster& roster, std::ostream& out) const {
+        if (format_ == Format::Foundry && !path_.empty()) {
+            writeActorFolder(roster);
+            return;
+        }
+        const std::string bytes = render(roster);
+        if (path_.empty()) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) throw FileTrouble{"cannot write to standard output"};
+            return;
+        }
+        if (auto problem = writeWholeFile(path_, bytes, overwrite_)) throw FileTrouble{*problem};
+    }
+
+private:
+    std::string render(const Roster& roster) const {
+        switch (format_) {
+            case Format::Json: return toJson(roster);
+            case Format::Markdown: return withLineEnds(toMarkdown(roster), lineEnds_);
+            case Format::Foundry: return foundryActors(roster.characters);
+            case Format::Text: break;
+        }
+        std::string text = sheetText(roster.characters);
+        return lineEnds_ == LineEnds::Lf ? withLineEnds(std::move(text), LineEnds::Lf) : text;
+    }
+
+    void writeActorFolder(const Roster& roster) const {
+        const std::vector<std::string> names = actorFileNames(roster.characters);
+        std::vector<FolderFile> files;
+        files.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            files.push_back({names[i], foundryActor(roster.characters[i])});
+        }
+        const FolderResult result = writeFolder(path_, files, overwrite_);
+        if (result.problem) {
+            throw FileTrouble{*result.problem + (result.written > 0 ? " (" + std::to_string(result.written) +
+                                                                           " files written before)"
+                                                                     : "")};
+        }
+    }
+
+    Format format_;
+    LineEnds lineEnds_;
+    std::filesystem::path path_;
+    bool overwrite_;
+};
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
                    const std::function<int()>& openWindow) {
     CLI::App app{"Makes non-player characters for a D6 space-opera game. Without options it opens "
-                 "the window; with --print it writes the sheets to standard output.",
+                 "the window; with --print it writes the sheets of one run to standard output, and with "
+                 "--input it reads sheets and writes them in another format.",
                  "npcgen"};
     app.set_version_flag("--version", std::string("npcgen ") + NPCGEN_VERSION);
 
     bool print = false;
-    bool list = false;
+    std::string list;
     std::string count = "1";
     std::string level = "1";
     std::string species = "Random";
@@ -28,22 +179,47 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     bool mostlyHumans = false;
     bool noShamansOrSavages = false;
     std::string seed;
+    std::string format = "text";
+    std::string input;
+    std::string output;
+    bool force = false;
+    std::string lineEnds = "crlf";
 
-    app.add_flag("-p,--print", print, "Write the sheets of one run to standard output (CR LF, UTF-8)");
-    app.add_flag("--list", list, "List the accepted levels, species and types");
+    app.add_flag("-p,--print", print, "Write the sheets of one run (UTF-8, CR LF line ends)");
+    auto* listOption = app.add_option("--list", list,
+                                      "List the accepted levels, species, types and formats; with WHAT "
+                                      "(levels, species, types or formats) one name per line")
+                           ->expected(0, 1)
+                           ->type_name("[WHAT]");
     auto* countOption = app.add_option("-n,--count", count, "Number of characters, 1 to 32767 (default 1)")
                             ->type_name("N");
     auto* levelOption = app.add_option("-l,--level", level, "Experience: 1 to 6 or its caption (default Trained)")
                             ->type_name("LEVEL");
     auto* speciesOption = app.add_option("-s,--species", species, "Species, or Random (default)")
                               ->type_name("SPECIES");
-    auto* typeOption = app.add_option("-t,--type", type, "Type (character class), or Random (default)")
+    auto* typeOption = app.add_option("-t,--type", type,
+                                      "Type: its caption or either half of it (medic, pirate), or Random (default)")
                            ->type_name("TYPE");
     auto* humansOption = app.add_flag("--mostly-humans", mostlyHumans, "A random species is mostly Human");
     auto* savagesOption = app.add_flag("--no-shamans-or-savages", noShamansOrSavages,
                                        "A random type is never a shaman or savage");
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
+    auto* formatOption = app.add_option("-f,--format", format,
+                                        "text (default), json, markdown or foundry (Foundry VTT actors)")
+                             ->type_name("FORMAT");
+    auto* inputOption = app.add_option("-i,--input", input,
+                                       "Read sheets, or npcgen's JSON, from FILE (- for standard input) "
+                                       "instead of making a run")
+                            ->type_name("FILE");
+    auto* outputOption = app.add_option("-o,--output", output,
+                                        "Write to PATH instead of standard output; for foundry, a folder "
+                                        "of one file per character")
+                             ->type_name("PATH");
+    auto* forceOption = app.add_flag("--force", force, "Overwrite files that exist");
+    auto* lineEndsOption = app.add_option("--line-ends", lineEnds,
+                                          "crlf (default, the sheet's own) or lf, for text and markdown")
+                               ->type_name("ENDS");
 
     try {
         app.parse(argc, argv);
@@ -58,41 +234,88 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return kExitBadInput;
     }
 
-    if (list) {
-        out << "Levels: " << acceptedLevels() << '\n'
-            << "Species: " << acceptedSpecies() << '\n'
-            << "Types: " << acceptedClasses() << '\n';
+    if (listOption->count() > 0) {
+        if (list.empty()) {
+            out << "Levels: " << acceptedLevels() << '\n'
+                << "Species: " << acceptedSpecies() << '\n'
+                << "Types: " << acceptedClasses() << '\n'
+                << "Formats: " << joined(formatNames()) << '\n';
+            return kExitOk;
+        }
+        const auto names = listNamed(list);
+        if (!names) {
+            err << "npcgen: --list takes levels, species, types or formats, not " << inQuotes(list) << '\n';
+            return kExitBadInput;
+        }
+        for (const std::string_view name : *names) out << name << '\n';
         return kExitOk;
     }
 
-    const bool textMode = print || countOption->count() > 0 || levelOption->count() > 0 ||
-                          speciesOption->count() > 0 || typeOption->count() > 0 ||
-                          humansOption->count() > 0 || savagesOption->count() > 0 ||
-                          seedOption->count() > 0;
+    const bool generationOption = countOption->count() > 0 || levelOption->count() > 0 ||
+                                  speciesOption->count() > 0 || typeOption->count() > 0 ||
+                                  humansOption->count() > 0 || savagesOption->count() > 0 || seedOption->count() > 0;
+    const bool reading = inputOption->count() > 0;
+    const bool textMode = print || generationOption || reading || formatOption->count() > 0 ||
+                          outputOption->count() > 0 || forceOption->count() > 0 || lineEndsOption->count() > 0;
     if (!textMode) return openWindow();
 
-    const NamedOptions named =
-        optionsFromNames({count, level, species, type, mostlyHumans, noShamansOrSavages});
-    if (!named.options) {
-        err << "npcgen: " << named.refusal << '\n';
+    Roster roster;
+    std::string inputText;
+    std::unique_ptr<Output> writer;
+    try {
+        if (reading && (generationOption || print)) {
+            throw BadInput{"--input reads sheets; it takes no --print and no options of a run (--count, "
+                           "--level, --species, --type, --seed, ...)"};
+        }
+        const Format chosen = formatFrom(format);
+        writer = std::make_unique<Output>(chosen, lineEndsFrom(lineEnds), output, force);
+        if (!reading) {
+            const GeneratorOptions options =
+                optionsFrom(count, level, species, type, mostlyHumans, noShamansOrSavages);
+            const auto random = randomFrom(seed, seedOption->count() > 0);
+            if (chosen == Format::Text && output.empty() && lineEnds == "crlf") {
+                // The sheets as the run writes them, with nothing in between.
+                const std::string text = generateSheets(options, *random);
+                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                out.flush();
+                return kExitOk;
+            }
+            roster.characters = generateCharacters(options, *random);
+        } else {
+            InputFile file = readInput(input, in, kLargestInput);
+            if (file.problem) {
+                err << "npcgen: " << *file.problem << '\n';
+                return file.tooLarge ? kExitBadInput : kExitFileError;
+            }
+            inputText = std::move(file.text);
+            Reading read = npcgen::readInput(inputText);
+            if (read.failure) throw BadInput{(input == "-" ? std::string("standard input") : input) + ": " + *read.failure};
+            roster = std::move(read.roster);
+        }
+    } catch (const BadInput& bad) {
+        err << "npcgen: " << bad.message << '\n';
         return kExitBadInput;
     }
-    std::unique_ptr<RandomSource> random;
-    if (seedOption->count() > 0) {
-        const std::optional<std::uint64_t> value = seedFromName(seed);
-        if (!value) {
-            err << "npcgen: " << seedRefusal(seed) << '\n';
-            return kExitBadInput;
-        }
-        random = makeSeededRandomSource(*value);
-    } else {
-        random = makeSystemRandomSource();
+
+    try {
+        writer->write(roster, out);
+    } catch (const FileTrouble& trouble) {
+        err << "npcgen: " << trouble.message << '\n';
+        return kExitFileError;
     }
 
-    const std::string text = generateSheets(*named.options, *random);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return kExitOk;
+    if (roster.unread.empty()) return kExitOk;
+    const std::string source = input == "-" ? std::string("standard input") : input;
+    const std::vector<std::string_view> lines = textLines(inputText);
+    for (const UnreadPart& part : roster.unread) {
+        err << "npcgen: " << source << ": " << describe(part) << " (not read as a sheet";
+        err << (format == "json" || format == "markdown" ? "; kept in the output)\n" : ")\n");
+        showSpot(err, lines, part);
+    }
+    err << "npcgen: " << roster.unread.size() << (roster.unread.size() == 1 ? " part" : " parts")
+        << " of " << source << " not read; " << roster.characters.size()
+        << (roster.characters.size() == 1 ? " character" : " characters") << " written\n";
+    return kExitUnreadParts;
 }
 
 }  // namespace npcgen

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "run/sheet_writer.h"
 
@@ -17,6 +19,11 @@ inline constexpr std::size_t kLongestDiceCode = 16;
 // Writes DiceCode(pips) at `at`, which has room for kLongestDiceCode bytes,
 // and returns where it ends.
 char* writeDiceCode(char* at, int pips);
+
+// The pips of a dice code as people write it: "3D", "4D+1", and by hand
+// "2d", "3D+4", "2D-1". Nothing else, and nothing below 0 or above a
+// million pips.
+std::optional<int> pipsOfDiceCode(std::string_view code);
 
 // Appends DiceCode(pips) without building a temporary string.
 void appendDiceCode(SheetWriter& out, int pips);

@@ -14,7 +14,9 @@ struct RowSpan {
 constexpr std::array<RowSpan, kSpeciesCount> rowsBySpecies = []() consteval {
     std::array<RowSpan, kSpeciesCount> bySpecies{};
     for (std::size_t i = 0; i < SpecialAbilityTexts.size(); ++i) {
-        RowSpan& span = bySpecies[static_cast<std::size_t>(speciesFromText(SpecialAbilityTexts[i].speciesName))];
+        const std::optional<Species> species = findSpecies(SpecialAbilityTexts[i].speciesName);
+        if (!species) throw "a row of SpecialAbilityTexts names no species";
+        RowSpan& span = bySpecies[static_cast<std::size_t>(*species)];
         if (span.begin == span.end) {
             span = {i, i + 1};
         } else if (span.end == i) {

@@ -38,7 +38,8 @@ struct Roster {
     friend bool operator==(const Roster&, const Roster&) = default;
 };
 
-// "sheet 3, line 45: expected a line starting with 'SEX:'".
+// "sheet 3, line 45: expected a line starting with 'SEX:'" (without the line
+// where there is none).
 std::string describe(const UnreadPart& part);
 
 }  // namespace npcgen

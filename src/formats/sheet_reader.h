@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/roster.h"
 
@@ -27,6 +28,11 @@ struct Reading {
 // a byte order mark. What cannot be read as a sheet is kept as an unread
 // part. Linear in the size of the text.
 Reading readSheets(std::string_view text);
+
+// The lines of a text as the reader numbers them (line n is element n - 1):
+// CR LF, LF and a lone CR each end one; a byte order mark at the start of a
+// line (where texts were joined) is not part of it.
+std::vector<std::string_view> textLines(std::string_view text);
 
 // Reads sheet text or npcgen's JSON (told apart by the first character that
 // is not white space).

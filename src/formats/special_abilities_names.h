@@ -14,7 +14,8 @@ struct NamedAbility {
 };
 
 // The abilities a special-abilities text names, in order; empty when it
-// names none. Views into `text`.
+// names none. Text before the first name comes first, with an empty name.
+// Views into `text`.
 std::vector<NamedAbility> namedAbilities(std::string_view text);
 
 }  // namespace npcgen

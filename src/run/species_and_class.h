@@ -86,10 +86,8 @@ consteval std::array<Value, kClassCount> indexByClass(const std::array<Row, N>& 
     std::array<Value, kClassCount> byClass{};
     std::array<bool, kClassCount> seen{};
     for (const Row& row : rows) {
-        // findClass rather than classFromText: Clang 14 (the WebAssembly
-        // build's) rejects a consteval call on a parameter in here.
         const std::optional<CharacterClass> characterClass = findClass(row.className);
-        if (!characterClass) throw "unknown class text";
+        if (!characterClass) throw "a row names no class";
         const auto index = static_cast<std::size_t>(*characterClass);
         if (seen[index]) throw "a class has two rows";
         byClass[index] = row.*column;

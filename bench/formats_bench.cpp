@@ -1,0 +1,118 @@
+// Reading sheets and writing each format, for a run of the largest count,
+// beside making that run: the ratio of each to BM_Generate is the figure.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "formats/foundry_actors.h"
+#include "formats/json_format.h"
+#include "formats/markdown_format.h"
+#include "formats/sheet_reader.h"
+#include "run/pcg32_random_source.h"
+#include "sheet/generation_run.h"
+#include "sheet/sheet_text.h"
+
+namespace {
+
+using namespace npcgen;
+
+constexpr std::int16_t kSheets = 32767;
+
+GeneratorOptions largestRun() {
+    GeneratorOptions options;
+    options.count = kSheets;
+    options.experienceChoice = 3;
+    return options;
+}
+
+// The run every benchmark works on, made once.
+const std::string& runText() {
+    static const std::string text = [] {
+        auto random = Pcg32RandomSource::reproducible(3);
+        return generateSheets(largestRun(), random);
+    }();
+    return text;
+}
+
+const Roster& runRoster() {
+    static const Roster roster = readSheets(runText()).roster;
+    return roster;
+}
+
+void perSheet(benchmark::State& state, std::size_t bytes) {
+    const auto sheets = static_cast<double>(state.iterations()) * kSheets;
+    state.SetItemsProcessed(static_cast<std::int64_t>(sheets));
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["time_per_sheet"] =
+        benchmark::Counter(sheets, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Making the run, as the core benchmark does: the measure of the others.
+void BM_Generate(benchmark::State& state) {
+    auto random = Pcg32RandomSource::reproducible(3);
+    std::string text;
+    SheetWriter out(text);
+    for (auto _ : state) {
+        runGeneration(largestRun(), random, out);
+        benchmark::DoNotOptimize(text.data());
+    }
+    perSheet(state, text.size());
+}
+BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSheets(benchmark::State& state) {
+    const std::string& text = runText();
+    for (auto _ : state) {
+        Reading reading = readSheets(text);
+        benchmark::DoNotOptimize(reading.roster.characters.data());
+    }
+    perSheet(state, text.size());
+}
+BENCHMARK(BM_ReadSheets)->Unit(benchmark::kMillisecond);
+
+template <class Write>
+void writing(benchmark::State& state, Write write) {
+    const Roster& roster = runRoster();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = write(roster);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    perSheet(state, bytes);
+}
+
+void BM_WriteSheetText(benchmark::State& state) {
+    writing(state, [](const Roster& roster) { return sheetText(roster.characters); });
+}
+BENCHMARK(BM_WriteSheetText)->Unit(benchmark::kMillisecond);
+
+void BM_WriteJson(benchmark::State& state) {
+    writing(state, [](const Roster& roster) { return toJson(roster); });
+}
+BENCHMARK(BM_WriteJson)->Unit(benchmark::kMillisecond);
+
+void BM_WriteMarkdown(benchmark::State& state) {
+    writing(state, [](const Roster& roster) { return toMarkdown(roster); });
+}
+BENCHMARK(BM_WriteMarkdown)->Unit(benchmark::kMillisecond);
+
+void BM_WriteFoundryActors(benchmark::State& state) {
+    writing(state, [](const Roster& roster) { return foundryActors(roster.characters); });
+}
+BENCHMARK(BM_WriteFoundryActors)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJson(benchmark::State& state) {
+    const std::string json = toJson(runRoster());
+    for (auto _ : state) {
+        Reading reading = readJson(json);
+        benchmark::DoNotOptimize(reading.roster.characters.data());
+    }
+    perSheet(state, json.size());
+}
+BENCHMARK(BM_ReadJson)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

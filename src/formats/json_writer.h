@@ -1,0 +1,65 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace npcgen {
+
+// Writes JSON text as it goes, so a roster of any size never stands in
+// memory twice. Objects and arrays open on lines of their own, indented by
+// two blanks, or, for the small ones a reader takes in at a glance, on one
+// line ("inline"). Strings are escaped by nlohmann's JSON; keys are the
+// caller's own plain names.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    enum class Layout { Lines, Inline };
+
+    void beginObject(Layout layout = Layout::Lines) { open('{', layout); }
+    void endObject() { close('}'); }
+    void beginArray(Layout layout = Layout::Lines) { open('[', layout); }
+    void endArray() { close(']'); }
+
+    // The key of the next member of the object being written.
+    void key(std::string_view name);
+
+    void value(std::string_view text);
+    void value(const char* text) { value(std::string_view(text)); }
+    void value(long long number);
+    void value(int number) { value(static_cast<long long>(number)); }
+    void value(std::size_t number) { value(static_cast<long long>(number)); }
+    void value(bool truth);
+    void null();
+
+    // A member in one call.
+    template <class T>
+    void member(std::string_view name, const T& v) {
+        key(name);
+        value(v);
+    }
+
+private:
+    struct Level {
+        Layout layout;
+        int members = 0;
+    };
+
+    void open(char bracket, Layout layout);
+    void close(char bracket);
+    // What goes before the next value or key: a comma, a line break and the
+    // indent, as the level asks.
+    void beforeItem();
+    void newLine(std::size_t depth);
+
+    std::string& out_;
+    std::vector<Level> levels_;
+    bool afterKey_ = false;
+    // Reused for every string, so escaping allocates as little as it can.
+    nlohmann::json scratch_ = nlohmann::json::string_t();
+};
+
+}  // namespace npcgen

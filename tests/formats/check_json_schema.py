@@ -1,0 +1,50 @@
+"""Every JSON npcgen writes validates against the schema kept beside it.
+
+Usage: check_json_schema.py NPCGEN SCHEMA
+"""
+import json
+import subprocess
+import sys
+import tempfile
+
+import jsonschema
+
+npcgen, schema_path = sys.argv[1], sys.argv[2]
+with open(schema_path, encoding="utf-8") as f:
+    schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+
+runs = [
+    ["-n", "200", "--seed", "1"],
+    ["-n", "200", "--seed", "2", "--level", "6", "--mostly-humans"],
+    ["-n", "100", "--seed", "3", "--species", "Aqualish", "--type", "savage"],
+    ["-n", "100", "--seed", "4", "--species", "Givin", "--type", "doctor", "--level", "5"],
+    ["-n", "100", "--seed", "5", "--type", "bountyhunter", "--level", "4"],
+]
+outputs = []
+for args in runs:
+    done = subprocess.run([npcgen, "--format", "json", *args], capture_output=True, check=True)
+    outputs.append((" ".join(args), done.stdout))
+
+# Read-back text with hand edits and notes: unread parts travel in the JSON.
+sheets = subprocess.run([npcgen, "--print", "-n", "3", "--seed", "6"], capture_output=True, check=True).stdout
+edited = b"My notes\r\n\r\n" + sheets.replace(b"SEX: ", b"SX: ", 1).replace(b"Human", b"Space Elf", 1)
+with tempfile.NamedTemporaryFile(suffix=".txt") as f:
+    f.write(edited)
+    f.flush()
+    done = subprocess.run([npcgen, "--input", f.name, "--format", "json"], capture_output=True)
+    if done.returncode != 3:
+        sys.exit(f"reading edited sheets ended with {done.returncode}, not 3: {done.stderr!r}")
+    outputs.append(("edited sheets", done.stdout))
+    document = json.loads(done.stdout)
+    if len(document["unread"]) != 2:
+        sys.exit(f"expected two unread parts, found {document['unread']}")
+
+for what, output in outputs:
+    errors = sorted(validator.iter_errors(json.loads(output)), key=lambda e: list(e.path))
+    for error in errors[:5]:
+        print(f"{what}: {'/'.join(map(str, error.path))}: {error.message}")
+    if errors:
+        sys.exit(1)
+print(f"{len(outputs)} outputs valid")

@@ -1,0 +1,193 @@
+// npcgen's JSON: what it holds, that it reads back to the same sheets, and
+// what it refuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "attributes/dice_code.h"
+#include "formats/json_format.h"
+#include "formats/sheet_reader.h"
+#include "run/option_captions.h"
+#include "run/pcg32_random_source.h"
+#include "sheet/generation_run.h"
+#include "sheet/sheet_text.h"
+
+namespace npcgen {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string run(const GeneratorOptions& options, std::uint64_t seed) {
+    auto random = Pcg32RandomSource::reproducible(seed);
+    return generateSheets(options, random);
+}
+
+Roster generated(const GeneratorOptions& options, std::uint64_t seed) {
+    auto random = Pcg32RandomSource::reproducible(seed);
+    return {generateCharacters(options, random), {}};
+}
+
+// Text to JSON and back to text gives the bytes it started from, and a run
+// written as JSON straight from its characters is the same JSON as that of
+// its text read back.
+TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
+    std::uint64_t seed = 100;
+    for (const SpeciesOption& species : SpeciesOptions) {
+        for (const TypeOption& type : TypeOptions) {
+            GeneratorOptions options;
+            options.count = 3;
+            options.experienceChoice = static_cast<int>(seed % 6) + 1;
+            options.speciesChoice = species.species;
+            options.classChoice = type.characterClass;
+            const std::string text = run(options, seed);
+            const std::string json = toJson(generated(options, seed));
+            ++seed;
+
+            const Reading fromText = readSheets(text);
+            ASSERT_EQ(toJson(fromText.roster), json) << text;
+            const Reading fromJson = readJson(json);
+            ASSERT_FALSE(fromJson.failure) << *fromJson.failure;
+            ASSERT_TRUE(fromJson.roster.unread.empty()) << describe(fromJson.roster.unread[0]);
+            ASSERT_EQ(sheetText(fromJson.roster.characters), text);
+            ASSERT_EQ(fromJson.roster, fromText.roster);
+        }
+    }
+}
+
+TEST(JsonFormat, TheLargestRunGoesThroughJsonAndBack) {
+    GeneratorOptions options;
+    options.count = 32767;
+    const std::string text = run(options, 9);
+    const Reading back = readJson(toJson(readSheets(text).roster));
+    EXPECT_FALSE(back.failure);
+    EXPECT_TRUE(sheetText(back.roster.characters) == text);
+}
+
+TEST(JsonFormat, WritesPlainFieldsWithDiceAndPips) {
+    GeneratorOptions options;
+    options.speciesChoice = Species::Aqualish;
+    options.classChoice = CharacterClass::Doctor;
+    options.experienceChoice = 4;
+    const Roster roster = generated(options, 3);
+    const Json json = Json::parse(toJson(roster));
+    EXPECT_EQ(json["format"], "npcgen-characters");
+    EXPECT_EQ(json["version"], 1);
+    const Json& character = json["characters"][0];
+    const Character& source = roster.characters[0];
+    EXPECT_EQ(character["name"], source.name);
+    EXPECT_EQ(character["species"], "Aqualish");
+    EXPECT_EQ(character["type"], "doctor");
+    EXPECT_EQ(character["attributes"]["technical"]["pips"], source.pips(Attribute::Technical));
+    EXPECT_EQ(character["attributes"]["technical"]["dice"], DiceCode(source.pips(Attribute::Technical)));
+    EXPECT_EQ(character["skills"].size(), source.skills.size());
+    for (std::size_t i = 0; i < source.skills.size(); ++i) {
+        EXPECT_EQ(character["skills"][i]["name"], source.skills[i].name.view());
+        EXPECT_EQ(character["skills"][i]["pips"], source.skills[i].pips);
+    }
+    EXPECT_EQ(character["credits"], *source.credits);
+    EXPECT_EQ(character["swimmingMove"], 5);
+    EXPECT_EQ(character["specialAbilities"]["abilities"][0]["name"], "Aquatic");
+}
+
+// The items that a sheet does not write as "text, " carry their spelling, so
+// the sheet comes back exactly.
+TEST(JsonFormat, ItemsSpelledOtherwiseCarryTheirSheetText) {
+    Character character;
+    character.name = "Test";
+    character.equipment = readSheets("NAME: T \r\nTYPE: Human doctor\r\nSEX: Male \r\n"
+                                     "DEXTERITY 2D, KNOWLEDGE 2D, MECHANICAL 2D, PERCEPTION 2D, STRENGTH 2D, TECHNICAL 2D.\r\n"
+                                     "SKILLS: Dodge 3D\r\n"
+                                     "EQUIPMENT: medic-scanner (+1D to first aid), survival kit,modified (+1D damage) "
+                                     "vibroaxe (mod, STR+3D+1), comlink, 30 credits.\r\n"
+                                     "FORCE SENSITIVE?: No\r\nFORCE POINTS?: 0\r\nCHARACTER POINTS: 3\r\nMOVE: 10\r\n")
+                              .roster.characters.at(0)
+                              .equipment;
+    const Json json = Json::parse(toJson({{character}, {}}));
+    EXPECT_EQ(json["characters"][0]["equipment"], Json::parse(R"json([
+        {"text": "medic-scanner (+1D to first aid)", "sheetText": " medic-scanner (+1D to first aid), "},
+        {"text": "survival kit", "sheetText": "survival kit,"},
+        {"text": "modified (+1D damage) vibroaxe (mod, STR+3D+1)"},
+        {"text": "comlink"}
+    ])json"));
+}
+
+TEST(JsonFormat, UnreadPartsTravelWithTheCharacters) {
+    Roster roster = readSheets("notes\r\n\r\n" + run({}, 1) + "more notes\r\n").roster;
+    ASSERT_EQ(roster.unread.size(), 2U);
+    const Reading back = readJson(toJson(roster));
+    EXPECT_EQ(back.roster, roster);
+}
+
+TEST(JsonFormat, RefusesWhatIsNotItsJson) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"not JSON", "{\"characters\": [\n  {\"name\": }\n]}", "the input is not valid JSON (line 2, column 12)"},
+        {"another kind", R"({"format": "something else", "characters": []})",
+         "the input is JSON of another kind than npcgen's characters"},
+        {"a newer version", R"({"format": "npcgen-characters", "version": 2, "characters": []})",
+         "the input was written by a newer npcgen (format version 2)"},
+        {"no characters", R"({"people": []})", "the input is JSON without a list of 'characters'"},
+        {"Foundry actors", R"([{"name": "A", "type": "npc", "system": {}, "items": []}])",
+         "the input holds Foundry VTT actors; npcgen reads its own JSON (--format json) and sheet text"},
+        {"a number", "42", "the input is JSON, but neither npcgen's characters nor a list of them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reading reading = readJson(c.json);
+        ASSERT_TRUE(reading.failure);
+        EXPECT_EQ(*reading.failure, c.failure);
+    }
+}
+
+// A character that cannot be read is kept, whole, with what was wrong; the
+// others are read.
+TEST(JsonFormat, KeepsCharactersItCannotRead) {
+    GeneratorOptions four;
+    four.count = 4;
+    const Json document = Json::parse(toJson(generated(four, 8)));
+    const std::string strength = document["characters"][2]["attributes"]["strength"]["dice"];
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        std::string problem;
+    };
+    const std::vector<Case> cases{
+        {"a missing field", [](Json& c) { c.erase("move"); }, "'move' is missing"},
+        {"a field of the wrong kind", [](Json& c) { c["skills"] = "many"; }, "'skills' must be a list"},
+        {"dice and pips that disagree", [](Json& c) { c["attributes"]["strength"]["pips"] = 40; },
+         "attribute 'strength': 'dice' " + strength + " and 'pips' 40 disagree"},
+        {"a dice code that is not one", [](Json& c) { c["attributes"]["mechanical"]["dice"] = "lots"; },
+         "attribute 'mechanical': 'dice' must be a dice code such as 2D+1"},
+        {"a negative rating", [](Json& c) { c["skills"][0].erase("dice"); c["skills"][0]["pips"] = -1; },
+         "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() +
+             "': 'pips' must be a whole number from 0"},
+        {"a name on two lines", [](Json& c) { c["name"] = "Two\nlines"; }, "'name' must be one line"},
+        {"an unknown attribute", [](Json& c) { c["skills"][0]["attribute"] = "luck"; },
+         "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() + "': unknown attribute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json spoilt = document;
+        c.spoil(spoilt["characters"][2]);
+        const Reading reading = readJson(spoilt.dump());
+        ASSERT_FALSE(reading.failure);
+        EXPECT_EQ(reading.roster.characters.size(), 3U);
+        ASSERT_EQ(reading.roster.unread.size(), 1U);
+        const UnreadPart& part = reading.roster.unread[0];
+        EXPECT_EQ(part.problem, c.problem);
+        EXPECT_EQ(describe(part), "sheet 3: " + c.problem);
+        EXPECT_EQ(part.before, 2U);
+        EXPECT_EQ(Json::parse(part.text), spoilt["characters"][2]);
+    }
+}
+
+}  // namespace
+}  // namespace npcgen
