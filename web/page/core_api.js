@@ -79,10 +79,6 @@
         if (!module._npcgen_address_run()) return { refusal: result() };
         return { run: JSON.parse(result()) };
       },
-      // Whether this module reads and writes the formats.
-      canExport() {
-        return typeof module._npcgen_export === 'function';
-      },
       // Exports of a text, read as sheets. kind: 'sheets', 'markdown', 'json'
       // or 'actors'. Gives {unread: [descriptions], files: [{name, bytes}]}
       // or {failure}.

@@ -65,6 +65,15 @@
       box.append(button);
       optionButtons[kind].push(button);
     });
+    // Arrow keys move the choice, as in any group of radio buttons.
+    box.addEventListener('keydown', (event) => {
+      const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+      if (!step) return;
+      event.preventDefault();
+      const next = (controls[kind] + step + options.length) % options.length;
+      select(kind, next);
+      optionButtons[kind][next].focus();
+    });
   }
 
   function select(kind, index) {
@@ -130,9 +139,7 @@
 
     const page = element('div', { class: 'page-commands', 'data-control': 'pageCommands' });
     windowBox.append(page);
-    const saveAs = command('saveAs', 'Save as\u2026', page, toggleSaveMenu);
-    saveAs.setAttribute('aria-haspopup', 'menu');
-    saveAs.disabled = !core.canExport();
+    command('saveAs', 'Save as\u2026', page, toggleSaveMenu).setAttribute('aria-haspopup', 'menu');
     command('copyLink', 'Copy link', page, copyLink);
 
     byId('readme-title').textContent = texts.readMeTitle;
