@@ -19,6 +19,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <cstdio>
 
@@ -53,6 +55,24 @@ QString kindOf(const QWidget& widget) {
     return QStringLiteral("other");
 }
 
+QJsonObject rectangle(const QRect& rect) {
+    return {{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
+}
+
+// Where the style draws a frame's caption and its panel, inside the frame.
+QJsonObject framePartsOf(const QGroupBox& frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&frame);
+    option.text = frame.title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QStyle& style = *frame.style();
+    return {
+        {"label", rectangle(style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame))},
+        {"panel", rectangle(style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &frame))},
+    };
+}
+
 // Every named control of a window: where it stands in the window, its size,
 // its font and what it is.
 QJsonObject layoutOf(const QWidget& window) {
@@ -64,7 +84,7 @@ QJsonObject layoutOf(const QWidget& window) {
         // Text boxes fill with the base colour, everything else with its own role.
         const QPalette::ColorRole background =
             kind == QLatin1String("text") || kind == QLatin1String("count") ? QPalette::Base : child->backgroundRole();
-        controls.insert(child->objectName(), QJsonObject{
+        QJsonObject facts{
             {"kind", kind},
             {"parent", child->parentWidget() == &window ? QString() : child->parentWidget()->objectName()},
             {"x", child->x()}, {"y", child->y()},
@@ -73,7 +93,9 @@ QJsonObject layoutOf(const QWidget& window) {
             {"font", fontOf(*child)},
             {"background", colourName(child->palette().color(background))},
             {"foreground", colourName(child->palette().color(child->foregroundRole()))},
-        });
+        };
+        if (const auto* frame = qobject_cast<const QGroupBox*>(child)) facts.insert("parts", framePartsOf(*frame));
+        controls.insert(child->objectName(), facts);
     }
     return QJsonObject{
         {"width", window.width()},

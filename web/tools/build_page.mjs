@@ -70,9 +70,13 @@ function controlRules() {
     const generic = control.kind === 'frame' && control.font.families[0] === 'Papyrus' ? 'serif' : 'sans-serif';
     if (control.kind === 'frame') {
       rules.push(`${selector(name)} { --frame-background: ${control.background}; }`);
-      rules.push(`@media (min-width: 681px) { ${selector(name)} > legend { font: ${font(control.font, generic)}; } }`);
+      // The caption where the style puts it, and the panel below it.
+      const { label } = control.parts;
+      places.push(`  #window ${selector(name)} > legend { font: ${font(control.font, generic)};`
+        + ` left: ${label.x}px; top: ${label.y}px; height: ${label.height}px; line-height: ${label.height}px; }`);
+      places.push(`  #window ${selector(name)}::before { top: ${label.y + label.height}px; }`);
     } else if (control.kind !== 'text' && control.kind !== 'label') {
-      rules.push(`@media (min-width: 681px) { ${selector(name)} { font: ${font(control.font, generic)}; } }`);
+      places.push(`  #window ${selector(name)} { font: ${font(control.font, generic)}; }`);
     }
     // Inside a frame a control stands where it stands in its frame.
     const [left, top] = control.parent ? [control.x, control.y] : [control.left, control.top];
@@ -85,7 +89,9 @@ function controlRules() {
   const gap = 8;
   const commandsTop = typeFrame.top + typeFrame.height + gap;
   const commandsLeft = typeFrame.left + typeOption.x;
-  places.push(`  fieldset.frame > legend { position: absolute; left: 0; top: 0; padding: 0 0 0 2px; }`);
+  places.push(`  fieldset.frame > legend { position: absolute; padding: 0 0 0 2px; white-space: nowrap; }`);
+  places.push(`  fieldset.frame::before { content: ""; position: absolute; left: 0; right: 0; bottom: 0;`
+    + ` border: 1px solid rgba(0, 0, 0, 0.12); border-radius: 2px; pointer-events: none; }`);
   places.push(`  .commands { display: contents; }`);
   places.push(`  .page-commands { ${box(commandsLeft, commandsTop, typeOption.width, layout.height - gap - commandsTop)} }`);
   places.push(`  #save-menu { left: ${commandsLeft}px; bottom: ${layout.height - commandsTop + 2}px; }`);
