@@ -257,7 +257,8 @@
     const adding = add && textBox.value.trim() !== '';
     const large = core.countStep(countText, 0);
     // The wait indicator first, when the run is long enough to be seen.
-    if (large.text !== undefined && Number(large.text) >= kLargeRun) {
+    const longRun = large.text !== undefined && Number(large.text) >= kLargeRun;
+    if (longRun) {
       busy = true;
       document.body.classList.add('busy');
       await nextFrame();
@@ -274,6 +275,9 @@
       } else {
         step(made.text, { seed: runSeed, count: made.made, controls: chosen }, null);
       }
+      // A long text's layout takes the browser a while: do it now, while
+      // the wait indicator is up, not after it has gone.
+      if (longRun) void textBox.scrollHeight;
       textBox.scrollTop = adding ? textBox.scrollHeight : 0;
       // Stacked on a narrow screen, the text is below the controls: show it.
       if (narrowScreen.matches) textBox.scrollIntoView({ block: 'start' });
