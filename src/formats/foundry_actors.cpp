@@ -110,12 +110,7 @@ void actor(JsonWriter& json, const Character& character) {
     json.beginObject(Layout::Inline);
     json.member("sex", character.sex.view());
     json.member("forceSensitive", character.forceSensitive);
-    json.key("swimmingMove");
-    if (character.swimmingMove) {
-        json.value(*character.swimmingMove);
-    } else {
-        json.null();
-    }
+    json.member("swimmingMove", character.swimmingMove);
     json.endObject();
     json.endObject();
     json.endObject();

@@ -79,12 +79,7 @@ void characterJson(JsonWriter& json, const Character& character) {
     }
     json.endArray();
 
-    json.key("credits");
-    if (character.credits) {
-        json.value(*character.credits);
-    } else {
-        json.null();
-    }
+    json.member("credits", character.credits);
     json.member("forceSensitive", character.forceSensitive);
     json.member("forcePoints", character.forcePoints);
     json.member("characterPoints", character.characterPoints);
@@ -108,12 +103,7 @@ void characterJson(JsonWriter& json, const Character& character) {
         json.null();
     }
     json.member("move", character.move);
-    json.key("swimmingMove");
-    if (character.swimmingMove) {
-        json.value(*character.swimmingMove);
-    } else {
-        json.null();
-    }
+    json.member("swimmingMove", character.swimmingMove);
     json.endObject();
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ public:
     void value(std::size_t number) { value(static_cast<long long>(number)); }
     void value(bool truth);
     void null();
+    // The value, or null where there is none.
+    template <class T>
+    void value(const std::optional<T>& maybe) {
+        if (maybe) {
+            value(*maybe);
+        } else {
+            null();
+        }
+    }
 
     // A member in one call.
     template <class T>
