@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
-#include "app/option_names.h"
 #include "app/system_random_source.h"
 #include "formats/json_format.h"
 #include "formats/line_ends.h"
 #include "formats/sheet_reader.h"
+#include "run/option_names.h"
 #include "run/pcg32_random_source.h"
 #include "sheet/generation_run.h"
 

@@ -3,27 +3,26 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/file_io.h"
-#include "app/option_names.h"
 #include "app/system_random_source.h"
 #include "formats/foundry_actors.h"
 #include "formats/json_format.h"
 #include "formats/line_ends.h"
 #include "formats/markdown_format.h"
 #include "formats/sheet_reader.h"
+#include "run/option_names.h"
 #include "sheet/generation_run.h"
 #include "sheet/sheet_text.h"
 
 namespace npcgen {
 namespace {
-
-constexpr int kMaxCount = 32767;
 
 // The formats the text mode writes, by the name --format takes.
 enum class Format { Text, Json, Markdown, Foundry };
@@ -46,16 +45,6 @@ struct FileTrouble {
     std::string message;
 };
 
-std::optional<int> wholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string joined(const std::vector<std::string_view>& names) {
@@ -72,34 +61,9 @@ std::vector<std::string_view> formatNames() {
 
 GeneratorOptions optionsFrom(const std::string& count, const std::string& level, const std::string& species,
                              const std::string& type, bool mostlyHumans, bool noShamansOrSavages) {
-    GeneratorOptions options;
-    const std::optional<int> n = wholeNumber(count);
-    if (!n || *n < 1 || *n > kMaxCount) {
-        throw BadInput{"count " + inQuotes(count) + " is not a whole number from 1 to 32767"};
-    }
-    options.count = static_cast<std::int16_t>(*n);
-
-    const std::optional<int> experience = levelFromName(level);
-    if (!experience) {
-        throw BadInput{"unknown level " + inQuotes(level) + "; accepted: " + acceptedLevels()};
-    }
-    options.experienceChoice = *experience;
-
-    const auto speciesChoice = speciesFromName(species);
-    if (!speciesChoice) {
-        throw BadInput{"unknown species " + inQuotes(species) + "; accepted: " + acceptedSpecies()};
-    }
-    options.speciesChoice = speciesChoice->fixed;
-
-    const auto classChoice = classFromName(type);
-    if (!classChoice) {
-        throw BadInput{"unknown type " + inQuotes(type) + "; accepted: " + acceptedClasses()};
-    }
-    options.classChoice = classChoice->fixed;
-
-    options.mostlyHumans = mostlyHumans;
-    options.noShamansOrSavages = noShamansOrSavages;
-    return options;
+    NamedOptions named = optionsFromNames({count, level, species, type, mostlyHumans, noShamansOrSavages});
+    if (!named.options) throw BadInput{std::move(named.refusal)};
+    return *named.options;
 }
 
 Format formatFrom(const std::string& name) {
@@ -117,12 +81,9 @@ LineEnds lineEndsFrom(const std::string& name) {
 
 std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
     if (!seeded) return makeSystemRandomSource();
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
-    if (seed.empty() || error != std::errc{} || end != seed.data() + seed.size()) {
-        throw BadInput{"seed " + inQuotes(seed) + " is not a whole number from 0 to 18446744073709551615"};
-    }
-    return makeSeededRandomSource(value);
+    const std::optional<std::uint64_t> value = seedFromName(seed);
+    if (!value) throw BadInput{seedRefusal(seed)};
+    return makeSeededRandomSource(*value);
 }
 
 // The one-line-per-name lists that --list WHAT prints, for scripts and the

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "closing/equipment_texts.h"
 #include "closing/special_abilities.h"
@@ -18,10 +17,33 @@
 namespace npcgen {
 namespace {
 
+// A list that a constant expression grows, up to a fixed capacity. Not
+// std::vector: that is usable in constant expressions only in some standard
+// libraries (not in the WebAssembly build's).
+template <class T, std::size_t Capacity>
+class ConstantList {
+public:
+    constexpr void push_back(const T& item) {
+        if (size_ == Capacity) throw "a constant list is full";
+        items_[size_++] = item;
+    }
+    constexpr std::size_t size() const { return size_; }
+    constexpr const T* begin() const { return items_.data(); }
+    constexpr const T* end() const { return items_.data() + size_; }
+    constexpr const T& operator[](std::size_t index) const { return items_[index]; }
+
+private:
+    std::array<T, Capacity> items_{};
+    std::size_t size_ = 0;
+};
+
+// The skills in an open-addressing table (below), at most half full.
+constexpr std::size_t kSkillSlots = 256;
+
 // Every skill the tables write, by name; the same name always goes with
 // the same attribute.
-constexpr std::vector<KnownSkill> skillVocabulary() {
-    std::vector<KnownSkill> skills;
+constexpr ConstantList<KnownSkill, kSkillSlots / 2> skillVocabulary() {
+    ConstantList<KnownSkill, kSkillSlots / 2> skills;
     auto add = [&skills](std::string_view tableText, std::optional<Attribute> attribute) {
         const std::string_view name = skillName(tableText);
         for (const KnownSkill& known : skills) {
@@ -58,11 +80,10 @@ constexpr std::uint32_t hashOf(std::string_view text) {
 
 // The skills in an open-addressing table, so a lookup costs one hash and,
 // nearly always, one comparison.
-constexpr std::size_t kSkillSlots = 256;
 static_assert(kSkillSlots >= 2 * kSkillCount);
 
 consteval std::array<std::int16_t, kSkillSlots> skillSlots() {
-    const std::vector<KnownSkill> skills = skillVocabulary();
+    const auto skills = skillVocabulary();
     std::array<std::int16_t, kSkillSlots> slots{};
     slots.fill(-1);
     for (std::size_t i = 0; i < skills.size(); ++i) {
@@ -74,7 +95,7 @@ consteval std::array<std::int16_t, kSkillSlots> skillSlots() {
 }
 
 consteval std::array<KnownSkill, kSkillCount> skillArray() {
-    const std::vector<KnownSkill> skills = skillVocabulary();
+    const auto skills = skillVocabulary();
     std::array<KnownSkill, kSkillCount> array{};
     std::copy(skills.begin(), skills.end(), array.begin());
     return array;
@@ -84,8 +105,8 @@ constexpr auto kSkillSlotTable = skillSlots();
 
 // Every distinct piece of the equipment texts with the first rule that
 // writes it, sorted by text.
-constexpr std::vector<KnownPiece> pieceVocabulary() {
-    std::vector<KnownPiece> pieces;
+constexpr ConstantList<KnownPiece, EquipmentPieceTexts.size()> pieceVocabulary() {
+    ConstantList<KnownPiece, EquipmentPieceTexts.size()> pieces;
     for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
         const bool seen = std::any_of(pieces.begin(), pieces.end(),
                                       [&piece](const KnownPiece& known) { return known.text == piece.text; });
@@ -97,7 +118,7 @@ constexpr std::vector<KnownPiece> pieceVocabulary() {
 constexpr std::size_t kPieceCount = pieceVocabulary().size();
 
 consteval std::array<KnownPiece, kPieceCount> sortedPieces() {
-    const std::vector<KnownPiece> pieces = pieceVocabulary();
+    const auto pieces = pieceVocabulary();
     std::array<KnownPiece, kPieceCount> sorted{};
     std::copy(pieces.begin(), pieces.end(), sorted.begin());
     std::sort(sorted.begin(), sorted.end(), [](const KnownPiece& a, const KnownPiece& b) { return a.text < b.text; });

@@ -1,7 +1,10 @@
 #include "run/count_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace npcgen {
 namespace {
@@ -11,6 +14,79 @@ constexpr int kSignificantDigits = 15;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+#if defined(__cpp_lib_to_chars)
+// Plain decimal notation, shape already checked, to the nearest double.
+std::optional<double> decimalValue(std::string_view text) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string fixedText(double value, int decimals) {
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, error == std::errc{} ? end : buffer);
+}
+#else
+// Standard libraries without floating-point from_chars and to_chars (the
+// WebAssembly build's) get these. Up to 19 significant digits are exact,
+// which covers every number the count box can use; the C library's printf
+// rounds correctly, and its decimal point is made a point whatever the
+// locale says.
+std::optional<double> decimalValue(std::string_view text) {
+    constexpr int kExactDigits = 19;
+    std::uint64_t significand = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool afterPoint = false;
+    for (const char c : text) {
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (digits == 0 && c == '0') {
+            if (afterPoint) --exponent;
+            continue;
+        }
+        if (digits < kExactDigits) {
+            significand = significand * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (afterPoint) --exponent;
+        } else if (!afterPoint) {
+            ++exponent;
+        }
+    }
+    // Powers of ten up to 1e22 are exact doubles, so one multiplication or
+    // division rounds once.
+    double value = static_cast<double>(significand);
+    for (; exponent > 0; exponent -= std::min(exponent, 22)) value *= std::pow(10.0, std::min(exponent, 22));
+    for (; exponent < 0; exponent += std::min(-exponent, 22)) value /= std::pow(10.0, std::min(-exponent, 22));
+    return value;
+}
+
+std::string fixedText(double value, int decimals) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (length <= 0 || length >= static_cast<int>(sizeof buffer)) return {};
+    std::string text;
+    bool inPoint = false;
+    for (int i = 0; i < length; ++i) {
+        const char c = buffer[i];
+        if (isDigit(c) || (i == 0 && c == '-')) {
+            text += c;
+            inPoint = false;
+        } else if (!inPoint) {
+            text += '.';
+            inPoint = true;
+        }
+    }
+    return text;
+}
+#endif
 
 }  // namespace
 
@@ -38,12 +114,9 @@ std::optional<double> countTextValue(std::string_view text) {
     }
     if (digits == 0 || points > 1) return std::nullopt;
 
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    if (!(value < kLargestMagnitude)) return std::nullopt;
-    return negative ? -value : value;
+    const std::optional<double> value = decimalValue(text);
+    if (!value || !(*value < kLargestMagnitude)) return std::nullopt;
+    return negative ? -*value : *value;
 }
 
 std::optional<std::int16_t> roundedCount(double value) {
@@ -68,10 +141,7 @@ std::string countValueText(double value) {
     const int wholeDigits = magnitude < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
     const int decimals = wholeDigits >= kSignificantDigits ? 0 : kSignificantDigits - wholeDigits;
 
-    char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, error == std::errc{} ? end : buffer);
+    std::string text = fixedText(value, decimals);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') text.pop_back();
         if (text.back() == '.') text.pop_back();

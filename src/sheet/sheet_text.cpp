@@ -233,4 +233,18 @@ std::string sheetText(std::span<const Character> characters) {
     return text;
 }
 
+std::string textWithRunAdded(std::string_view text, std::string_view run) {
+    const std::size_t kept = text.find_last_not_of(" \t\r\n");
+    if (kept == std::string_view::npos) return std::string(run);
+    text = text.substr(0, kept + 1);
+    std::string joined;
+    SheetWriter out(joined);
+    out.reserveMore(text.size() + kSheetSeparator.size() + 8 + run.size());
+    out.append(text);
+    // The same bytes that stand between two sheets of one run.
+    writeSheetEnd(true, out);
+    out.append(run);
+    return joined;
+}
+
 }  // namespace npcgen

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "run/character.h"
 #include "run/sheet_writer.h"
@@ -37,5 +38,11 @@ void writeMoney(const Character& character, SheetWriter& out);
 void writeForceLines(const Character& character, SheetWriter& out);
 void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& out);
 void writeSheetEnd(bool anotherFollows, SheetWriter& out);
+
+// A text with a run added after it, as "add" in a front end makes it: the
+// text's trailing blanks and line breaks give way to the break that ends its
+// last sheet, an empty line, the separator and another empty line, as
+// between two sheets of one run. An empty (or blank) text gives the run.
+std::string textWithRunAdded(std::string_view text, std::string_view run);
 
 }  // namespace npcgen

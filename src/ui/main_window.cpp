@@ -18,6 +18,7 @@
 #include "run/option_captions.h"
 #include "sheet/generation_run.h"
 #include "run/count_text.h"
+#include "run/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
@@ -52,7 +53,7 @@ constexpr std::array<int, LevelOptions.size()> kLevelTops{360, 960, 1560, 2160, 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-QGroupBox* makeFrame(const char* name, const char* caption, const QFont& font, QRect geometry,
+QGroupBox* makeFrame(const char* name, std::string_view caption, const QFont& font, QRect geometry,
                      QWidget* parent) {
     auto* frame = new QGroupBox(text(caption), parent);
     frame->setObjectName(text(name));
@@ -80,7 +81,7 @@ QPushButton* makeOption(std::string_view name, std::string_view caption, QRect g
     return button;
 }
 
-QPushButton* makeCommand(const char* name, const char* caption, QRect geometry, QWidget* parent) {
+QPushButton* makeCommand(const char* name, std::string_view caption, QRect geometry, QWidget* parent) {
     auto* button = new QPushButton(text(caption), parent);
     button->setObjectName(text(name));
     button->setGeometry(geometry);
@@ -108,7 +109,7 @@ private:
 
 MainWindow::MainWindow(RandomSource& random, QWidget* parent) : QWidget(parent), random_(random) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Valdoran D6 NPC generator Ver. 1.1"));
+    setWindowTitle(text(kWindowTitle));
     // Every control has a fixed place over a fixed picture; nothing follows a resize.
     setFixedSize(px(10215), px(9780));
     setFont(sansSerifFont(8.25, true));
@@ -135,7 +136,7 @@ void MainWindow::buildOutput() {
 }
 
 void MainWindow::buildSpeciesFrame() {
-    QGroupBox* frame = makeFrame("Frame1", "Species", captionFont(12, true), twipsRect(4680, 120, 1575, 9495), this);
+    QGroupBox* frame = makeFrame("Frame1", kSpeciesFrameCaption, captionFont(12, true), twipsRect(4680, 120, 1575, 9495), this);
     useLightEdgeColour(frame, QPalette::Window);
     species_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < SpeciesOptions.size(); ++i) {
@@ -148,7 +149,7 @@ void MainWindow::buildSpeciesFrame() {
 }
 
 void MainWindow::buildTypeFrame() {
-    QGroupBox* frame = makeFrame("Frame2", "Type", captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
+    QGroupBox* frame = makeFrame("Frame2", kTypeFrameCaption, captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
     useLightEdgeColour(frame, QPalette::Window);
     types_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < TypeOptions.size(); ++i) {
@@ -160,7 +161,7 @@ void MainWindow::buildTypeFrame() {
 }
 
 void MainWindow::buildExperienceFrame() {
-    QGroupBox* frame = makeFrame("Frame3", "Experience", captionFont(12, true), twipsRect(8160, 120, 1695, 3975), this);
+    QGroupBox* frame = makeFrame("Frame3", kExperienceFrameCaption, captionFont(12, true), twipsRect(8160, 120, 1695, 3975), this);
     useLightEdgeColour(frame, QPalette::Window);
     levels_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < LevelOptions.size(); ++i) {
@@ -172,7 +173,7 @@ void MainWindow::buildExperienceFrame() {
 }
 
 void MainWindow::buildCountFrame() {
-    QGroupBox* frame = makeFrame("Frame4", "Number of characters", font(), twipsRect(8160, 4440, 2055, 1935), this);
+    QGroupBox* frame = makeFrame("Frame4", kCountFrameCaption, font(), twipsRect(8160, 4440, 2055, 1935), this);
 
     count_ = new QLineEdit(QStringLiteral("1"), frame);
     count_->setObjectName(QStringLiteral("numberofcharacters"));
@@ -183,23 +184,23 @@ void MainWindow::buildCountFrame() {
     count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
     count_->setAccessibleName(QStringLiteral("Number of characters"));
 
-    auto* plus = makeCommand("Command2", "+", twipsRect(1080, 360, 255, 255), frame);
+    auto* plus = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
     plus->setAccessibleName(QStringLiteral("One more character"));
     plus->setFont(sansSerifFont(13.5, true));
     connect(plus, &QPushButton::clicked, this, &MainWindow::increaseCount);
 
-    minus_ = makeCommand("Command3", "-", twipsRect(1080, 600, 255, 255), frame);
+    minus_ = makeCommand("Command3", kMinusCaption, twipsRect(1080, 600, 255, 255), frame);
     minus_->setFont(sansSerifFont(13.5, true));
     minus_->setEnabled(false);
     minus_->setAccessibleName(QStringLiteral("One character fewer"));
     connect(minus_, &QPushButton::clicked, this, &MainWindow::decreaseCount);
 
-    noShamansOrSavages_ = new WrappingCheckBox(QStringLiteral("No shamans or savages"), frame);
+    noShamansOrSavages_ = new WrappingCheckBox(text(kNoShamansOrSavagesCaption), frame);
     noShamansOrSavages_->setObjectName(QStringLiteral("nosavage"));
     noShamansOrSavages_->setFont(sansSerifFont(8.25, false));
     noShamansOrSavages_->setGeometry(twipsRect(120, 960, 1455, 375));
 
-    mostlyHumans_ = new WrappingCheckBox(QStringLiteral("Mostly humans"), frame);
+    mostlyHumans_ = new WrappingCheckBox(text(kMostlyHumansCaption), frame);
     mostlyHumans_->setObjectName(QStringLiteral("mosthuman"));
     mostlyHumans_->setFont(sansSerifFont(8.25, false));
     mostlyHumans_->setGeometry(twipsRect(120, 1440, 1815, 375));
@@ -221,11 +222,11 @@ void MainWindow::buildCountFrame() {
 }
 
 void MainWindow::buildCommands() {
-    connect(makeCommand("Command5", "Read me", twipsRect(8280, 6600, 1455, 375), this), &QPushButton::clicked,
+    connect(makeCommand("Command5", kReadMeCaption, twipsRect(8280, 6600, 1455, 375), this), &QPushButton::clicked,
             this, &MainWindow::openReadMe);
-    connect(makeCommand("Command4", "Clear text", twipsRect(8280, 7200, 1455, 375), this), &QPushButton::clicked,
+    connect(makeCommand("Command4", kClearTextCaption, twipsRect(8280, 7200, 1455, 375), this), &QPushButton::clicked,
             this, &MainWindow::clearText);
-    generate_ = makeCommand("Command1", "Generate", twipsRect(8280, 7800, 1455, 735), this);
+    generate_ = makeCommand("Command1", kGenerateCaption, twipsRect(8280, 7800, 1455, 735), this);
     generate_->installEventFilter(this);  // Shift+click adds
     connect(generate_, &QPushButton::clicked, this, [this] {
         const Qt::KeyboardModifiers held = std::exchange(generateModifiers_, Qt::NoModifier);
@@ -236,7 +237,7 @@ void MainWindow::buildCommands() {
 void MainWindow::buildKeyboard() {
     commands_ = new OutputCommands(*output_, *this);
 
-    auto* generateAgain = new QAction(QStringLiteral("Generate"), this);
+    auto* generateAgain = new QAction(text(kGenerateCaption), this);
     generateAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(generateAgain, &QAction::triggered, this, [this] { generate(RunPlacement::Replace); });
     auto* generateAndAdd = new QAction(QStringLiteral("Generate and add"), this);

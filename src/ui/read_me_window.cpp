@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "run/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/window_fonts.h"
 
@@ -17,30 +18,26 @@ constexpr int kHeight = 5340 / 15;
 constexpr int kMargin = 24;
 constexpr int kParagraphGap = 16;
 
-// One paragraph of the read-me, top to bottom.
-struct Paragraph {
-    const char* text;
-    bool bold;
-};
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-constexpr std::array<Paragraph, 6> kParagraphs{{
-    {"Thanks for downloading the Valdoran D6 NPC generator, version 1.1!", true},
-    {"The generator makes unique non-player characters for any D6 game of the space-opera "
-     "setting. Species, type and experience level shape every character's attributes and "
-     "skills; very experienced characters can end up a little above the usual attribute "
-     "ranges of their species. Change any statistic by hand as you see fit, then mark the "
-     "sheets and copy them into any text editor.",
-     false},
-    {"Shift+click Generate (or Ctrl+Shift+G) to add a run after the text; Ctrl+Z and Ctrl+Shift+Z "
-     "undo and redo. Right-click the text to save it as text, Markdown or JSON (Ctrl+S), print it "
-     "(Ctrl+P), export a PDF, or export it for Foundry VTT.",
-     false},
-    {"Comments, ideas and criticism are always welcome, so please send them in.", false},
-    {"Abbreviations in the equipment: BR = blast radius, FR = fire rate.", false},
-    {"Share the generator with the people you play D6 space opera with!", true},
-}};
+// The read-me's paragraphs, with one on this window's own commands after
+// the introduction.
+constexpr auto kParagraphs = [] {
+    std::array<ReadMeParagraph, kReadMeParagraphs.size() + 1> paragraphs{};
+    const ReadMeParagraph commands{
+        "Shift+click Generate (or Ctrl+Shift+G) to add a run after the text; Ctrl+Z and Ctrl+Shift+Z "
+        "undo and redo. Right-click the text to save it as text, Markdown or JSON (Ctrl+S), print it "
+        "(Ctrl+P), export a PDF, or export it for Foundry VTT.",
+        false};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
+        paragraphs[next++] = kReadMeParagraphs[i];
+        if (i == 1) paragraphs[next++] = commands;
+    }
+    return paragraphs;
+}();
 
-QFont paragraphFont(const Paragraph& paragraph) {
+QFont paragraphFont(const ReadMeParagraph& paragraph) {
     return sansSerifFont(paragraph.bold ? 13.0 : 11.0, paragraph.bold);
 }
 
@@ -48,13 +45,13 @@ QFont paragraphFont(const Paragraph& paragraph) {
 
 ReadMeWindow::ReadMeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Read me"));
+    setWindowTitle(text(kReadMeTitle));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The text is only painted; screen readers get it from here.
     QStringList texts;
-    for (const Paragraph& paragraph : kParagraphs) texts << QString::fromUtf8(paragraph.text);
+    for (const ReadMeParagraph& paragraph : kParagraphs) texts << text(paragraph.text);
     setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
@@ -73,7 +70,7 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
     int textHeight = 0;
     for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
         painter.setFont(paragraphFont(kParagraphs[i]));
-        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, QString::fromUtf8(kParagraphs[i].text));
+        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, text(kParagraphs[i].text));
         textHeight += bounds[i].height();
     }
     const int gaps = static_cast<int>(kParagraphs.size()) - 1;
@@ -82,7 +79,7 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
     for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
         painter.setFont(paragraphFont(kParagraphs[i]));
         const QRect box(area.left(), top, area.width(), bounds[i].height());
-        painter.drawText(box, Qt::TextWordWrap, QString::fromUtf8(kParagraphs[i].text));
+        painter.drawText(box, Qt::TextWordWrap, text(kParagraphs[i].text));
         top += bounds[i].height() + gap;
     }
 }

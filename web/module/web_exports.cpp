@@ -1,0 +1,171 @@
+// What leaves the page: the text area's text read by the core's sheet
+// reader and written in each format, and the stat cards' facts for print.
+// The page hands the text in input 0; each file comes back by number.
+
+#include <emscripten/emscripten.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attributes/dice_code.h"
+#include "formats/foundry_actors.h"
+#include "formats/json_format.h"
+#include "formats/line_ends.h"
+#include "formats/markdown_format.h"
+#include "formats/roster.h"
+#include "formats/sheet_reader.h"
+#include "run/attribute.h"
+#include "sheet/sheet_text.h"
+#include "web_buffers.h"
+
+namespace npcgen::web {
+namespace {
+
+struct File {
+    std::string name;
+    std::string bytes;
+};
+
+std::vector<File> files;
+std::vector<std::string> unread;
+
+// The lines a sheet writer wrote, without the line breaks it began them with.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+template <class Write>
+std::string written(Write write) {
+    std::string text;
+    SheetWriter out(text);
+    write(out);
+    return text;
+}
+
+// One card's facts as JSON: the character's name, species, type and sex,
+// its attributes and skills with their dice codes, its equipment as the
+// sheet writes it, and the sheet's own closing lines (Force, points,
+// special abilities, move).
+void appendCard(std::string& out, const Character& character) {
+    out += "{\"name\":";
+    appendJson(out, character.name);
+    out += ",\"species\":";
+    appendJson(out, character.species.view());
+    out += ",\"type\":";
+    appendJson(out, character.type.view());
+    out += ",\"sex\":";
+    appendJson(out, character.sex.view());
+    out += ",\"attributes\":[";
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        if (i > 0) out += ',';
+        out += "{\"name\":";
+        appendJson(out, AttributeTable[i].name);
+        out += ",\"dice\":";
+        appendJson(out, DiceCode(character.attributes[i]));
+        out += '}';
+    }
+    out += "],\"skills\":[";
+    for (std::size_t i = 0; i < character.skills.size(); ++i) {
+        if (i > 0) out += ',';
+        out += "{\"name\":";
+        appendJson(out, character.skills[i].name.view());
+        out += ",\"dice\":";
+        appendJson(out, DiceCode(character.skills[i].pips));
+        out += '}';
+    }
+    out += "],\"equipment\":";
+    appendJson(out, written([&](SheetWriter& to) {
+        writeEquipment(character.equipment, to);
+        writeMoney(character, to);
+    }));
+    out += ",\"lines\":[";
+    std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
+    for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
+        lines.push_back(std::move(line));
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += ',';
+        appendJson(out, lines[i]);
+    }
+    out += "]}";
+}
+
+std::string cards(std::span<const Character> characters) {
+    std::string out = "{\"characters\":[";
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i > 0) out += ',';
+        appendCard(out, characters[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+enum class Export { Sheets = 0, Markdown = 1, Json = 2, Actors = 3, Cards = 4 };
+
+}  // namespace
+}  // namespace npcgen::web
+
+using namespace npcgen;
+using namespace npcgen::web;
+
+extern "C" {
+
+// Reads input 0 and writes it as `kind` (see Export). Returns 1 with the
+// files and the unread parts ready, or 0 with why the text cannot be read
+// at all as the result.
+EMSCRIPTEN_KEEPALIVE int npcgen_export(int kind) {
+    files.clear();
+    unread.clear();
+    const std::string_view text = input(0);
+    if (static_cast<Export>(kind) == Export::Sheets) {
+        // The text as it stands, edits and all, with the sheet's line ends.
+        files.push_back({"npcgen-sheets.txt", withLineEnds(std::string(text), LineEnds::CrLf)});
+        return 1;
+    }
+    Reading reading = readSheets(text);
+    if (reading.failure) {
+        result() = *reading.failure;
+        return 0;
+    }
+    const Roster& roster = reading.roster;
+    for (const UnreadPart& part : roster.unread) unread.push_back(describe(part));
+    switch (static_cast<Export>(kind)) {
+        case Export::Markdown: files.push_back({"npcgen-sheets.md", toMarkdown(roster)}); break;
+        case Export::Json: files.push_back({"npcgen-characters.json", toJson(roster)}); break;
+        case Export::Actors: {
+            const std::vector<std::string> names = actorFileNames(roster.characters);
+            for (std::size_t i = 0; i < roster.characters.size(); ++i) {
+                files.push_back({names[i], foundryActor(roster.characters[i])});
+            }
+            break;
+        }
+        case Export::Cards: files.push_back({"cards.json", cards(roster.characters)}); break;
+        case Export::Sheets: break;
+    }
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int npcgen_unread_count() { return static_cast<int>(unread.size()); }
+EMSCRIPTEN_KEEPALIVE void npcgen_unread(int index) { result() = unread.at(static_cast<std::size_t>(index)); }
+EMSCRIPTEN_KEEPALIVE int npcgen_file_count() { return static_cast<int>(files.size()); }
+EMSCRIPTEN_KEEPALIVE void npcgen_file_name(int index) { result() = files.at(static_cast<std::size_t>(index)).name; }
+EMSCRIPTEN_KEEPALIVE void npcgen_file(int index) { result() = files.at(static_cast<std::size_t>(index)).bytes; }
+
+// Frees the files once the page has them.
+EMSCRIPTEN_KEEPALIVE void npcgen_export_done() {
+    std::vector<File>().swap(files);
+    std::vector<std::string>().swap(unread);
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+// The page's view of the WebAssembly core: JavaScript values in, texts out.
+// Texts cross as UTF-8 through the module's two input buffers and its
+// result buffer (see web/module/web_api.cpp). Loaded as a plain script in
+// the page and with require() in Node's tests.
+(function (root) {
+  'use strict';
+
+  function wrapCore(module) {
+    const encoder = new TextEncoder();
+    const decoder = new TextDecoder();
+
+    // Input 0 takes the text area's text, input 1 small texts.
+    function put(which, text) {
+      const bytes = encoder.encode(text);
+      const at = module._npcgen_input(which, bytes.length);
+      module.HEAPU8.set(bytes, at);
+    }
+    function result() {
+      const at = module._npcgen_result();
+      return decoder.decode(module.HEAPU8.subarray(at, at + module._npcgen_result_size()));
+    }
+    function bytesResult() {
+      const at = module._npcgen_result();
+      return module.HEAPU8.slice(at, at + module._npcgen_result_size());
+    }
+
+    return {
+      // The window's captions, options and read-me, as the core has them.
+      texts() {
+        module._npcgen_texts();
+        return JSON.parse(result());
+      },
+      // Seeds the picker of run seeds from two 32-bit entropy words.
+      seedFromEntropy(high, low) {
+        module._npcgen_entropy(high >>> 0, low >>> 0);
+      },
+      // A new run seed, as decimal text (64 bits).
+      pickSeed() {
+        module._npcgen_pick_seed();
+        return result();
+      },
+      // One run. controls: {level, species, type} indices into the option
+      // lists, and the two boxes. Gives {made, text}, or {refusal} when the
+      // seed or the count text is refused. With addTo, the run is added
+      // after that text.
+      generate(seed, countText, controls, addTo) {
+        put(1, seed);
+        if (!module._npcgen_use_seed()) return { refusal: result() };
+        put(1, countText);
+        const adding = typeof addTo === 'string';
+        if (adding) put(0, addTo);
+        const made = module._npcgen_generate(controls.level, controls.species, controls.type,
+          controls.mostlyHumans ? 1 : 0, controls.noShamansOrSavages ? 1 : 0, adding ? 1 : 0);
+        if (!made) return { refusal: result() };
+        const text = result();
+        module._npcgen_release();
+        return { made, text };
+      },
+      // "+" (1) and "-" (-1): {text} to put in the box, or {refusal}.
+      countStep(countText, step) {
+        put(1, countText);
+        return module._npcgen_count_step(step) ? { text: result() } : { refusal: result() };
+      },
+      // Whether the count text holds exactly 1.
+      countIsOne(countText) {
+        put(1, countText);
+        return module._npcgen_count_is_one() === 1;
+      },
+      // The run an address names: pairs of [name, value] as the address
+      // holds them. Gives {run: {count, level, species, type, mostlyHumans,
+      // noShamansOrSavages, seed}} or {refusal}.
+      readAddress(pairs) {
+        module._npcgen_address_start();
+        for (const [name, value] of pairs) {
+          put(0, name);
+          put(1, value);
+          if (!module._npcgen_address_value()) return { refusal: result() };
+        }
+        if (!module._npcgen_address_run()) return { refusal: result() };
+        return { run: JSON.parse(result()) };
+      },
+      // Exports of a text, read as sheets. kind: 'sheets', 'markdown', 'json'
+      // or 'actors'. Gives {unread: [descriptions], files: [{name, bytes}]}
+      // or {failure}.
+      exportText(text, kind) {
+        const kinds = { sheets: 0, markdown: 1, json: 2, actors: 3, cards: 4 };
+        put(0, text);
+        const status = module._npcgen_export(kinds[kind]);
+        if (status === 0) {
+          const failure = result();
+          module._npcgen_release();
+          return { failure };
+        }
+        const unread = [];
+        for (let i = 0; i < module._npcgen_unread_count(); ++i) {
+          module._npcgen_unread(i);
+          unread.push(result());
+        }
+        const files = [];
+        for (let i = 0; i < module._npcgen_file_count(); ++i) {
+          module._npcgen_file_name(i);
+          const name = result();
+          module._npcgen_file(i);
+          files.push({ name, bytes: bytesResult() });
+        }
+        module._npcgen_export_done();
+        module._npcgen_release();
+        return { unread, files };
+      },
+    };
+  }
+
+  if (typeof module === 'object' && module.exports) module.exports = wrapCore;
+  else root.npcgenWrapCore = wrapCore;
+})(this);

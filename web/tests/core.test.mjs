@@ -1,0 +1,182 @@
+// The WebAssembly core against the native program: the same seed and
+// options give the same bytes; the address and the count box follow the
+// text mode's and the window's rules.
+import { test, describe, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { loadCore, printed, sha256 } from './support/core.mjs';
+
+let core;
+let texts;
+before(async () => {
+  core = await loadCore();
+  texts = core.texts();
+});
+
+const indexOf = (list, caption) => {
+  const index = list.findIndex((option) => option.caption === caption);
+  assert.notEqual(index, -1, `no option ${caption}`);
+  return index;
+};
+
+// Option sets as the text mode names them and as the page's controls hold them.
+const runs = [
+  { args: ['--seed', '42', '-n', '3'], controls: {} },
+  { args: ['--seed', '1', '-n', '1', '--level', '6', '--species', 'Wookiee', '--type', 'Force user'],
+    controls: { level: 'Major hero/villan', species: 'Wookiee', type: 'Force user' } },
+  { args: ['--seed', '7', '-n', '40', '--level', '3', '--species', 'Human', '--type', 'soldier'],
+    controls: { level: 'Veteran', species: 'Human', type: 'Soldier' } },
+  { args: ['--seed', '18446744073709551615', '-n', '25', '--mostly-humans', '--no-shamans-or-savages'],
+    controls: { mostlyHumans: true, noShamansOrSavages: true } },
+  { args: ['--seed', '0', '-n', '200', '--level', '4', '--type', 'smuggler'],
+    controls: { level: 'Elite', type: 'Smuggler/pirate' } },
+  { args: ['--seed', '9001', '-n', '60', '--species', "Twi'lek", '--mostly-humans'],
+    controls: { species: 'Twi\u00b4lek', mostlyHumans: true } },
+];
+
+function controlsOf(named) {
+  return {
+    level: named.level ? indexOf(texts.levels, named.level) : 0,
+    species: named.species ? indexOf(texts.species, named.species) : 0,
+    type: named.type ? indexOf(texts.types, named.type) : 0,
+    mostlyHumans: Boolean(named.mostlyHumans),
+    noShamansOrSavages: Boolean(named.noShamansOrSavages),
+  };
+}
+
+describe('the same sheets as the text mode', () => {
+  for (const run of runs) {
+    test(run.args.join(' '), () => {
+      const seed = run.args[run.args.indexOf('--seed') + 1];
+      const count = run.args[run.args.indexOf('-n') + 1];
+      const made = core.generate(seed, count, controlsOf(run.controls));
+      assert.equal(made.made, Number(count));
+      assert.equal(sha256(Buffer.from(made.text, 'utf8')), sha256(printed(run.args)));
+    });
+  }
+
+  test('an address gives the controls of the same run', () => {
+    for (const run of runs) {
+      const seed = run.args[run.args.indexOf('--seed') + 1];
+      const pairs = [['seed', seed]];
+      for (let i = 0; i < run.args.length; ++i) {
+        const name = { '-n': 'count', '--level': 'level', '--species': 'species', '--type': 'type' }[run.args[i]];
+        if (name) pairs.push([name, run.args[i + 1]]);
+      }
+      if (run.controls.mostlyHumans) pairs.push(['mostly-humans', '1']);
+      if (run.controls.noShamansOrSavages) pairs.push(['no-shamans-or-savages', '']);
+      const read = core.readAddress(pairs);
+      assert.equal(read.refusal, undefined, read.refusal);
+      assert.deepEqual({ ...read.run }, {
+        ...controlsOf(run.controls), seed, count: run.args[run.args.indexOf('-n') + 1],
+      });
+    }
+  });
+});
+
+describe('the address', () => {
+  test('every option\'s link name reads back as that option', () => {
+    const lists = { level: texts.levels, species: texts.species, type: texts.types };
+    for (const [name, list] of Object.entries(lists)) {
+      list.forEach((option, index) => {
+        const read = core.readAddress([[name, option.link]]);
+        assert.equal(read.run?.[name], index, `${name}=${option.link}`);
+        assert.match(option.link, /^[a-z0-9]+$/);
+      });
+    }
+  });
+
+  test('bad values are refused with a message naming them', () => {
+    const cases = [
+      [['species', 'Ewok'], /unknown species "Ewok"; accepted: Random, Aqualish/],
+      [['level', '9'], /unknown level "9"/],
+      [['count', '1e9'], /count "1e9" is not a whole number from 1 to 32767/],
+      [['count', '0'], /count "0"/],
+      [['count', '32768'], /count "32768"/],
+      [['count', '2.5'], /count "2.5"/],
+      [['type', '<script>alert(1)</script>'], /unknown type "<script>alert\(1\)<\/script>"/],
+      [['seed', '-1'], /seed "-1" is not a whole number from 0 to 18446744073709551615/],
+      [['seed', '18446744073709551616'], /seed "18446744073709551616"/],
+      [['seed', ''], /seed ""/],
+      [['mostly-humans', 'maybe'], /mostly-humans "maybe" is not 1 or 0/],
+      [['colour', 'red'], /unknown value "colour" in the address/],
+      [['species', 'Human\u0000<b>'], /unknown species "Human\u0000<b>"/],
+    ];
+    for (const [pair, message] of cases) {
+      const read = core.readAddress([pair]);
+      assert.equal(read.run, undefined, pair.join('='));
+      assert.match(read.refusal, message);
+    }
+  });
+
+  test('names are matched as the text mode matches them', () => {
+    const cases = [
+      [['species', 'twilek'], 'species', 'Twi\u00b4lek'],
+      [['species', "Twi'lek"], 'species', 'Twi\u00b4lek'],
+      [['species', 'MON CALAMARI'], 'species', 'Mon Calamari'],
+      [['type', 'pirate'], 'type', 'Smuggler/pirate'],
+      [['type', 'Outlaw'], 'type', 'Bountyhunter/ Outlaw'],
+      [['level', 'veteran'], 'level', 'Veteran'],
+      [['level', '5'], 'level', 'Minor hero/villan'],
+    ];
+    const lists = { level: texts.levels, species: texts.species, type: texts.types };
+    for (const [pair, name, caption] of cases) {
+      assert.equal(core.readAddress([pair]).run[name], indexOf(lists[name], caption), pair.join('='));
+    }
+  });
+});
+
+describe('the count box', () => {
+  test('a count text makes the window\'s number of sheets, or is refused', () => {
+    const cases = [
+      ['1', 1], ['3', 3], [' 4 ', 4], ['2.5', 2], ['3.5', 4], ['0.5', 1], ['0', 1], ['-7', 1],
+      ['32767.4', 32767],
+      ['32767.5', null], ['1e9', null], ['', null], ['abc', null], ['1,5', null], ['0x10', null],
+    ];
+    for (const [text, made] of cases) {
+      const run = core.generate('5', text, controlsOf({}));
+      if (made === null) {
+        assert.equal(run.refusal, texts.countHint, text);
+      } else if (made <= 200) {
+        assert.equal(run.made, made, text);
+        assert.equal(run.text.split('NAME: ').length - 1, made, text);
+      } else {
+        assert.equal(run.made, made, text);
+      }
+    }
+  });
+
+  test('"+" and "-" write back the window\'s text', () => {
+    const cases = [['1', 1, '2'], ['2', -1, '1'], ['2.3', -1, '1.3'], ['0.1', 1, '1.1'], ['-0.5', 1, '0.5'],
+      ['32767', 1, '32768']];
+    for (const [text, step, after] of cases) assert.equal(core.countStep(text, step).text, after, text);
+    assert.equal(core.countStep('x', 1).refusal, texts.countHint);
+    assert.equal(core.countIsOne('1'), true);
+    assert.equal(core.countIsOne(' 1.0 '), true);
+    assert.equal(core.countIsOne('1.5'), false);
+  });
+});
+
+describe('runs', () => {
+  test('a run added after the text follows it with the sheet separator', () => {
+    const first = core.generate('11', '2', controlsOf({})).text;
+    const second = core.generate('12', '1', controlsOf({})).text;
+    const added = core.generate('12', '1', controlsOf({}), first).text;
+    const separator = '\r\n\r\n' + '-'.repeat(77) + '\r\n\r\n';
+    assert.equal(added, first.trimEnd() + separator + second);
+  });
+
+  test('picked seeds differ from run to run and from start to start', () => {
+    core.seedFromEntropy(1, 2);
+    const seeds = new Set(Array.from({ length: 100 }, () => core.pickSeed()));
+    assert.equal(seeds.size, 100);
+    for (const seed of seeds) assert.match(seed, /^\d+$/);
+    core.seedFromEntropy(1, 3);
+    assert.ok(!seeds.has(core.pickSeed()));
+  });
+
+  test('the largest count makes every sheet', () => {
+    const run = core.generate('3', '32767', controlsOf({}));
+    assert.equal(run.made, 32767);
+    assert.equal(sha256(Buffer.from(run.text, 'utf8')), sha256(printed(['--seed', '3', '-n', '32767'])));
+  });
+});

@@ -1,0 +1,158 @@
+// Sheets leaving the page: each download read back from the download
+// folder, unreadable parts reported before going on, and the print cards.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { unzipSync, strFromU8 } from 'fflate';
+import { startBrowser, openPage } from './support/browser.mjs';
+import { printed } from './support/core.mjs';
+
+const control = (name) => `[data-control="${name}"]`;
+const run = ['--seed', '42', '-n', '3', '--level', '3', '--species', 'Human', '--type', 'soldier'];
+const search = '?seed=42&count=3&level=3&species=human&type=soldier';
+
+let browser;
+let close;
+let folder;
+
+before(async () => {
+  ({ browser, close } = await startBrowser());
+  folder = mkdtempSync(join(tmpdir(), 'npcgen-downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+});
+after(async () => {
+  if (close) await close();
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+async function waitForFile(name) {
+  const path = join(folder, name);
+  for (let i = 0; i < 300 && !(existsSync(path) && !readdirSync(folder).some((f) => f.endsWith('.crdownload'))); ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.ok(existsSync(path), `${name} was downloaded`);
+  const bytes = readFileSync(path);
+  rmSync(path);
+  return bytes;
+}
+
+async function save(page, kind) {
+  await page.click(control('saveAs'));
+  await page.click(`[data-save="${kind}"]`);
+}
+
+const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => match[1]);
+
+describe('downloads of an unedited run', () => {
+  test('sheet text is the text mode\'s bytes, CR LF', async () => {
+    const page = await openPage(browser, { search });
+    await save(page, 'sheets');
+    assert.deepEqual(await waitForFile('npcgen-sheets.txt'), printed(run));
+    await page.close();
+  });
+
+  test('Markdown, JSON and Foundry actors hold every character', async () => {
+    const page = await openPage(browser, { search });
+    const characters = names(printed(run).toString('utf8'));
+    assert.equal(characters.length, 3);
+
+    await save(page, 'markdown');
+    const markdown = (await waitForFile('npcgen-sheets.md')).toString('utf8');
+    for (const name of characters) assert.match(markdown, new RegExp(`^#+ ${name}$`, 'm'));
+    assert.ok(!markdown.includes('\r'), 'LF line ends');
+
+    await save(page, 'json');
+    const json = JSON.parse((await waitForFile('npcgen-characters.json')).toString('utf8'));
+    assert.equal(json.format, 'npcgen-characters');
+    assert.deepEqual(json.characters.map((character) => character.name), characters);
+    assert.deepEqual(json.unread, []);
+
+    await save(page, 'actors');
+    const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
+    const files = Object.keys(zip);
+    assert.equal(files.length, 3);
+    for (const file of files) {
+      assert.match(file, /\.json$/);
+      const actor = JSON.parse(strFromU8(zip[file]));
+      assert.ok(characters.includes(actor.name), actor.name);
+    }
+    await page.close();
+  });
+});
+
+describe('an edited text', () => {
+  test('keeps its edits, and unreadable parts are named before going on', async () => {
+    const page = await openPage(browser, { search });
+    // A changed name is kept; a sheet cut short cannot be read.
+    await page.$eval('#text', (box) => {
+      box.value = box.value.replace(/^NAME: .*$/m, 'NAME: Edited Byhand ')
+        .replace(/^SEX: .*$/m, 'nonsense where a line was');
+      box.dispatchEvent(new Event('input'));
+    });
+    const edited = await page.$eval('#text', (box) => box.value);
+
+    await save(page, 'sheets');
+    assert.equal((await waitForFile('npcgen-sheets.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
+
+    await save(page, 'json');
+    const report = await page.$eval('#message', (dialog) => ({
+      open: dialog.open, lines: [...dialog.querySelectorAll('li')].map((item) => item.textContent),
+    }));
+    assert.equal(report.open, true);
+    assert.equal(report.lines.length, 1);
+    assert.match(report.lines[0], /^sheet 1, line \d+/);
+    await page.click('#message-cancel');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(readdirSync(folder), [], 'nothing saved after Cancel');
+
+    await save(page, 'json');
+    await page.click('#message-go');
+    const json = JSON.parse((await waitForFile('npcgen-characters.json')).toString('utf8'));
+    assert.equal(json.characters.length, 2);
+    assert.equal(json.unread.length, 1);
+    await page.close();
+  });
+
+  test('an empty text says why nothing can be saved', async () => {
+    const page = await openPage(browser);
+    await save(page, 'markdown');
+    const shown = await page.$eval('#message', (dialog) => ({ open: dialog.open, text: dialog.textContent }));
+    assert.equal(shown.open, true);
+    assert.ok(shown.text.trim().length > 0);
+    await page.close();
+  });
+});
+
+describe('print', () => {
+  test('one card per character, with the sheet\'s facts', async () => {
+    const page = await openPage(browser, { search });
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+    await save(page, 'cards');
+    await page.waitForFunction(() => document.body.dataset.printed === 'yes');
+    const cards = await page.$$eval('#cards .card', (nodes) => nodes.map((card) => ({
+      name: card.querySelector('h2').textContent,
+      attributes: card.querySelectorAll('.attributes dt').length,
+      skills: card.querySelectorAll('.skills li').length,
+      text: card.textContent,
+    })));
+    const text = printed(run).toString('utf8');
+    assert.deepEqual(cards.map((card) => card.name), names(text));
+    for (const card of cards) {
+      assert.equal(card.attributes, 6);
+      assert.ok(card.skills > 0);
+      assert.match(card.text, /MOVE: \d+/);
+      assert.match(card.text, /FORCE SENSITIVE\?: (Yes|No)/);
+    }
+    await page.emulateMediaType('print');
+    const shown = await page.evaluate(() => ({
+      window: getComputedStyle(document.querySelector('#window')).display,
+      cards: getComputedStyle(document.querySelector('#cards')).display,
+      breakInside: getComputedStyle(document.querySelector('.card')).breakInside,
+    }));
+    assert.deepEqual(shown, { window: 'none', cards: 'grid', breakInside: 'avoid' });
+    await page.close();
+  });
+});
