@@ -34,15 +34,20 @@ TEST(TextWithRunAdded, TrailingBlanksGiveWayAndBlankTextsGiveTheRun) {
     const std::string run = "NAME: B \r\nMOVE: 10\r\n\r\n\r\n";
     const std::string between = "\r\n\r\n" + std::string(kSheetSeparator) + "\r\n\r\n";
     const struct {
-        const char* text;
+        std::string text;
         std::string added;
     } cases[] = {
         {"", run},
         {" \r\n\t\n", run},
         {"MOVE: 10", "MOVE: 10" + between + run},
         {"MOVE: 10\n\n\n", "MOVE: 10" + between + run},
-        {"MOVE: 10  \r\n\r\n\r\n\r\n\r\n", "MOVE: 10" + between + run},
+        {"MOVE: 10\r\n  \r\n\t\r\n\r\n", "MOVE: 10" + between + run},
+        // Nothing of the text is lost, not even its last line's blanks.
+        {"notes  \r\n\r\n", "notes  " + between + run},
         {"  typed by hand", "  typed by hand" + between + run},
+        // A separator at the end is not written twice.
+        {("MOVE: 10\r\n\r\n" + std::string(kSheetSeparator) + "\r\n").c_str(),
+         "MOVE: 10\r\n\r\n" + std::string(kSheetSeparator) + "\r\n\r\n" + run},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

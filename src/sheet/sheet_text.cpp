@@ -234,15 +234,26 @@ std::string sheetText(std::span<const Character> characters) {
 }
 
 std::string textWithRunAdded(std::string_view text, std::string_view run) {
-    const std::size_t kept = text.find_last_not_of(" \t\r\n");
-    if (kept == std::string_view::npos) return std::string(run);
-    text = text.substr(0, kept + 1);
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos) return std::string(run);
+    // The text keeps its last line whole, that line's own blanks included.
+    const std::size_t keep = std::min(text.find_first_of("\r\n", last), text.size());
+    const std::size_t lineStart = text.find_last_of("\r\n", last) + 1;  // npos + 1 is 0
+    std::string_view lastLine = text.substr(lineStart, last + 1 - lineStart);
+    lastLine.remove_prefix(std::min(lastLine.find_first_not_of(" \t"), lastLine.size()));
+
     std::string joined;
     SheetWriter out(joined);
-    out.reserveMore(text.size() + kSheetSeparator.size() + 8 + run.size());
-    out.append(text);
-    // The same bytes that stand between two sheets of one run.
-    writeSheetEnd(true, out);
+    out.reserveMore(keep + kSheetSeparator.size() + 8 + run.size());
+    out.append(text.substr(0, keep));
+    if (lastLine == kSheetSeparator) {
+        // A separator is there already: an empty line, and the run.
+        out.lineBreak();
+        out.lineBreak();
+    } else {
+        // The same bytes that stand between two sheets of one run.
+        writeSheetEnd(true, out);
+    }
     out.append(run);
     return joined;
 }

@@ -40,9 +40,11 @@ void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& 
 void writeSheetEnd(bool anotherFollows, SheetWriter& out);
 
 // A text with a run added after it, as "add" in a front end makes it: the
-// text's trailing blanks and line breaks give way to the break that ends its
-// last sheet, an empty line, the separator and another empty line, as
-// between two sheets of one run. An empty (or blank) text gives the run.
+// blank lines after the text's last line give way to what stands between
+// two sheets of one run (the line break that ends the last sheet, an empty
+// line, the separator and another empty line); a text whose last line is
+// the separator gets no second one. The last line keeps its own blanks. An
+// empty (or blank) text gives the run.
 std::string textWithRunAdded(std::string_view text, std::string_view run);
 
 }  // namespace npcgen

@@ -169,6 +169,11 @@ void OutputHistoryTest::joinRun() {
     joined.replace('=', kSeparator);
     const npcgen::RunJoint joint = npcgen::joinRun(text);
     QCOMPARE(text.first(joint.keep) + joint.between + "NAME", joined);
+
+    // The web page joins runs by the core's rule: the two must agree.
+    if (text.contains(QChar::ParagraphSeparator) || text.contains(QChar::LineSeparator)) return;
+    const auto crLf = [](QString t) { return t.replace("\r\n", "\n").replace('\n', "\r\n"); };
+    QCOMPARE(QString::fromStdString(npcgen::textWithRunAdded(crLf(text).toStdString(), "NAME")), crLf(joined));
 }
 
 void OutputHistoryTest::threeGeneratesWithAnEditUndoFromTheGenerateButton() {
