@@ -59,9 +59,8 @@ std::vector<std::string_view> formatNames() {
     return names;
 }
 
-GeneratorOptions optionsFrom(const std::string& count, const std::string& level, const std::string& species,
-                             const std::string& type, bool mostlyHumans, bool noShamansOrSavages) {
-    NamedOptions named = optionsFromNames({count, level, species, type, mostlyHumans, noShamansOrSavages});
+GeneratorOptions optionsFrom(const OptionNames& names) {
+    NamedOptions named = optionsFromNames(names);
     if (!named.options) throw BadInput{std::move(named.refusal)};
     return *named.options;
 }
@@ -172,12 +171,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
     bool print = false;
     std::string list;
-    std::string count = "1";
-    std::string level = "1";
-    std::string species = "Random";
-    std::string type = "Random";
-    bool mostlyHumans = false;
-    bool noShamansOrSavages = false;
+    OptionNames names;  // a run's options as the user names them
     std::string seed;
     std::string format = "text";
     std::string input;
@@ -191,17 +185,17 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                                       "(levels, species, types or formats) one name per line")
                            ->expected(0, 1)
                            ->type_name("[WHAT]");
-    auto* countOption = app.add_option("-n,--count", count, "Number of characters, 1 to 32767 (default 1)")
+    auto* countOption = app.add_option("-n,--count", names.count, "Number of characters, 1 to 32767 (default 1)")
                             ->type_name("N");
-    auto* levelOption = app.add_option("-l,--level", level, "Experience: 1 to 6 or its caption (default Trained)")
+    auto* levelOption = app.add_option("-l,--level", names.level, "Experience: 1 to 6 or its caption (default Trained)")
                             ->type_name("LEVEL");
-    auto* speciesOption = app.add_option("-s,--species", species, "Species, or Random (default)")
+    auto* speciesOption = app.add_option("-s,--species", names.species, "Species, or Random (default)")
                               ->type_name("SPECIES");
-    auto* typeOption = app.add_option("-t,--type", type,
+    auto* typeOption = app.add_option("-t,--type", names.type,
                                       "Type: its caption or either half of it (medic, pirate), or Random (default)")
                            ->type_name("TYPE");
-    auto* humansOption = app.add_flag("--mostly-humans", mostlyHumans, "A random species is mostly Human");
-    auto* savagesOption = app.add_flag("--no-shamans-or-savages", noShamansOrSavages,
+    auto* humansOption = app.add_flag("--mostly-humans", names.mostlyHumans, "A random species is mostly Human");
+    auto* savagesOption = app.add_flag("--no-shamans-or-savages", names.noShamansOrSavages,
                                        "A random type is never a shaman or savage");
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
@@ -270,8 +264,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         const Format chosen = formatFrom(format);
         writer = std::make_unique<Output>(chosen, lineEndsFrom(lineEnds), output, force);
         if (!reading) {
-            const GeneratorOptions options =
-                optionsFrom(count, level, species, type, mostlyHumans, noShamansOrSavages);
+            const GeneratorOptions options = optionsFrom(names);
             const auto random = randomFrom(seed, seedOption->count() > 0);
             if (chosen == Format::Text && output.empty() && lineEnds == "crlf") {
                 // The sheets as the run writes them, with nothing in between.
