@@ -1,5 +1,7 @@
 // Reading sheets and writing each format, for a run of the largest count,
-// beside making that run: the ratio of each to BM_Generate is the figure.
+// beside making that run: the ratio of each to BM_Generate (the core's own
+// figure, its output string reused) and to BM_GenerateIntoANewString (as a
+// program makes a run) is the figure.
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +62,21 @@ void BM_Generate(benchmark::State& state) {
     perSheet(state, text.size());
 }
 BENCHMARK(BM_Generate)->Unit(benchmark::kMillisecond);
+
+// Making the run into a new string each time, as the text mode does: the
+// same first touch of fresh memory that every writer below pays for its
+// output.
+void BM_GenerateIntoANewString(benchmark::State& state) {
+    auto random = Pcg32RandomSource::reproducible(3);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = generateSheets(largestRun(), random);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    perSheet(state, bytes);
+}
+BENCHMARK(BM_GenerateIntoANewString)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSheets(benchmark::State& state) {
     const std::string& text = runText();

@@ -6,6 +6,7 @@
 
 #include "formats/equipment_items.h"
 #include "formats/json_writer.h"
+#include "sheet/sheet_layout.h"
 #include "formats/special_abilities_names.h"
 
 namespace npcgen {
@@ -172,7 +173,7 @@ std::string foundryActor(const Character& character) {
 
 std::string foundryActors(std::span<const Character> characters) {
     std::string out;
-    out.reserve(characters.size() * 3000 + 16);
+    out.reserve(characters.size() * 3 * kRoomPerSheet + 16);  // untouched room costs nothing
     JsonWriter json(out);
     json.beginArray();
     for (const Character& character : characters) actor(json, character);

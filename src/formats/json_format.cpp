@@ -9,6 +9,7 @@
 #include "formats/equipment_items.h"
 #include "formats/game_vocabulary.h"
 #include "formats/json_writer.h"
+#include "sheet/sheet_layout.h"
 #include "formats/special_abilities_names.h"
 
 namespace npcgen {
@@ -286,7 +287,7 @@ std::string place(std::string_view text, std::size_t byte) {
 
 std::string toJson(const Roster& roster) {
     std::string out;
-    out.reserve(roster.characters.size() * 2500 + 256);
+    out.reserve(roster.characters.size() * 3 * kRoomPerSheet + 256);  // untouched room costs nothing
     JsonWriter json(out);
     json.beginObject();
     json.member("format", kFormatName);

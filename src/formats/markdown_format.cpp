@@ -136,6 +136,7 @@ void unread(const UnreadPart& part, std::string& out) {
 
 std::string toMarkdown(const Roster& roster) {
     std::string out;
+    out.reserve(roster.characters.size() * 2 * kRoomPerSheet);  // untouched room costs nothing
     std::size_t nextUnread = 0;
     bool first = true;
     auto separate = [&out, &first] {

@@ -25,6 +25,9 @@ constexpr std::size_t kLongestSheetLine = 64 * 1024;
 // at once rather than grown.
 constexpr std::size_t kUsualListRoom = 16;
 
+// Fewer bytes than any sheet a run writes.
+constexpr std::size_t kShortestSheet = 400;
+
 // The largest rating or number a sheet read back may hold.
 constexpr long long kLargestNumber = 1'000'000;
 
@@ -114,16 +117,10 @@ int characterCount(std::string_view text) {
     }));
 }
 
-// One line of the text.
-struct Line {
-    // Where it starts in the text, and its text without the line end (and
-    // without a byte order mark that texts joined together leave at the
-    // start of a line).
-    std::size_t start = 0;
-    std::string_view text;
-    // Counting from 1.
-    int number = 0;
-};
+// One line of the text, without its line end (and without a byte order
+// mark that texts joined together leave at the start of a line). Line n of
+// the text is element n - 1 of the lines.
+using Line = std::string_view;
 
 // Every line of the text: CR LF, LF and a lone CR each end one.
 std::vector<Line> splitLines(std::string_view text) {
@@ -131,7 +128,6 @@ std::vector<Line> splitLines(std::string_view text) {
     lines.reserve(text.size() / 48 + 1);
     const char* const data = text.data();
     std::size_t start = 0;
-    int number = 1;
     while (start < text.size()) {
         const void* found = std::memchr(data + start, '\n', text.size() - start);
         const std::size_t newline = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
@@ -145,24 +141,24 @@ std::vector<Line> splitLines(std::string_view text) {
         }
         std::string_view line = text.substr(start, end - start);
         while (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-        lines.push_back({start, line, number++});
+        lines.push_back(line);
         start = next;
     }
     return lines;
 }
 
-bool isEmpty(const Line& line) { return trimmed(line.text).empty(); }
+bool isEmpty(Line line) { return trimmed(line).empty(); }
 
 // A line of hyphens alone divides two sheets.
-bool isSeparator(const Line& line) {
-    const std::string_view text = trimmed(line.text);
+bool isSeparator(Line line) {
+    const std::string_view text = trimmed(line);
     return text.size() >= 3 && text.find_first_not_of('-') == std::string_view::npos;
 }
 
 // The header without its blank, as a line is matched against it.
 std::string_view bare(std::string_view header) { return trimmedRight(header); }
 
-bool startsSheet(const Line& line) { return startsWithIgnoringCase(trimmed(line.text), bare(kNameHeader)); }
+bool startsSheet(Line line) { return startsWithIgnoringCase(trimmed(line), bare(kNameHeader)); }
 
 // A reason a sheet could not be read, and where.
 struct Problem {
@@ -213,7 +209,7 @@ private:
     std::optional<std::string_view> take(std::string_view header) {
         skipEmpty();
         if (next_ == end_) return std::nullopt;
-        const std::string_view text = trimmedRight(lines_[next_].text);
+        const std::string_view text = trimmedRight(lines_[next_]);
         const std::string_view head = bare(header);
         const std::size_t indent = text.empty() || !isBlank(text.front()) ? 0 : text.find_first_not_of(" \t");
         if (indent == std::string_view::npos) return std::nullopt;
@@ -232,7 +228,7 @@ private:
         skipEmpty();
         const std::string expected = "expected a line starting with " + std::string(what);
         if (next_ < lines_.size()) return {next_, 0, expected};
-        return {lines_.size() - 1, lines_.back().text.size(), expected + ", found the end of the text"};
+        return {lines_.size() - 1, lines_.back().size(), expected + ", found the end of the text"};
     }
 
     // A problem at a place in the current line's text after the header.
@@ -242,7 +238,7 @@ private:
     }
 
     std::optional<Problem> tooLong() const {
-        if (lines_[current_].text.size() <= kLongestSheetLine) return std::nullopt;
+        if (lines_[current_].size() <= kLongestSheetLine) return std::nullopt;
         return Problem{current_, 0, "the line is too long to be part of a sheet"};
     }
 
@@ -290,14 +286,14 @@ private:
     std::optional<Problem> attributes(Character& character) {
         skipEmpty();
         const auto opensTheLine = [this](const AttributeWords& words) {
-            return next_ < end_ && startsWithIgnoringCase(trimmed(lines_[next_].text), words.header);
+            return next_ < end_ && startsWithIgnoringCase(trimmed(lines_[next_]), words.header);
         };
         if (std::none_of(AttributeTable.begin(), AttributeTable.end(), opensTheLine)) {
             return expectedLine(quoted(AttributeTable[0].header));
         }
         current_ = next_++;
         if (auto problem = tooLong()) return problem;
-        const std::string_view line = trimmedRight(lines_[current_].text);
+        const std::string_view line = trimmedRight(lines_[current_]);
         restStart_ = 0;
         std::string_view rest = line;
         if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
@@ -346,6 +342,8 @@ private:
         if (!line) return expectedLine(quoted(bare(kSkillsHeader)));
         if (auto problem = tooLong()) return problem;
         const std::string_view rest = *line;
+        // Room made once, then the list cut to size: a large text's
+        // characters take no more memory than they need.
         character.skills.reserve(kUsualListRoom);
         std::size_t nameStart = std::string_view::npos;
         std::size_t nameEnd = 0;
@@ -374,6 +372,7 @@ private:
             const std::string_view name = rest.substr(nameStart, nameEnd - nameStart);
             return this->at(rest, rest.substr(nameEnd), "expected a dice code after " + quoted(name));
         }
+        character.skills.shrink_to_fit();
         return std::nullopt;
     }
 
@@ -413,6 +412,7 @@ private:
             }
         }
         character.equipment = equipmentPieces(body);
+        character.equipment.shrink_to_fit();
         return std::nullopt;
     }
 
@@ -491,6 +491,10 @@ public:
     TextReader(std::string_view text, std::vector<Line> lines) : text_(text), lines_(std::move(lines)) {}
 
     Roster read() {
+        // Room for as many characters as the text could hold: pages of it
+        // that no character fills are never touched, and the list never
+        // moves.
+        roster_.characters.reserve(text_.size() / kShortestSheet + 1);
         std::size_t i = 0;
         while (i < lines_.size()) {
             if (isEmpty(lines_[i])) {
@@ -550,13 +554,13 @@ private:
     void keep(std::size_t first, std::size_t end, const Problem& problem) {
         std::size_t last = end - 1;
         while (last > first && isEmpty(lines_[last])) --last;
-        const std::size_t begin = lines_[first].start;
-        const std::size_t stop = static_cast<std::size_t>(lines_[last].text.data() - text_.data()) + lines_[last].text.size();
-        const Line& line = lines_[problem.line];
+        const std::size_t begin = static_cast<std::size_t>(lines_[first].data() - text_.data());
+        const std::size_t stop = static_cast<std::size_t>(lines_[last].data() - text_.data()) + lines_[last].size();
+        const Line line = lines_[problem.line];
         UnreadPart part;
         part.sheet = sheet_;
-        part.line = line.number;
-        part.column = characterCount(line.text.substr(0, std::min(problem.byte, line.text.size()))) + 1;
+        part.line = static_cast<int>(problem.line) + 1;
+        part.column = characterCount(line.substr(0, std::min(problem.byte, line.size()))) + 1;
         part.problem = problem.what;
         part.text = std::string(text_.substr(begin, stop - begin));
         part.before = roster_.characters.size();
@@ -605,9 +609,7 @@ Reading readSheets(std::string_view text) {
 }
 
 std::vector<std::string_view> textLines(std::string_view text) {
-    std::vector<std::string_view> views;
-    for (const Line& line : splitLines(text)) views.push_back(line.text);
-    return views;
+    return splitLines(text);
 }
 
 Reading readInput(std::string_view text) {

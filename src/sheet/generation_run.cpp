@@ -10,15 +10,12 @@
 #include "closing/special_abilities.h"
 #include "run/choices.h"
 #include "run/name_lines.h"
+#include "sheet/sheet_layout.h"
 #include "sheet/sheet_text.h"
 #include "skills/skills_block.h"
 
 namespace npcgen {
 namespace {
-
-// A generous estimate of one sheet's bytes, so a large run grows its output
-// string a handful of times rather than once per doubling from empty.
-constexpr std::size_t kTypicalSheetBytes = 1024;
 
 }  // namespace
 
@@ -44,7 +41,7 @@ int charactersInRun(const GeneratorOptions& options) {
 void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out) {
     out.clear();
     const int count = charactersInRun(options);
-    out.reserveMore(static_cast<std::size_t>(count) * kTypicalSheetBytes);
+    out.reserveMore(static_cast<std::size_t>(count) * kRoomPerSheet);
 
     NpcRecord record;
     Character character;

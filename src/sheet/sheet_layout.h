@@ -24,6 +24,10 @@ inline constexpr std::string_view kMoveHeader = "MOVE: ";
 inline constexpr std::string_view kSwimmingOpen = " (swimming: ";
 inline constexpr std::string_view kSwimmingClose = ")";
 
+// More bytes than the sheet text of any character a run makes: room to make
+// at once for a text of many sheets.
+inline constexpr std::size_t kRoomPerSheet = 2048;
+
 // The line between two sheets: 77 hyphen-minus characters.
 inline constexpr std::string_view kSheetSeparator =
     "-----------------------------------------------------------------------------";

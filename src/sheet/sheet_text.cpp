@@ -229,6 +229,9 @@ void writeSheets(std::span<const Character> characters, SheetWriter& out) {
 std::string sheetText(std::span<const Character> characters) {
     std::string text;
     SheetWriter out(text);
+    // Room for the longest sheets at once, so the text is never copied to
+    // grow; what the sheets do not fill is never touched.
+    out.reserveMore(characters.size() * kRoomPerSheet);
     writeSheets(characters, out);
     return text;
 }
