@@ -19,6 +19,7 @@
 #include "sheet/generation_run.h"
 #include "run/pcg32_random_source.h"
 #include "ui/main_window.h"
+#include "window_driver.h"
 
 using npcgen::GeneratorOptions;
 using npcgen::MainWindow;
@@ -26,52 +27,14 @@ using npcgen::Pcg32RandomSource;
 
 namespace {
 
-constexpr std::uint64_t kSeed = 20240611;
+using test::kSeed;
+using test::sheetCount;
+using test::shown;
 
-// How the output box shows a run's text: each CR LF one line break.
-QString shown(const std::string& sheets) {
-    return QString::fromUtf8(sheets.data(), static_cast<qsizetype>(sheets.size())).replace("\r\n", "\n");
-}
-
-int sheetCount(const QString& text) { return static_cast<int>(text.count(QStringLiteral("NAME: "))); }
-
-// A main window with a reproducible random source, shown offscreen.
-struct Window {
-    Pcg32RandomSource random = Pcg32RandomSource::reproducible(kSeed);
-    MainWindow window{random};
-
-    Window() {
-        window.show();
-        (void)QTest::qWaitForWindowExposed(&window);
-    }
-
-    template <class T>
-    T* find(const QString& name) {
-        T* child = window.findChild<T*>(name);
-        if (child == nullptr) qFatal("no control named %s", qPrintable(name));
-        return child;
-    }
-
-    QPlainTextEdit* output() { return find<QPlainTextEdit>("Text"); }
-    QLineEdit* count() { return find<QLineEdit>("numberofcharacters"); }
+// The shared driver, with the few controls only these tests reach for.
+struct Window : test::Window {
     QPushButton* minus() { return find<QPushButton>("Command3"); }
     QLabel* hint() { return find<QLabel>("countHint"); }
-
-    void click(const QString& name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
-
-    // Selects the count text with the keyboard and types over it.
-    void typeCount(const QString& text) {
-        QLineEdit* box = count();
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-    }
-
-    void generate(const QString& countText) {
-        typeCount(countText);
-        click("Command1");
-    }
 
     void keys(const QKeySequence& sequence) { QTest::keySequence(output(), sequence); }
 };
