@@ -6,8 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "sheet/generation_run.h"
-#include "run/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "random/pcg32_random_source.h"
 
 namespace {
 

@@ -7,13 +7,15 @@
 
 #include <string>
 
-#include "formats/foundry_actors.h"
-#include "formats/json_format.h"
-#include "formats/markdown_format.h"
-#include "formats/sheet_reader.h"
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_text.h"
+#include "writing/foundry_actors.h"
+#include "reading/json_reader.h"
+#include "writing/character_json.h"
+#include "writing/markdown.h"
+#include "reading/sheet_reader.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
 
 namespace {
 

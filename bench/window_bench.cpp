@@ -20,8 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "sheet/generation_run.h"
-#include "run/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "random/pcg32_random_source.h"
 #include "ui/main_window.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/sheet_reader.h"
-#include "sheet/sheet_text.h"
+#include "reading/sheet_reader.h"
+#include "writing/sheet_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_layout.h"
-#include "sheet/sheet_text.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "game/sheet_layout.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {

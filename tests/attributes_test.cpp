@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "attributes/attributes.h"
-#include "attributes/species_table.h"
-#include "sheet/sheet_text.h"
+#include "rules/attributes.h"
+#include "rules/species_table.h"
+#include "writing/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/choices.h"
+#include "rules/choices.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {

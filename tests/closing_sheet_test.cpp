@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "attributes/species_table.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_layout.h"
-#include "run/pcg32_random_source.h"
+#include "rules/species_table.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "game/sheet_layout.h"
+#include "random/pcg32_random_source.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"
 

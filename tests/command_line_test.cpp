@@ -11,12 +11,13 @@
 
 #include "app/command_line.h"
 #include "app/system_random_source.h"
-#include "formats/json_format.h"
-#include "formats/line_ends.h"
-#include "formats/sheet_reader.h"
-#include "run/option_names.h"
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
+#include "writing/character_json.h"
+#include "writing/line_ends.h"
+#include "reading/sheet_reader.h"
+#include "frontend/option_names.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
 
 namespace npcgen {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "closing/credits_and_points.h"
-#include "sheet/sheet_text.h"
+#include "rules/credits_and_points.h"
+#include "writing/sheet_text.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"
 

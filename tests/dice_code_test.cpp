@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "attributes/dice_code.h"
+#include "game/dice_code.h"
+#include "writing/sheet_writer.h"
 
 namespace npcgen {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "closing/credits_and_points.h"
-#include "closing/equipment.h"
-#include "closing/item_roll.h"
-#include "sheet/sheet_text.h"
+#include "rules/credits_and_points.h"
+#include "rules/equipment.h"
+#include "rules/item_roll.h"
+#include "writing/sheet_text.h"
 #include "support/closing_record.h"
 #include "support/scripted_random.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "run/name_lines.h"
-#include "sheet/sheet_text.h"
+#include "rules/name_and_sex.h"
+#include "writing/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "run/pcg32_random_source.h"
-#include "run/random_source.h"
+#include "random/pcg32_random_source.h"
+#include "random/random_source.h"
 
 namespace npcgen {
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/generation_run.h"
-#include "sheet/sheet_layout.h"
-#include "run/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "game/sheet_layout.h"
+#include "random/pcg32_random_source.h"
 #include "support/counting_random.h"
 
 namespace npcgen {

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "attributes/species_table.h"
-#include "sheet/generation_run.h"
-#include "run/pcg32_random_source.h"
+#include "rules/species_table.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "random/pcg32_random_source.h"
 #include "support/counting_random.h"
 
 namespace npcgen {

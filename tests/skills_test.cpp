@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "run/npc_record.h"
-#include "run/pcg32_random_source.h"
-#include "run/sheet_writer.h"
-#include "run/species_and_class.h"
-#include "skills/force_medicine.h"
-#include "skills/general_skill.h"
-#include "skills/skill_packages.h"
-#include "skills/skills_block.h"
-#include "sheet/sheet_text.h"
+#include "character/npc_record.h"
+#include "random/pcg32_random_source.h"
+#include "writing/sheet_writer.h"
+#include "game/species_and_class.h"
+#include "rules/force_medicine.h"
+#include "rules/general_skill.h"
+#include "rules/skill_packages.h"
+#include "rules/skills.h"
+#include "writing/sheet_text.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {

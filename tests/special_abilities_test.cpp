@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "closing/special_abilities.h"
-#include "sheet/sheet_text.h"
+#include "rules/special_abilities.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "attributes/species_table.h"
+#include "rules/species_table.h"
 
 namespace npcgen {
 namespace {

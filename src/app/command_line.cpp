@@ -12,14 +12,15 @@
 
 #include "app/file_io.h"
 #include "app/system_random_source.h"
-#include "formats/foundry_actors.h"
-#include "formats/json_format.h"
-#include "formats/line_ends.h"
-#include "formats/markdown_format.h"
-#include "formats/sheet_reader.h"
-#include "run/option_names.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_text.h"
+#include "writing/foundry_actors.h"
+#include "writing/character_json.h"
+#include "writing/line_ends.h"
+#include "writing/markdown.h"
+#include "reading/sheet_reader.h"
+#include "frontend/option_names.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {

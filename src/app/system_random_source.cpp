@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "run/pcg32_random_source.h"
+#include "random/pcg32_random_source.h"
 
 namespace npcgen {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "run/random_source.h"
+#include "random/random_source.h"
 
 namespace npcgen {
 

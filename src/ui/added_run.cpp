@@ -1,6 +1,6 @@
 #include "ui/added_run.h"
 
-#include "sheet/sheet_layout.h"
+#include "game/sheet_layout.h"
 
 namespace npcgen {
 namespace {

@@ -15,10 +15,11 @@
 #include <string>
 #include <utility>
 
-#include "run/option_captions.h"
-#include "sheet/generation_run.h"
-#include "run/count_text.h"
-#include "run/window_texts.h"
+#include "frontend/option_captions.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "frontend/count_text.h"
+#include "frontend/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"

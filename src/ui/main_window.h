@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "run/generator_options.h"
-#include "run/random_source.h"
+#include "character/generator_options.h"
+#include "random/random_source.h"
 
 class QAction;
 class QButtonGroup;

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "formats/foundry_actors.h"
-#include "formats/json_format.h"
-#include "formats/line_ends.h"
-#include "formats/markdown_format.h"
-#include "formats/sheet_reader.h"
+#include "writing/foundry_actors.h"
+#include "writing/character_json.h"
+#include "writing/line_ends.h"
+#include "writing/markdown.h"
+#include "reading/sheet_reader.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"
 #include "ui/sheet_files.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "formats/roster.h"
+#include "character/roster.h"
 
 class QAction;
 class QPrinter;

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "run/character.h"
+#include "character/character.h"
 
 class QPagedPaintDevice;
 

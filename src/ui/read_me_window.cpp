@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "run/window_texts.h"
+#include "frontend/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/window_fonts.h"
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "attributes/dice_code.h"
-#include "formats/equipment_items.h"
-#include "formats/special_abilities_names.h"
-#include "run/attribute.h"
+#include "game/dice_code.h"
+#include "reading/equipment_items.h"
+#include "reading/special_abilities_names.h"
+#include "game/attribute.h"
 
 namespace npcgen {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "run/character.h"
+#include "character/character.h"
 
 class QPainter;
 class QPaintDevice;

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "attributes/dice_code.h"
-#include "formats/json_format.h"
-#include "formats/sheet_reader.h"
-#include "run/option_captions.h"
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_text.h"
+#include "game/dice_code.h"
+#include "reading/json_reader.h"
+#include "writing/character_json.h"
+#include "reading/sheet_reader.h"
+#include "frontend/option_captions.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "attributes/dice_code.h"
-#include "formats/equipment_items.h"
-#include "formats/foundry_actors.h"
-#include "formats/markdown_format.h"
-#include "formats/sheet_reader.h"
-#include "formats/special_abilities_names.h"
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
+#include "game/dice_code.h"
+#include "reading/equipment_items.h"
+#include "writing/foundry_actors.h"
+#include "writing/markdown.h"
+#include "reading/sheet_reader.h"
+#include "reading/special_abilities_names.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
 
 namespace npcgen {
 namespace {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "formats/equipment_items.h"
-#include "formats/sheet_reader.h"
-#include "formats/special_abilities_names.h"
-#include "run/option_captions.h"
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_text.h"
+#include "reading/equipment_items.h"
+#include "reading/sheet_reader.h"
+#include "reading/special_abilities_names.h"
+#include "frontend/option_captions.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "run/npc_record.h"
-#include "run/species_and_class.h"
+#include "character/npc_record.h"
+#include "game/species_and_class.h"
 
 namespace npcgen::testing {
 

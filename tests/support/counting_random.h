@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/random_source.h"
+#include "random/random_source.h"
 
 namespace npcgen::testing {
 

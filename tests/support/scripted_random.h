@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/random_source.h"
+#include "random/random_source.h"
 
 namespace npcgen::testing {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "run/count_text.h"
+#include "frontend/count_text.h"
 
 using npcgen::countFromText;
 using npcgen::countValueText;

@@ -20,13 +20,13 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "attributes/dice_code.h"
-#include "formats/equipment_items.h"
-#include "formats/foundry_actors.h"
-#include "formats/special_abilities_names.h"
-#include "formats/sheet_reader.h"
+#include "game/dice_code.h"
+#include "reading/equipment_items.h"
+#include "writing/foundry_actors.h"
+#include "reading/special_abilities_names.h"
+#include "reading/sheet_reader.h"
 #include "ui/output_commands.h"
-#include "run/option_captions.h"
+#include "frontend/option_captions.h"
 #include "ui/printing.h"
 #include "ui/stat_card.h"
 #include "window_driver.h"

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "sheet/sheet_layout.h"
-#include "sheet/sheet_text.h"
+#include "game/sheet_layout.h"
+#include "writing/sheet_text.h"
 #include "ui/added_run.h"
 #include "ui/undo_history.h"
 #include "window_driver.h"

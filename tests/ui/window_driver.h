@@ -12,8 +12,9 @@
 
 #include <string>
 
-#include "run/pcg32_random_source.h"
-#include "sheet/generation_run.h"
+#include "random/pcg32_random_source.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
 #include "ui/main_window.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"

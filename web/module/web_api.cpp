@@ -13,13 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "run/count_text.h"
-#include "run/option_captions.h"
-#include "run/option_names.h"
-#include "run/pcg32_random_source.h"
-#include "run/window_texts.h"
-#include "sheet/generation_run.h"
-#include "sheet/sheet_text.h"
+#include "frontend/count_text.h"
+#include "frontend/option_captions.h"
+#include "frontend/option_names.h"
+#include "random/pcg32_random_source.h"
+#include "frontend/window_texts.h"
+#include "run/generation_run.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
 #include "web_buffers.h"
 
 namespace npcgen::web {

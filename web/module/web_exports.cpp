@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "attributes/dice_code.h"
-#include "formats/foundry_actors.h"
-#include "formats/json_format.h"
-#include "formats/line_ends.h"
-#include "formats/markdown_format.h"
-#include "formats/roster.h"
-#include "formats/sheet_reader.h"
-#include "run/attribute.h"
-#include "sheet/sheet_text.h"
+#include "game/dice_code.h"
+#include "writing/foundry_actors.h"
+#include "writing/character_json.h"
+#include "writing/line_ends.h"
+#include "writing/markdown.h"
+#include "character/roster.h"
+#include "reading/sheet_reader.h"
+#include "game/attribute.h"
+#include "writing/sheet_text.h"
 #include "web_buffers.h"
 
 namespace npcgen::web {

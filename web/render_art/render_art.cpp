@@ -24,7 +24,7 @@
 
 #include <cstdio>
 
-#include "run/pcg32_random_source.h"
+#include "random/pcg32_random_source.h"
 #include "ui/desert_town_art.h"
 #include "ui/main_window.h"
 #include "ui/read_me_window.h"

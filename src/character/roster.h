@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "character/character.h"
+
+namespace npcgen {
+
+// A part of a text that could not be read as a sheet, kept whole.
+struct UnreadPart {
+    // The number of the sheet it belongs to, counting from 1 in the text.
+    int sheet = 0;
+    // Where reading stopped: line and column in the text, counting from 1
+    // (columns in characters, not bytes).
+    int line = 0;
+    int column = 0;
+    // What was expected there: "expected a line starting with 'SEX:'".
+    std::string problem;
+    // The part exactly as it stands in the text, without the line break that
+    // ends its last line.
+    std::string text;
+    // How many characters the text held before this part: where the part
+    // stands among them.
+    std::size_t before = 0;
+
+    friend bool operator==(const UnreadPart&, const UnreadPart&) = default;
+};
+
+// What a text holds: its characters in order, and the parts that could not
+// be read as sheets. Every format writes a roster; a run gives one with no
+// unread parts.
+struct Roster {
+    std::vector<Character> characters;
+    std::vector<UnreadPart> unread;
+
+    friend bool operator==(const Roster&, const Roster&) = default;
+};
+
+// "sheet 3, line 45: expected a line starting with 'SEX:'" (without the line
+// where there is none).
+std::string describe(const UnreadPart& part);
+
+}  // namespace npcgen

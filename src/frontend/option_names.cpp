@@ -1,0 +1,167 @@
+#include "frontend/option_names.h"
+
+#include <charconv>
+#include <utility>
+
+#include "frontend/option_captions.h"
+
+namespace npcgen {
+namespace {
+
+// Lower-case ASCII letters and digits only: what is left of a name once case,
+// blanks, slashes and apostrophes (any of ' ´ ’ `) are ignored.
+std::string folded(std::string_view name) {
+    std::string key;
+    for (const char c : name) {
+        if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+    }
+    return key;
+}
+
+// A type's caption names it whole ("Smuggler/pirate") or by either half
+// ("smuggler", "pirate").
+bool namesType(const std::string& key, const TypeOption& option) {
+    if (key == folded(option.caption) || key == folded(classText(*option.characterClass))) return true;
+    const std::size_t slash = option.caption.find('/');
+    return slash != std::string_view::npos &&
+           (key == folded(option.caption.substr(0, slash)) || key == folded(option.caption.substr(slash + 1)));
+}
+
+bool isRandom(const std::string& key) { return key == folded(kRandomCaption); }
+
+}  // namespace
+
+std::optional<NamedChoice<Species>> speciesFromName(std::string_view name) {
+    const std::string key = folded(name);
+    if (isRandom(key)) return NamedChoice<Species>{};
+    for (const SpeciesOption& option : SpeciesOptions) {
+        if (option.species && folded(option.caption()) == key) return NamedChoice<Species>{option.species};
+    }
+    return std::nullopt;
+}
+
+std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name) {
+    const std::string key = folded(name);
+    if (isRandom(key)) return NamedChoice<CharacterClass>{};
+    for (const TypeOption& option : TypeOptions) {
+        if (option.characterClass && namesType(key, option)) return NamedChoice<CharacterClass>{option.characterClass};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> levelFromName(std::string_view name) {
+    const std::string key = folded(name);
+    for (const LevelOption& option : LevelOptions) {
+        if (key == std::to_string(option.level) || key == folded(option.caption)) return option.level;
+    }
+    // The correct spellings are accepted too; a user should not have to guess.
+    if (key == "experienced") return 2;
+    if (key == "minorherovillain") return 5;
+    if (key == "majorherovillain") return 6;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> speciesNames() {
+    std::vector<std::string_view> names;
+    for (const SpeciesOption& option : SpeciesOptions) names.push_back(option.caption());
+    return names;
+}
+
+std::vector<std::string_view> typeNames() {
+    std::vector<std::string_view> names;
+    for (const TypeOption& option : TypeOptions) names.push_back(option.caption);
+    return names;
+}
+
+std::vector<std::string_view> levelNames() {
+    std::vector<std::string_view> names;
+    for (const LevelOption& option : LevelOptions) names.push_back(option.caption);
+    return names;
+}
+
+std::string acceptedSpecies() {
+    std::string list;
+    for (const std::string_view name : speciesNames()) list.append(list.empty() ? "" : ", ").append(name);
+    return list;
+}
+
+std::string acceptedClasses() {
+    std::string list;
+    for (const std::string_view name : typeNames()) list.append(list.empty() ? "" : ", ").append(name);
+    return list;
+}
+
+std::string acceptedLevels() {
+    std::string list;
+    for (const LevelOption& option : LevelOptions) {
+        if (!list.empty()) list.append(", ");
+        list.append(std::to_string(option.level)).append(" (").append(option.caption).append(")");
+    }
+    return list;
+}
+
+namespace {
+
+constexpr int kMaxCount = 32767;
+
+std::optional<int> wholeNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string inQuotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+NamedOptions refused(std::string line) { return {std::nullopt, std::move(line)}; }
+
+}  // namespace
+
+NamedOptions optionsFromNames(const OptionNames& names) {
+    GeneratorOptions options;
+    const std::optional<int> n = wholeNumber(names.count);
+    if (!n || *n < 1 || *n > kMaxCount) {
+        return refused("count " + inQuotes(names.count) + " is not a whole number from 1 to 32767");
+    }
+    options.count = static_cast<std::int16_t>(*n);
+
+    const std::optional<int> experience = levelFromName(names.level);
+    if (!experience) return refused("unknown level " + inQuotes(names.level) + "; accepted: " + acceptedLevels());
+    options.experienceChoice = *experience;
+
+    const auto speciesChoice = speciesFromName(names.species);
+    if (!speciesChoice) {
+        return refused("unknown species " + inQuotes(names.species) + "; accepted: " + acceptedSpecies());
+    }
+    options.speciesChoice = speciesChoice->fixed;
+
+    const auto classChoice = classFromName(names.type);
+    if (!classChoice) return refused("unknown type " + inQuotes(names.type) + "; accepted: " + acceptedClasses());
+    options.classChoice = classChoice->fixed;
+
+    options.mostlyHumans = names.mostlyHumans;
+    options.noShamansOrSavages = names.noShamansOrSavages;
+    return {options, {}};
+}
+
+std::optional<std::uint64_t> seedFromName(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string seedRefusal(std::string_view text) {
+    return "seed " + inQuotes(text) + " is not a whole number from 0 to 18446744073709551615";
+}
+
+}  // namespace npcgen

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace npcgen {
+
+// The fixed words of a sheet, in the order they stand on it. The sheet text
+// writer writes them and the sheet reader looks for them.
+inline constexpr std::string_view kNameHeader = "NAME: ";
+inline constexpr std::string_view kTypeHeader = "TYPE: ";
+inline constexpr std::string_view kSexHeader = "SEX: ";
+inline constexpr std::string_view kSkillsHeader = "SKILLS:";
+inline constexpr std::string_view kEquipmentHeader = "EQUIPMENT:";
+inline constexpr std::string_view kCreditsWord = " credits.";
+inline constexpr std::string_view kForceSensitiveHeader = "FORCE SENSITIVE?: ";
+inline constexpr std::array<std::string_view, 2> kNoYes{"No", "Yes"};
+inline constexpr std::string_view kForcePointsHeader = "FORCE POINTS?: ";
+inline constexpr std::string_view kCharacterPointsHeader = "CHARACTER POINTS: ";
+inline constexpr std::string_view kSpecialAbilitiesHeader = "SPECIAL ABILITIES: ";
+inline constexpr std::string_view kMoveHeader = "MOVE: ";
+inline constexpr std::string_view kSwimmingOpen = " (swimming: ";
+inline constexpr std::string_view kSwimmingClose = ")";
+
+// More bytes than the sheet text of any character a run makes: room to make
+// at once for a text of many sheets.
+inline constexpr std::size_t kRoomPerSheet = 2048;
+
+// The line between two sheets: 77 hyphen-minus characters.
+inline constexpr std::string_view kSheetSeparator =
+    "-----------------------------------------------------------------------------";
+
+}  // namespace npcgen

@@ -1,0 +1,267 @@
+#include "reading/json_reader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+
+#include "game/dice_code.h"
+#include "reading/equipment_items.h"
+#include "reading/game_vocabulary.h"
+#include "reading/special_abilities_names.h"
+
+namespace npcgen {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string str(std::string_view text) { return std::string(text); }
+
+// What is wrong with one character of a JSON document.
+struct BadField {
+    std::string what;
+};
+
+const Json& field(const Json& object, const char* key) {
+    const auto at = object.find(key);
+    if (at == object.end()) throw BadField{"'" + std::string(key) + "' is missing"};
+    return *at;
+}
+
+std::string anyTextField(const Json& object, const char* key) {
+    const Json& value = field(object, key);
+    if (!value.is_string()) throw BadField{"'" + std::string(key) + "' must be a text"};
+    return value.get<std::string>();
+}
+
+// A text that stands on one line of a sheet.
+std::string textField(const Json& object, const char* key) {
+    std::string text = anyTextField(object, key);
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        throw BadField{"'" + std::string(key) + "' must be one line"};
+    }
+    return text;
+}
+
+int numberField(const Json& object, const char* key) {
+    const Json& value = field(object, key);
+    if (!value.is_number_integer() || value.get<long long>() > 1'000'000 || value.get<long long>() < -1'000'000) {
+        throw BadField{"'" + std::string(key) + "' must be a whole number"};
+    }
+    return value.get<int>();
+}
+
+std::optional<int> optionalNumberField(const Json& object, const char* key) {
+    const auto at = object.find(key);
+    if (at == object.end() || at->is_null()) return std::nullopt;
+    return numberField(object, key);
+}
+
+// A rating from its dice code, its pips, or both when they agree.
+int ratingField(const Json& object, const std::string& what) {
+    const auto dice = object.find("dice");
+    const auto pips = object.find("pips");
+    std::optional<int> fromDice;
+    if (dice != object.end()) {
+        if (dice->is_string()) fromDice = pipsOfDiceCode(dice->get<std::string>());
+        if (!fromDice) throw BadField{what + ": 'dice' must be a dice code such as 2D+1"};
+    }
+    if (pips == object.end()) {
+        if (!fromDice) throw BadField{what + ": needs 'dice' or 'pips'"};
+        return *fromDice;
+    }
+    if (!pips->is_number_integer() || pips->get<long long>() < 0 || pips->get<long long>() > 1'000'000) {
+        throw BadField{what + ": 'pips' must be a whole number from 0"};
+    }
+    const int value = pips->get<int>();
+    if (fromDice && *fromDice != value) {
+        throw BadField{what + ": 'dice' " + dice->get<std::string>() + " and 'pips' " + std::to_string(value) +
+                       " disagree"};
+    }
+    return value;
+}
+
+SheetText gameOrOwn(std::optional<std::string_view> known, const std::string& text) {
+    return known ? SheetText::game(*known) : SheetText(text);
+}
+
+Character readCharacter(const Json& json) {
+    if (!json.is_object()) throw BadField{"a character must be an object"};
+    Character character;
+    character.name = textField(json, "name");
+    const std::string species = textField(json, "species");
+    character.species = gameOrOwn(knownSpecies(species), species);
+    const std::string type = textField(json, "type");
+    character.type = gameOrOwn(knownClass(type), type);
+    const std::string sex = textField(json, "sex");
+    character.sex = gameOrOwn(knownSex(sex), sex);
+
+    const Json& attributes = field(json, "attributes");
+    if (!attributes.is_object()) throw BadField{"'attributes' must be an object"};
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        const std::string key = str(kAttributeKeys[i]);
+        const Json& attribute = field(attributes, key.c_str());
+        if (!attribute.is_object()) throw BadField{"attribute '" + key + "' must be an object"};
+        character.attributes[i] = ratingField(attribute, "attribute '" + key + "'");
+    }
+
+    const Json& skills = field(json, "skills");
+    if (!skills.is_array()) throw BadField{"'skills' must be a list"};
+    for (const Json& skill : skills) {
+        if (!skill.is_object()) throw BadField{"a skill must be an object"};
+        const std::string name = textField(skill, "name");
+        const int pips = ratingField(skill, "skill '" + name + "'");
+        std::optional<Attribute> attribute;
+        const auto key = skill.find("attribute");
+        if (key != skill.end() && !key->is_null()) {
+            const auto known = key->is_string() ? std::find(kAttributeKeys.begin(), kAttributeKeys.end(),
+                                                            key->get<std::string>())
+                                                : kAttributeKeys.end();
+            if (known == kAttributeKeys.end()) throw BadField{"skill '" + name + "': unknown attribute"};
+            attribute = AttributeTable[static_cast<std::size_t>(known - kAttributeKeys.begin())].attribute;
+        }
+        const auto knownName = knownSkill(name);
+        character.skills.push_back({gameOrOwn(knownName ? std::optional(knownName->name) : std::nullopt, name), pips,
+                                    attribute});
+    }
+
+    // The items as the sheet writes them, read as the sheet reader reads
+    // the line, so a character comes back the same from JSON as from text.
+    const Json& equipment = field(json, "equipment");
+    if (!equipment.is_array()) throw BadField{"'equipment' must be a list"};
+    std::string line;
+    for (const Json& item : equipment) {
+        if (!item.is_object()) throw BadField{"an equipment item must be an object"};
+        const auto sheetText = item.find("sheetText");
+        if (sheetText != item.end() && !sheetText->is_null()) {
+            line += textField(item, "sheetText");
+        } else {
+            line += textField(item, "text") + ", ";
+        }
+    }
+    character.equipment = equipmentPieces(line);
+
+    character.credits = optionalNumberField(json, "credits");
+    const Json& sensitive = field(json, "forceSensitive");
+    if (!sensitive.is_boolean()) throw BadField{"'forceSensitive' must be true or false"};
+    character.forceSensitive = sensitive.get<bool>();
+    character.forcePoints = numberField(json, "forcePoints");
+    character.characterPoints = numberField(json, "characterPoints");
+
+    const auto abilities = json.find("specialAbilities");
+    if (abilities != json.end() && !abilities->is_null()) {
+        if (!abilities->is_object()) throw BadField{"'specialAbilities' must be an object"};
+        const std::string text = textField(*abilities, "text");
+        character.specialAbilities = gameOrOwn(knownSpecialAbilities(text), text);
+    }
+    character.move = numberField(json, "move");
+    character.swimmingMove = optionalNumberField(json, "swimmingMove");
+    return character;
+}
+
+UnreadPart readUnread(const Json& json) {
+    if (!json.is_object()) throw BadField{"an unread part must be an object"};
+    UnreadPart part;
+    part.sheet = numberField(json, "sheet");
+    part.line = numberField(json, "line");
+    part.column = optionalNumberField(json, "column").value_or(0);
+    part.problem = textField(json, "problem");
+    part.text = anyTextField(json, "text");
+    const std::optional<int> before = optionalNumberField(json, "charactersBefore");
+    part.before = before && *before > 0 ? static_cast<std::size_t>(*before) : 0;
+    return part;
+}
+
+// Where a parse error stands, as a line and column.
+std::string place(std::string_view text, std::size_t byte) {
+    byte = std::min(byte, text.size());
+    const std::string_view before = text.substr(0, byte);
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::size_t lineStart = before.find_last_of('\n') + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
+}
+
+}  // namespace
+
+Reading readJson(std::string_view text) {
+    Reading reading;
+    Roster& roster = reading.roster;
+    std::optional<std::string> refusal;
+    int number = 0;
+
+    // Each character is read as soon as its object is complete and then
+    // dropped from the document, so a large file never stands in memory as
+    // a whole tree.
+    bool inList = false;           // inside the list of characters
+    bool documentForm = false;     // {"characters": [...]} rather than [...]
+    std::string key;
+    const auto takeCharacter = [&](const Json& json) {
+        ++number;
+        if (number == 1 && json.is_object() && json.contains("system")) {
+            refusal = "the input holds Foundry VTT actors; npcgen reads its own JSON (--format json) and sheet text";
+        }
+        try {
+            roster.characters.push_back(readCharacter(json));
+        } catch (const BadField& bad) {
+            roster.unread.push_back({number, 0, 0, bad.what, json.dump(2), roster.characters.size()});
+        }
+    };
+    const auto callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth == 0 && event == Json::parse_event_t::object_start) documentForm = true;
+        if (depth == 0 && event == Json::parse_event_t::array_start) inList = true;
+        if (documentForm && depth == 1 && event == Json::parse_event_t::key) {
+            key = parsed.get<std::string>();
+            inList = key == "characters";
+        }
+        const int elementDepth = documentForm ? 2 : 1;
+        const bool elementEnds = event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end ||
+                                 event == Json::parse_event_t::value;
+        if (inList && depth == elementDepth && elementEnds) {
+            takeCharacter(parsed);
+            return false;
+        }
+        return true;
+    };
+
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end(), callback);
+    } catch (const Json::parse_error& error) {
+        return {{}, "the input is not valid JSON (" + place(text, error.byte == 0 ? 0 : error.byte - 1) + ")"};
+    } catch (const Json::out_of_range&) {
+        return {{}, "the input is not JSON that npcgen can read: it holds a number too large for any sheet"};
+    }
+    if (refusal) return {{}, refusal};
+
+    if (document.is_object()) {
+        const auto format = document.find("format");
+        if (format != document.end() && *format != str(kJsonFormatName)) {
+            return {{}, "the input is JSON of another kind than npcgen's characters"};
+        }
+        const auto version = document.find("version");
+        if (version != document.end() && (!version->is_number_integer() || *version > kJsonFormatVersion)) {
+            return {{}, "the input was written by a newer npcgen (format version " + version->dump() + ")"};
+        }
+        const auto list = document.find("characters");
+        if (list == document.end()) return {{}, "the input is JSON without a list of 'characters'"};
+        if (!list->is_array()) return {{}, "the input's 'characters' must be a list"};
+        const auto unread = document.find("unread");
+        if (unread != document.end() && unread->is_array()) {
+            for (const Json& json : *unread) {
+                try {
+                    roster.unread.push_back(readUnread(json));
+                } catch (const BadField& bad) {
+                    roster.unread.push_back({0, 0, 0, bad.what, json.dump(2), roster.characters.size()});
+                }
+            }
+        }
+    } else if (!document.is_array()) {
+        return {{}, "the input is JSON, but neither npcgen's characters nor a list of them"};
+    }
+    // Parts kept in the document stand among the characters where they stood.
+    std::stable_sort(roster.unread.begin(), roster.unread.end(),
+                     [](const UnreadPart& a, const UnreadPart& b) { return a.before < b.before; });
+    return reading;
+}
+
+}  // namespace npcgen

@@ -1,0 +1,623 @@
+#include "reading/sheet_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "game/dice_code.h"
+#include "rules/special_abilities.h"
+#include "reading/equipment_items.h"
+#include "reading/game_vocabulary.h"
+#include "reading/json_reader.h"
+#include "game/sheet_layout.h"
+
+namespace npcgen {
+namespace {
+
+// No line of a sheet comes near this; a longer one is not read as part of
+// a sheet (and keeps the work per line bounded).
+constexpr std::size_t kLongestSheetLine = 64 * 1024;
+
+// Room for the skills and the equipment pieces of a sheet a run writes, made
+// at once rather than grown.
+constexpr std::size_t kUsualListRoom = 16;
+
+// Fewer bytes than any sheet a run writes.
+constexpr std::size_t kShortestSheet = 400;
+
+// The largest rating or number a sheet read back may hold.
+constexpr long long kLargestNumber = 1'000'000;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Where the first blank or tab stands, or npos.
+std::size_t firstBlank(std::string_view text) {
+    const auto at = std::find_if(text.begin(), text.end(), isBlank);
+    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+}
+
+std::string_view trimmedRight(std::string_view text) {
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return lower(a) == lower(b); });
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithIgnoringCase(a, b);
+}
+
+// The first byte at which `text` stops being UTF-8, or npos.
+std::size_t firstNonUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Sheets are nearly all ASCII: pass over eight such bytes at a time.
+        if (i + 8 <= size) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes + i, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) low = 0xA0;     // no overlong forms
+            if (b == 0xED) high = 0x9F;    // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;    // nothing above U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + length > size) return i;
+        if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+// Characters (not bytes) before `bytes` in a UTF-8 text: the column a
+// person counts.
+int characterCount(std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// One line of the text, without its line end (and without a byte order
+// mark that texts joined together leave at the start of a line). Line n of
+// the text is element n - 1 of the lines.
+using Line = std::string_view;
+
+// Every line of the text: CR LF, LF and a lone CR each end one.
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    lines.reserve(text.size() / 48 + 1);
+    const char* const data = text.data();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* found = std::memchr(data + start, '\n', text.size() - start);
+        const std::size_t newline = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
+        // A CR ends a line by itself only where no LF follows it.
+        std::size_t end = newline;
+        std::size_t next = newline + 1;
+        const void* cr = std::memchr(data + start, '\r', newline - start);
+        if (cr != nullptr) {
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+            next = end + 1 == newline ? newline + 1 : end + 1;
+        }
+        std::string_view line = text.substr(start, end - start);
+        while (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+bool isEmpty(Line line) { return trimmed(line).empty(); }
+
+// A line of hyphens alone divides two sheets.
+bool isSeparator(Line line) {
+    const std::string_view text = trimmed(line);
+    return text.size() >= 3 && text.find_first_not_of('-') == std::string_view::npos;
+}
+
+// The header without its blank, as a line is matched against it.
+std::string_view bare(std::string_view header) { return trimmedRight(header); }
+
+bool startsSheet(Line line) { return startsWithIgnoringCase(trimmed(line), bare(kNameHeader)); }
+
+// A reason a sheet could not be read, and where.
+struct Problem {
+    std::size_t line = 0;       // index into the lines
+    std::size_t byte = 0;       // byte within that line
+    std::string what;
+};
+
+// A whole number, optionally signed.
+std::optional<long long> wholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value > kLargestNumber || value < -kLargestNumber) return std::nullopt;
+    return value;
+}
+
+SheetText gameOrOwn(std::optional<std::string_view> known, std::string_view text) {
+    return known ? SheetText::game(*known) : SheetText(std::string(text));
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Reads one sheet, line by line, from its name line to its move line.
+class SheetParser {
+public:
+    SheetParser(const std::vector<Line>& lines, std::size_t first, std::size_t end)
+        : lines_(lines), next_(first), end_(end) {}
+
+    // The character, or the first problem met. On success, next() is the
+    // line after the move line.
+    std::optional<Problem> parse(Character& character) {
+        character = Character{};
+        if (auto problem = nameTypeSex(character)) return problem;
+        if (auto problem = attributes(character)) return problem;
+        if (auto problem = skills(character)) return problem;
+        if (auto problem = equipment(character)) return problem;
+        if (auto problem = forceLines(character)) return problem;
+        return abilitiesAndMove(character);
+    }
+
+    std::size_t next() const { return next_; }
+
+private:
+    // The next line that is not empty, if it starts with `header` (matched
+    // ignoring case and the header's last blank); what follows the header.
+    std::optional<std::string_view> take(std::string_view header) {
+        skipEmpty();
+        if (next_ == end_) return std::nullopt;
+        const std::string_view text = trimmedRight(lines_[next_]);
+        const std::string_view head = bare(header);
+        const std::size_t indent = text.empty() || !isBlank(text.front()) ? 0 : text.find_first_not_of(" \t");
+        if (indent == std::string_view::npos) return std::nullopt;
+        const std::string_view start = text.substr(indent);
+        if (!start.starts_with(head) && !startsWithIgnoringCase(start, head)) return std::nullopt;
+        current_ = next_++;
+        restStart_ = indent + head.size();
+        return text.substr(restStart_);
+    }
+
+    void skipEmpty() {
+        while (next_ < end_ && isEmpty(lines_[next_])) ++next_;
+    }
+
+    Problem expectedLine(std::string_view what) {
+        skipEmpty();
+        const std::string expected = "expected a line starting with " + std::string(what);
+        if (next_ < lines_.size()) return {next_, 0, expected};
+        return {lines_.size() - 1, lines_.back().size(), expected + ", found the end of the text"};
+    }
+
+    // A problem at a place in the current line's text after the header.
+    Problem at(std::string_view rest, std::string_view spot, std::string what) const {
+        const std::size_t byte = restStart_ + static_cast<std::size_t>(spot.data() - rest.data());
+        return {current_, byte, std::move(what)};
+    }
+
+    std::optional<Problem> tooLong() const {
+        if (lines_[current_].size() <= kLongestSheetLine) return std::nullopt;
+        return Problem{current_, 0, "the line is too long to be part of a sheet"};
+    }
+
+    std::optional<Problem> nameTypeSex(Character& character) {
+        const auto name = take(kNameHeader);
+        if (!name) return expectedLine(quoted(bare(kNameHeader)));
+        if (auto problem = tooLong()) return problem;
+        character.name = std::string(trimmed(*name));
+
+        const auto type = take(kTypeHeader);
+        if (!type) return expectedLine(quoted(bare(kTypeHeader)));
+        if (auto problem = tooLong()) return problem;
+        readType(trimmed(*type), character);
+
+        const auto sex = take(kSexHeader);
+        if (!sex) return expectedLine(quoted(bare(kSexHeader)));
+        if (auto problem = tooLong()) return problem;
+        const std::string_view sexText = trimmed(*sex);
+        character.sex = gameOrOwn(knownSex(sexText), sexText);
+        return std::nullopt;
+    }
+
+    // "Mon Calamari bountyhunter/outlaw": the species may hold blanks, so
+    // where a species the game knows opens the line, the type is what
+    // follows it; otherwise the type is the last word.
+    static void readType(std::string_view text, Character& character) {
+        std::string_view species = text;
+        std::string_view type;
+        if (!knownSpecies(text)) {
+            std::size_t cut = std::string_view::npos;
+            for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1)) {
+                if (knownSpecies(text.substr(0, blank))) cut = blank;
+            }
+            if (cut == std::string_view::npos) cut = text.rfind(' ');
+            if (cut != std::string_view::npos) {
+                species = trimmed(text.substr(0, cut));
+                type = trimmed(text.substr(cut + 1));
+            }
+        }
+        character.species = gameOrOwn(knownSpecies(species), species);
+        character.type = gameOrOwn(knownClass(type), type);
+    }
+
+    // The attribute line: the six attributes, each once, in any order.
+    std::optional<Problem> attributes(Character& character) {
+        skipEmpty();
+        const auto opensTheLine = [this](const AttributeWords& words) {
+            return next_ < end_ && startsWithIgnoringCase(trimmed(lines_[next_]), words.header);
+        };
+        if (std::none_of(AttributeTable.begin(), AttributeTable.end(), opensTheLine)) {
+            return expectedLine(quoted(AttributeTable[0].header));
+        }
+        current_ = next_++;
+        if (auto problem = tooLong()) return problem;
+        const std::string_view line = trimmedRight(lines_[current_]);
+        restStart_ = 0;
+        std::string_view rest = line;
+        if (!rest.empty() && rest.back() == '.') rest.remove_suffix(1);
+
+        std::array<bool, kAttributeCount> seen{};
+        std::size_t seenCount = 0;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view entry = trimmed(rest.substr(0, comma));
+            const std::size_t blank = firstBlank(entry);
+            const std::string_view header = entry.substr(0, blank);
+            // Runs write the six in sheet order and upper case: look there first.
+            const std::size_t expected = std::min<std::size_t>(seenCount, kAttributeCount - 1);
+            const auto known = AttributeTable[expected].header == header
+                                   ? AttributeTable.begin() + static_cast<std::ptrdiff_t>(expected)
+                                   : std::find_if(AttributeTable.begin(), AttributeTable.end(),
+                                                  [&](const AttributeWords& words) {
+                                                      return equalsIgnoringCase(words.header, header);
+                                                  });
+            if (known == AttributeTable.end()) {
+                return at(line, entry.empty() ? rest : entry,
+                          "expected DEXTERITY, KNOWLEDGE, MECHANICAL, PERCEPTION, STRENGTH and TECHNICAL, each "
+                          "with a dice code");
+            }
+            const std::size_t index = static_cast<std::size_t>(known - AttributeTable.begin());
+            const std::string_view code = blank == std::string_view::npos ? entry.substr(entry.size()) : trimmed(entry.substr(blank));
+            const std::optional<int> pips = pipsOfDiceCode(code);
+            if (!pips) return at(line, code, "expected a dice code such as 2D+1 after " + quoted(known->header));
+            if (seen[index]) return at(line, entry, quoted(known->header) + " stands twice");
+            seen[index] = true;
+            ++seenCount;
+            character.attributes[index] = *pips;
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        const auto missing = std::find(seen.begin(), seen.end(), false);
+        if (missing != seen.end()) {
+            const std::size_t index = static_cast<std::size_t>(missing - seen.begin());
+            return at(line, line.substr(line.size()), "expected " + quoted(AttributeTable[index].header) + " too");
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Problem> skills(Character& character) {
+        const auto line = take(kSkillsHeader);
+        if (!line) return expectedLine(quoted(bare(kSkillsHeader)));
+        if (auto problem = tooLong()) return problem;
+        const std::string_view rest = *line;
+        // Room made once, then the list cut to size: a large text's
+        // characters take no more memory than they need.
+        character.skills.reserve(kUsualListRoom);
+        std::size_t nameStart = std::string_view::npos;
+        std::size_t nameEnd = 0;
+        std::size_t at = 0;
+        while (true) {
+            while (at < rest.size() && isBlank(rest[at])) ++at;
+            if (at == rest.size()) break;
+            std::size_t end = at;
+            while (end < rest.size() && !isBlank(rest[end])) ++end;
+            const std::string_view word = rest.substr(at, end - at);
+            // A dice code starts with a digit; a name's words rarely do.
+            const bool mayBeDice = word.front() >= '0' && word.front() <= '9';
+            if (const std::optional<int> pips = mayBeDice ? pipsOfDiceCode(word) : std::nullopt) {
+                if (nameStart == std::string_view::npos) {
+                    return this->at(rest, word, "expected a skill's name before " + quoted(word));
+                }
+                addSkill(rest.substr(nameStart, nameEnd - nameStart), *pips, character);
+                nameStart = std::string_view::npos;
+            } else {
+                if (nameStart == std::string_view::npos) nameStart = at;
+                nameEnd = end;
+            }
+            at = end;
+        }
+        if (nameStart != std::string_view::npos) {
+            const std::string_view name = rest.substr(nameStart, nameEnd - nameStart);
+            return this->at(rest, rest.substr(nameEnd), "expected a dice code after " + quoted(name));
+        }
+        character.skills.shrink_to_fit();
+        return std::nullopt;
+    }
+
+    static void addSkill(std::string_view name, int pips, Character& character) {
+        if (const auto known = knownSkill(name)) {
+            character.skills.push_back({SheetText::game(known->name), pips, known->attribute});
+            return;
+        }
+        // A name the game writes otherwise still tells its attribute.
+        const auto alike = knownSkillIgnoringCase(name);
+        character.skills.push_back({SheetText(std::string(name)), pips, alike ? alike->attribute : std::nullopt});
+    }
+
+    std::optional<Problem> equipment(Character& character) {
+        const auto line = take(kEquipmentHeader);
+        if (!line) return expectedLine(quoted(bare(kEquipmentHeader)));
+        if (auto problem = tooLong()) return problem;
+        std::string_view body = *line;
+        // The money closes the line: a number, a blank and "credits.".
+        const std::string_view word = bare(kCreditsWord);  // " credits."
+        std::string_view tail = body;
+        if (!tail.empty() && tail.back() == '.') tail.remove_suffix(1);
+        const std::string_view creditsWord = word.substr(1, word.size() - 2);  // "credits"
+        if (tail.size() > creditsWord.size() &&
+            equalsIgnoringCase(tail.substr(tail.size() - creditsWord.size()), creditsWord)) {
+            std::string_view number = trimmedRight(tail.substr(0, tail.size() - creditsWord.size()));
+            std::size_t digits = number.size();
+            while (digits > 0 && number[digits - 1] >= '0' && number[digits - 1] <= '9') --digits;
+            // Digits after a comma or a full stop belong to an item ("spice
+            // worth of 1,000 credits"), and a number with a leading zero is
+            // not one a sheet writes: both stay with the items.
+            const bool standsAlone = digits == 0 || (number[digits - 1] != ',' && number[digits - 1] != '.');
+            const bool plain = number[digits] != '0' || digits + 1 == number.size();
+            if (digits < number.size() && number.size() - digits <= 9 && standsAlone && plain) {
+                character.credits = static_cast<int>(*wholeNumber(number.substr(digits)));
+                body = body.substr(0, digits);
+            }
+        }
+        character.equipment = equipmentPieces(body);
+        character.equipment.shrink_to_fit();
+        return std::nullopt;
+    }
+
+    std::optional<Problem> forceLines(Character& character) {
+        const auto sensitive = take(kForceSensitiveHeader);
+        if (!sensitive) return expectedLine(quoted(bare(kForceSensitiveHeader)));
+        const std::string_view answer = trimmed(*sensitive);
+        if (equalsIgnoringCase(answer, kNoYes[1])) {
+            character.forceSensitive = true;
+        } else if (!equalsIgnoringCase(answer, kNoYes[0])) {
+            return at(*sensitive, answer, "expected Yes or No");
+        }
+
+        const auto forcePoints = take(kForcePointsHeader);
+        if (!forcePoints) return expectedLine(quoted(bare(kForcePointsHeader)));
+        if (auto problem = number(*forcePoints, character.forcePoints)) return problem;
+
+        const auto characterPoints = take(kCharacterPointsHeader);
+        if (!characterPoints) return expectedLine(quoted(bare(kCharacterPointsHeader)));
+        return number(*characterPoints, character.characterPoints);
+    }
+
+    std::optional<Problem> number(std::string_view rest, int& value) {
+        const std::string_view text = trimmed(rest);
+        const std::optional<long long> parsed = wholeNumber(text);
+        if (!parsed) return at(rest, text, "expected a whole number");
+        value = static_cast<int>(*parsed);
+        return std::nullopt;
+    }
+
+    std::optional<Problem> abilitiesAndMove(Character& character) {
+        if (const auto abilities = take(kSpecialAbilitiesHeader)) {
+            if (auto problem = tooLong()) return problem;
+            const std::string_view text = trimmed(*abilities);
+            character.specialAbilities = gameOrOwn(knownSpecialAbilities(text), text);
+        }
+        const auto move = take(kMoveHeader);
+        if (!move) {
+            const std::string moveHeader = quoted(bare(kMoveHeader));
+            return expectedLine(character.specialAbilities
+                                    ? moveHeader
+                                    : quoted(bare(kSpecialAbilitiesHeader)) + " or " + moveHeader);
+        }
+        const std::string_view rest = trimmed(*move);
+        std::size_t digits = 0;
+        while (digits < rest.size() && ((rest[digits] >= '0' && rest[digits] <= '9') || (digits == 0 && rest[0] == '-'))) {
+            ++digits;
+        }
+        if (auto problem = number(rest.substr(0, digits), character.move)) return problem;
+        const std::string_view after = trimmed(rest.substr(digits));
+        if (after.empty()) return std::nullopt;
+        // " (swimming: 10)"
+        const std::string_view open = trimmed(kSwimmingOpen);  // "(swimming:"
+        const std::string_view close = kSwimmingClose;
+        if (startsWithIgnoringCase(after, open) && after.ends_with(close)) {
+            const std::string_view inside = trimmed(after.substr(open.size(), after.size() - open.size() - close.size()));
+            if (const std::optional<long long> swimming = wholeNumber(inside)) {
+                character.swimmingMove = static_cast<int>(*swimming);
+                return std::nullopt;
+            }
+        }
+        return at(*move, after, "expected " + quoted(std::string(trimmed(kSwimmingOpen)) + " N)") +
+                                    " or the end of the line after the move");
+    }
+
+    const std::vector<Line>& lines_;
+    std::size_t next_;
+    std::size_t end_;
+    std::size_t current_ = 0;
+    std::size_t restStart_ = 0;
+};
+
+// Walks the text sheet by sheet, keeping what it cannot read.
+class TextReader {
+public:
+    TextReader(std::string_view text, std::vector<Line> lines) : text_(text), lines_(std::move(lines)) {}
+
+    Roster read() {
+        // Room for as many characters as the text could hold: pages of it
+        // that no character fills are never touched, and the list never
+        // moves.
+        roster_.characters.reserve(text_.size() / kShortestSheet + 1);
+        std::size_t i = 0;
+        while (i < lines_.size()) {
+            if (isEmpty(lines_[i])) {
+                ++i;
+            } else if (isSeparator(lines_[i])) {
+                if (segmentHasContent_) ++sheet_;
+                segmentHasContent_ = false;
+                segmentHasSheet_ = false;
+                ++i;
+            } else if (startsSheet(lines_[i])) {
+                i = sheet(i);
+            } else {
+                i = notes(i);
+            }
+        }
+        return std::move(roster_);
+    }
+
+private:
+    // Where the part that begins at `first` ends: at the next separator, or
+    // the next name line, or the end of the text.
+    std::size_t partEnd(std::size_t first) const {
+        std::size_t end = first + 1;
+        while (end < lines_.size() && !isSeparator(lines_[end]) && !startsSheet(lines_[end])) ++end;
+        return end;
+    }
+
+    std::size_t sheet(std::size_t first) {
+        if (segmentHasSheet_) ++sheet_;  // a second sheet with no separator before it
+        segmentHasContent_ = true;
+        segmentHasSheet_ = true;
+        // A separator or the next name line never starts a line the sheet
+        // expects, so the parser stops at the end of its sheet by itself.
+        SheetParser parser(lines_, first, lines_.size());
+        Character character;
+        if (std::optional<Problem> problem = parser.parse(character)) {
+            const std::size_t end = partEnd(first);
+            keep(first, end, *problem);
+            return end;
+        }
+        roster_.characters.push_back(std::move(character));
+        return parser.next();
+    }
+
+    std::size_t notes(std::size_t first) {
+        const bool afterASheet = segmentHasSheet_;
+        segmentHasContent_ = true;
+        const std::size_t end = partEnd(first);
+        keep(first, end,
+             {first, 0,
+              afterASheet ? "expected a line of hyphens or a line starting with 'NAME:' after the sheet"
+                          : "expected a line starting with 'NAME:'"});
+        return end;
+    }
+
+    // Keeps lines [first, end) whole as an unread part.
+    void keep(std::size_t first, std::size_t end, const Problem& problem) {
+        std::size_t last = end - 1;
+        while (last > first && isEmpty(lines_[last])) --last;
+        const std::size_t begin = static_cast<std::size_t>(lines_[first].data() - text_.data());
+        const std::size_t stop = static_cast<std::size_t>(lines_[last].data() - text_.data()) + lines_[last].size();
+        const Line line = lines_[problem.line];
+        UnreadPart part;
+        part.sheet = sheet_;
+        part.line = static_cast<int>(problem.line) + 1;
+        part.column = characterCount(line.substr(0, std::min(problem.byte, line.size()))) + 1;
+        part.problem = problem.what;
+        part.text = std::string(text_.substr(begin, stop - begin));
+        part.before = roster_.characters.size();
+        roster_.unread.push_back(std::move(part));
+    }
+
+    std::string_view text_;
+    std::vector<Line> lines_;
+    Roster roster_;
+    // Sheets are counted by the separators between them, and by a name line
+    // that follows a sheet with no separator between; notes before or after
+    // a sheet share its number.
+    int sheet_ = 1;
+    bool segmentHasContent_ = false;
+    bool segmentHasSheet_ = false;
+};
+
+std::string megabytes(std::size_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"; }
+
+// Why the text as a whole cannot be read, if it cannot.
+std::optional<std::string> wholeTextProblem(std::string_view text) {
+    if (text.size() > kLargestInput) {
+        return "the input is " + megabytes(text.size()) + "; npcgen reads at most " + megabytes(kLargestInput);
+    }
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return "the input is UTF-16 text; save it as UTF-8";
+    }
+    const std::size_t bad = firstNonUtf8(text);
+    if (bad != std::string_view::npos) {
+        const std::string_view before = text.substr(0, bad);
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const std::size_t lineStart = before.find_last_of('\n') + 1;  // npos + 1 == 0
+        return "the input is not UTF-8 text (line " + std::to_string(line) + ", column " +
+               std::to_string(characterCount(before.substr(lineStart)) + 1) + "); save it as UTF-8";
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "the input is empty";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Reading readSheets(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (std::optional<std::string> problem = wholeTextProblem(text)) return {{}, std::move(problem)};
+    return {TextReader(text, splitLines(text)).read(), std::nullopt};
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    return splitLines(text);
+}
+
+Reading readInput(std::string_view text) {
+    std::string_view start = text;
+    if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (start[first] == '{' || start[first] == '[')) return readJson(text);
+    return readSheets(text);
+}
+
+}  // namespace npcgen

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "character/roster.h"
+
+namespace npcgen {
+
+// The most text a reader takes: a few of the largest runs.
+inline constexpr std::size_t kLargestInput = 128u * 1024u * 1024u;
+
+// What reading a text gives: its roster, or why the text as a whole cannot
+// be read (empty, not UTF-8, too large, not valid JSON).
+struct Reading {
+    Roster roster;
+    // Set when nothing could be read at all; the roster is then empty.
+    std::optional<std::string> failure;
+};
+
+// Reads sheet text, as a run writes it and as people edit it: LF or CR LF
+// line ends, trailing blanks removed, empty lines added or missing, numbers
+// changed, skills renamed, added or removed, species and types the game
+// does not know, a missing special-abilities line, no closing line breaks,
+// a byte order mark. What cannot be read as a sheet is kept as an unread
+// part. Linear in the size of the text.
+Reading readSheets(std::string_view text);
+
+// The lines of a text as the reader numbers them (line n is element n - 1):
+// CR LF, LF and a lone CR each end one; a byte order mark at the start of a
+// line (where texts were joined) is not part of it.
+std::vector<std::string_view> textLines(std::string_view text);
+
+// Reads sheet text or npcgen's JSON (told apart by the first character that
+// is not white space).
+Reading readInput(std::string_view text);
+
+}  // namespace npcgen

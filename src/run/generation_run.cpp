@@ -1,0 +1,47 @@
+#include "run/generation_run.h"
+
+#include <algorithm>
+
+#include "rules/attributes.h"
+#include "rules/species_table.h"
+#include "rules/credits_and_points.h"
+#include "rules/equipment.h"
+#include "rules/item_roll.h"
+#include "rules/special_abilities.h"
+#include "rules/choices.h"
+#include "rules/name_and_sex.h"
+#include "rules/skills.h"
+
+namespace npcgen {
+
+void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSource& random,
+                   Character& character) {
+    applyChoices(options, record, random);
+    lookupSpecies(record);
+    addNameTypeSex(record, random, character);
+    generateAttributes(record, random);
+    std::copy(record.attributes.begin(), record.attributes.end(), character.attributes.begin());
+    addSkills(record, random, character);
+    addEquipment(record, character);
+    addItemsAndArmour(record, random, character);
+    addCreditsAndPoints(record, random, character);
+    addSpecialAbilitiesAndMove(record, character);
+}
+
+int charactersInRun(const GeneratorOptions& options) {
+    // Counted in int: the 16-bit minimum is a count like any other below 1.
+    return std::max<int>(options.count, 1);
+}
+
+std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random) {
+    const int count = charactersInRun(options);
+    std::vector<Character> characters(static_cast<std::size_t>(count));
+    NpcRecord record;
+    for (Character& character : characters) {
+        record.resetForNextCharacter();
+        makeCharacter(options, record, random, character);
+    }
+    return characters;
+}
+
+}  // namespace npcgen

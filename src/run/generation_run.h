@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "character/character.h"
+#include "character/generator_options.h"
+#include "character/npc_record.h"
+#include "random/random_source.h"
+
+namespace npcgen {
+
+// The characters of one run, drawn in the order a run draws them.
+std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random);
+
+// Makes one character: every rule in turn, into a record already reset for
+// it and a character value emptied for it.
+void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSource& random,
+                   Character& character);
+
+// How many characters a run of options.count makes: every count below 1
+// makes one.
+int charactersInRun(const GeneratorOptions& options);
+
+}  // namespace npcgen

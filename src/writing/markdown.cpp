@@ -1,0 +1,158 @@
+#include "writing/markdown.h"
+
+#include <algorithm>
+
+#include "game/dice_code.h"
+#include "reading/equipment_items.h"
+#include "writing/line_ends.h"
+#include "reading/special_abilities_names.h"
+#include "game/sheet_layout.h"
+
+namespace npcgen {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlphanumeric(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether an "&" at `at` would read as an entity ("&amp;", "&#38;").
+bool startsEntity(std::string_view text, std::size_t at) {
+    std::size_t i = at + 1;
+    if (i < text.size() && text[i] == '#') ++i;
+    const std::size_t first = i;
+    while (i < text.size() && isAlphanumeric(text[i])) ++i;
+    return i > first && i < text.size() && text[i] == ';';
+}
+
+// Text as Markdown shows it: the characters that would be read as markup are
+// escaped, the rest (nearly all of a sheet) is left as it reads. "<" and an
+// "&" that would start an entity become entities, which every renderer
+// honours (not all take a backslash before them), so no text of a sheet
+// ever becomes HTML. Text that begins a line (or a list item) may open a
+// block there, too.
+std::string escaped(std::string_view text, bool beginsLine = false) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') {
+            out += "&lt;";
+            continue;
+        }
+        if (c == '&' && startsEntity(text, i)) {
+            out += "&amp;";
+            continue;
+        }
+        const bool markup = c == '\\' || c == '`' || c == '*' || c == '_' || c == '[' || c == ']' || c == '#' ||
+                            c == '|';
+        const bool opening =
+            beginsLine && i == 0 && (c == '>' || c == '+' || c == '-' || c == '=' || c == '~');
+        if (markup || opening) out.push_back('\\');
+        out.push_back(c);
+    }
+    // "1. " or "1) " at the start would begin a numbered list.
+    if (!beginsLine) return out;
+    std::size_t digits = 0;
+    while (digits < out.size() && isDigit(out[digits])) ++digits;
+    if (digits > 0 && digits < out.size() && (out[digits] == '.' || out[digits] == ')')) out.insert(digits, "\\");
+    return out;
+}
+
+std::string_view view(const SheetText& text) { return text.view(); }
+
+void character(const Character& character, std::string& out) {
+    out += "## " + (character.name.empty() ? std::string("(no name)") : escaped(character.name)) + "\n\n";
+
+    std::string type = escaped(view(character.species), true);
+    if (!character.type.empty()) type += " " + escaped(view(character.type));
+    if (!character.sex.empty()) type += " \u00B7 " + escaped(view(character.sex));
+    out += type + "\n\n";
+
+    std::string names = "|";
+    std::string rule = "|";
+    std::string dice = "|";
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        names += " " + std::string(AttributeTable[i].name) + " |";
+        rule += ":---:|";
+        dice += " " + DiceCode(character.attributes[i]) + " |";
+    }
+    out += names + "\n" + rule + "\n" + dice + "\n\n";
+
+    out += "**Skills:**";
+    for (std::size_t i = 0; i < character.skills.size(); ++i) {
+        const Skill& skill = character.skills[i];
+        out += (i == 0 ? " " : ", ") + escaped(view(skill.name)) + " " + DiceCode(skill.pips);
+    }
+    out += "\n\n**Equipment:**\n\n";
+    for (const EquipmentItem& item : equipmentItems(character)) out += "- " + escaped(item.text, true) + "\n";
+    if (character.credits) out += "- " + std::to_string(*character.credits) + " credits\n";
+    if (character.equipment.empty() && !character.credits) out += "- none\n";
+
+    out += "\n**Force sensitive:** " + std::string(kNoYes[character.forceSensitive ? 1 : 0]) +
+           " \u00B7 **Force points:** " + std::to_string(character.forcePoints) +
+           " \u00B7 **Character points:** " + std::to_string(character.characterPoints) + "\n\n";
+
+    if (character.specialAbilities) {
+        const std::string_view text = view(*character.specialAbilities);
+        const std::vector<NamedAbility> abilities = namedAbilities(text);
+        out += "**Special abilities:**";
+        if (abilities.empty()) {
+            out += " " + escaped(text) + "\n\n";
+        } else {
+            out += "\n\n";
+            for (const NamedAbility& ability : abilities) {
+                out += "- ";
+                if (!ability.name.empty()) out += "**" + escaped(ability.name) + ":** ";
+                out += escaped(ability.text, ability.name.empty()) + "\n";
+            }
+            out += "\n";
+        }
+    }
+
+    out += "**Move:** " + std::to_string(character.move);
+    if (character.swimmingMove) out += " (swimming: " + std::to_string(*character.swimmingMove) + ")";
+    out += "\n";
+}
+
+// The longest run of `c` in the text.
+std::size_t longestRun(std::string_view text, char c) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char x : text) {
+        run = x == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+void unread(const UnreadPart& part, std::string& out) {
+    out += "> **Not read as a sheet** (" + escaped(describe(part)) + "):\n\n";
+    // A fence longer than any run of backticks inside keeps the text whole.
+    const std::string fence(std::max<std::size_t>(3, longestRun(part.text, '`') + 1), '`');
+    const std::string text = withLineEnds(part.text, LineEnds::Lf);
+    out += fence + "text\n" + text + "\n" + fence + "\n";
+}
+
+}  // namespace
+
+std::string toMarkdown(const Roster& roster) {
+    std::string out;
+    out.reserve(roster.characters.size() * 2 * kRoomPerSheet);  // untouched room costs nothing
+    std::size_t nextUnread = 0;
+    bool first = true;
+    auto separate = [&out, &first] {
+        if (!first) out += "\n---\n\n";
+        first = false;
+    };
+    for (std::size_t i = 0; i <= roster.characters.size(); ++i) {
+        while (nextUnread < roster.unread.size() && roster.unread[nextUnread].before <= i) {
+            separate();
+            unread(roster.unread[nextUnread++], out);
+        }
+        if (i == roster.characters.size()) break;
+        separate();
+        character(roster.characters[i], out);
+    }
+    return out;
+}
+
+}  // namespace npcgen

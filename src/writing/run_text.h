@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "character/generator_options.h"
+#include "random/random_source.h"
+#include "writing/sheet_writer.h"
+
+namespace npcgen {
+
+// One run: clears the output, then writes options.count sheets (at least
+// one), each closed by its line breaks, with the separator between sheets.
+// Each character is written as soon as it is made, so a run holds one
+// character value at a time.
+void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out);
+
+// The text of one run, for callers that want it as a string.
+std::string generateSheets(const GeneratorOptions& options, RandomSource& random);
+
+}  // namespace npcgen

@@ -1,0 +1,264 @@
+#include "writing/sheet_text.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "game/dice_code.h"
+#include "game/sheet_layout.h"
+
+namespace npcgen {
+namespace {
+
+// Gathers the pieces of a sheet in a buffer on the stack and hands them to
+// the writer in a few large appends: a sheet is a hundred or so small
+// pieces, and an append of each on its own costs more than copying it.
+class SheetBuffer {
+public:
+    explicit SheetBuffer(SheetWriter& out) : out_(out) {}
+    ~SheetBuffer() { flush(); }
+    SheetBuffer(const SheetBuffer&) = delete;
+    SheetBuffer& operator=(const SheetBuffer&) = delete;
+
+    void append(std::string_view text) {
+        if (text.size() > kSize - used_) {
+            flush();
+            if (text.size() > kSize) {
+                out_.append(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void append(char c) {
+        makeRoom(1);
+        buffer_[used_++] = c;
+    }
+
+    void lineBreak() {
+        makeRoom(2);
+        buffer_[used_++] = '\r';
+        buffer_[used_++] = '\n';
+    }
+
+    void number(int value) {
+        makeRoom(kLongestNumber);
+        used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kSize, value).ptr - buffer_);
+    }
+
+    void diceCode(int pips) {
+        makeRoom(kLongestDiceCode);
+        used_ = static_cast<std::size_t>(writeDiceCode(buffer_ + used_, pips) - buffer_);
+    }
+
+private:
+    static constexpr std::size_t kSize = 4096;
+    static constexpr std::size_t kLongestNumber = 12;
+
+    void makeRoom(std::size_t bytes) {
+        if (bytes > kSize - used_) flush();
+    }
+
+    void flush() {
+        out_.append(std::string_view(buffer_, used_));
+        used_ = 0;
+    }
+
+    SheetWriter& out_;
+    std::size_t used_ = 0;
+    char buffer_[kSize];
+};
+
+void nameTypeSexLines(const Character& character, SheetBuffer& out) {
+    out.append(kNameHeader);
+    out.append(character.name);
+    out.append(' ');
+
+    out.lineBreak();
+    out.append(kTypeHeader);
+    out.append(character.species.view());
+    // A sheet read from outside may name a species and no type.
+    if (!character.type.empty()) {
+        out.append(' ');
+        out.append(character.type.view());
+    }
+
+    out.lineBreak();
+    out.append(kSexHeader);
+    out.append(character.sex.view());
+    out.append(' ');
+}
+
+void attributeLine(const Character& character, SheetBuffer& out) {
+    out.lineBreak();
+    out.lineBreak();
+    for (std::size_t i = 0; i < kAttributeCount; ++i) {
+        if (i > 0) out.append(", ");
+        out.append(AttributeTable[i].header);
+        out.append(' ');
+        out.diceCode(character.attributes[i]);
+    }
+    out.append('.');
+}
+
+void skills(std::span<const Skill> skills, SheetBuffer& out) {
+    for (const Skill& skill : skills) {
+        out.append(' ');
+        out.append(skill.name.view());
+        out.append(' ');
+        out.diceCode(skill.pips);
+    }
+}
+
+void skillsLine(const Character& character, SheetBuffer& out) {
+    out.lineBreak();
+    out.lineBreak();
+    out.append(kSkillsHeader);
+    skills(character.skills, out);
+}
+
+void equipment(std::span<const EquipmentPiece> pieces, SheetBuffer& out) {
+    for (const EquipmentPiece& piece : pieces) out.append(piece.text.view());
+}
+
+void money(const Character& character, SheetBuffer& out) {
+    if (!character.credits) return;
+    out.number(*character.credits);
+    out.append(kCreditsWord);
+}
+
+void equipmentLine(const Character& character, SheetBuffer& out) {
+    out.lineBreak();
+    out.lineBreak();
+    out.append(kEquipmentHeader);
+    equipment(character.equipment, out);
+    money(character, out);
+}
+
+void forceLines(const Character& character, SheetBuffer& out) {
+    out.lineBreak();
+    out.lineBreak();
+    out.append(kForceSensitiveHeader);
+    out.append(kNoYes[character.forceSensitive ? 1 : 0]);
+
+    out.lineBreak();
+    out.append(kForcePointsHeader);
+    out.number(character.forcePoints);
+
+    out.lineBreak();
+    out.append(kCharacterPointsHeader);
+    out.number(character.characterPoints);
+}
+
+void specialAbilitiesAndMoveLines(const Character& character, SheetBuffer& out) {
+    if (character.specialAbilities) {
+        out.lineBreak();
+        out.append(kSpecialAbilitiesHeader);
+        out.append(character.specialAbilities->view());
+    }
+
+    out.lineBreak();
+    out.append(kMoveHeader);
+    out.number(character.move);
+    if (character.swimmingMove) {
+        out.append(kSwimmingOpen);
+        out.number(*character.swimmingMove);
+        out.append(kSwimmingClose);
+    }
+}
+
+void sheetEnd(bool anotherFollows, SheetBuffer& out) {
+    out.lineBreak();
+    if (anotherFollows) {
+        out.lineBreak();
+        out.append(kSheetSeparator);
+    }
+    out.lineBreak();
+    out.lineBreak();
+}
+
+void sheet(const Character& character, SheetBuffer& out) {
+    nameTypeSexLines(character, out);
+    attributeLine(character, out);
+    skillsLine(character, out);
+    equipmentLine(character, out);
+    forceLines(character, out);
+    specialAbilitiesAndMoveLines(character, out);
+}
+
+// Runs one part of the writer through a buffer of its own.
+template <class Part, class... Args>
+void writeThrough(SheetWriter& out, Part part, const Args&... args) {
+    SheetBuffer buffer(out);
+    part(args..., buffer);
+}
+
+}  // namespace
+
+void writeNameTypeSexLines(const Character& character, SheetWriter& out) {
+    writeThrough(out, nameTypeSexLines, character);
+}
+void writeAttributeLine(const Character& character, SheetWriter& out) { writeThrough(out, attributeLine, character); }
+void writeSkillsLine(const Character& character, SheetWriter& out) { writeThrough(out, skillsLine, character); }
+void writeSkills(std::span<const Skill> list, SheetWriter& out) { writeThrough(out, skills, list); }
+void writeEquipmentLine(const Character& character, SheetWriter& out) { writeThrough(out, equipmentLine, character); }
+void writeEquipment(std::span<const EquipmentPiece> pieces, SheetWriter& out) {
+    writeThrough(out, equipment, pieces);
+}
+void writeMoney(const Character& character, SheetWriter& out) { writeThrough(out, money, character); }
+void writeForceLines(const Character& character, SheetWriter& out) { writeThrough(out, forceLines, character); }
+void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& out) {
+    writeThrough(out, specialAbilitiesAndMoveLines, character);
+}
+void writeSheet(const Character& character, bool anotherFollows, SheetWriter& out) {
+    SheetBuffer buffer(out);
+    sheet(character, buffer);
+    sheetEnd(anotherFollows, buffer);
+}
+void writeSheetEnd(bool anotherFollows, SheetWriter& out) { writeThrough(out, sheetEnd, anotherFollows); }
+
+void writeSheets(std::span<const Character> characters, SheetWriter& out) {
+    SheetBuffer buffer(out);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        sheet(characters[i], buffer);
+        sheetEnd(i + 1 < characters.size(), buffer);
+    }
+}
+
+std::string sheetText(std::span<const Character> characters) {
+    std::string text;
+    SheetWriter out(text);
+    // Room for the longest sheets at once, so the text is never copied to
+    // grow; what the sheets do not fill is never touched.
+    out.reserveMore(characters.size() * kRoomPerSheet);
+    writeSheets(characters, out);
+    return text;
+}
+
+std::string textWithRunAdded(std::string_view text, std::string_view run) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos) return std::string(run);
+    // The text keeps its last line whole, that line's own blanks included.
+    const std::size_t keep = std::min(text.find_first_of("\r\n", last), text.size());
+    const std::size_t lineStart = text.find_last_of("\r\n", last) + 1;  // npos + 1 is 0
+    std::string_view lastLine = text.substr(lineStart, last + 1 - lineStart);
+    lastLine.remove_prefix(std::min(lastLine.find_first_not_of(" \t"), lastLine.size()));
+
+    std::string joined;
+    SheetWriter out(joined);
+    out.reserveMore(keep + kSheetSeparator.size() + 8 + run.size());
+    out.append(text.substr(0, keep));
+    if (lastLine == kSheetSeparator) {
+        // A separator is there already: an empty line, and the run.
+        out.lineBreak();
+        out.lineBreak();
+    } else {
+        // The same bytes that stand between two sheets of one run.
+        writeSheetEnd(true, out);
+    }
+    out.append(run);
+    return joined;
+}
+
+}  // namespace npcgen
