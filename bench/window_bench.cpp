@@ -3,7 +3,10 @@
 // same text set into a fresh text box); "Generate" with small counts until
 // the box has painted, against one frame at 60 Hz; a PDF of 1,000 stat
 // cards; the memory that runs of the largest count leave behind; and
-// start-up to the first shown window against an empty window.
+// start-up to the first shown window against an empty window. For the
+// window as a work place: re-roll of one character and the cast list in the
+// largest run, opening the largest files, the recovery copy while typing,
+// and the memory with the cast list shown.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -15,10 +18,24 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "export/export_service.h"
+#include "reading/sheet_reader.h"
+#include "ui/cast_list.h"
+#include "ui/recovery_file.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_files.h"
 
 #include "run/generation_run.h"
 #include "writing/run_text.h"
@@ -221,6 +238,191 @@ void BM_LargestRunsRepeated(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestRunsRepeated)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+QAction* menuCommand(const QWidget& window, const char* name) {
+    return child<QMenuBar>(window, "menuBar")->findChild<QAction*>(QString::fromUtf8(name));
+}
+
+// A window holding the largest run, shown and idle.
+struct LargestRunWindow {
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::MainWindow window{random};
+    npcgen::OutputBox* output = nullptr;
+
+    explicit LargestRunWindow(bool castList = false) {
+        window.show();
+        settle();
+        if (castList) menuCommand(window, "castList")->trigger();
+        child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
+        child<QPushButton>(window, "Command1")->click();
+        settle();
+        output = child<npcgen::OutputBox>(window, "Text");
+    }
+
+    void cursorToLine(int line) {
+        output->setTextCursor(QTextCursor(output->document()->findBlockByNumber(line)));
+        settle();
+    }
+};
+
+// "Re-roll this character" (Ctrl+R) with the cursor in the middle sheet of
+// the largest run, until the window is idle, against one frame.
+void BM_RerollInLargestRun(benchmark::State& state) {
+    LargestRunWindow w;
+    const int middle = w.output->document()->blockCount() / 2;
+    QAction* reroll = menuCommand(w.window, "reroll");
+    double totalMs = 0;
+    for (auto _ : state) {
+        w.cursorToLine(middle);
+        const auto start = std::chrono::steady_clock::now();
+        reroll->trigger();
+        settle();
+        totalMs += millisecondsSince(start);
+    }
+    state.counters["frames"] = totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+}
+BENCHMARK(BM_RerollInLargestRun)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its floor: the same lines replaced in a plain text box holding the same
+// text, with no history and no reading.
+void BM_ReplaceOneSheetFloor(benchmark::State& state) {
+    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::GeneratorOptions options;
+    options.count = kLargestCount;
+    const std::string sheets = npcgen::generateSheets(options, random);
+    QPlainTextEdit box;
+    box.resize(289, 625);
+    box.setPlainText(QString::fromUtf8(sheets.data(), static_cast<qsizetype>(sheets.size())));
+    box.show();
+    settle();
+    const int middle = box.document()->blockCount() / 2;
+    for (auto _ : state) {
+        QTextBlock block = box.document()->findBlockByNumber(middle);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 12);
+        const QString lines = cursor.selectedText();
+        cursor.insertText(lines);
+        box.setTextCursor(cursor);
+        settle();
+    }
+}
+BENCHMARK(BM_ReplaceOneSheetFloor)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cast list read again after a Generate of the largest count, against
+// one frame; its floor is the list model filled with the same rows, made
+// beforehand.
+void BM_CastListAfterLargestGenerate(benchmark::State& state) {
+    LargestRunWindow w(true);
+    auto* cast = child<npcgen::CastList>(w.window, "castList");
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        cast->refresh();
+        settle();
+        totalMs += millisecondsSince(start);
+    }
+    state.counters["frames"] = totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+    state.counters["rows"] = cast->model().rowCount();
+}
+BENCHMARK(BM_CastListAfterLargestGenerate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CastListFloor(benchmark::State& state) {
+    LargestRunWindow w(true);
+    auto* cast = child<npcgen::CastList>(w.window, "castList");
+    const QByteArray text = npcgen::sheetTextBytes(w.output->document()->toRawText());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<npcgen::CastRow> rows =
+            npcgen::castRows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        state.ResumeTiming();
+        const_cast<npcgen::CastModel&>(cast->model()).setRows(std::move(rows));
+        settle();
+    }
+}
+BENCHMARK(BM_CastListFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Open... of a file of the largest run, as sheet text (argument 0) or JSON
+// (1), until the window is idle; compare BM_SetPlainTextFloor.
+void BM_OpenLargestFile(benchmark::State& state) {
+    const bool json = state.range(0) == 1;
+    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::GeneratorOptions options;
+    options.count = kLargestCount;
+    const std::string sheets = npcgen::generateSheets(options, random);
+    const std::string bytes =
+        json ? npcgen::exportText(npcgen::readSheets(sheets).roster, npcgen::ExportFormat::Json) : sheets;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(json ? QStringLiteral("cast.json") : QStringLiteral("cast.txt"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    auto windowRandom = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::MainWindow window(windowRandom);
+    window.show();
+    settle();
+    for (auto _ : state) {
+        if (!window.sheetDocument().openFile(path)) state.SkipWithError("could not open");
+        settle();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_OpenLargestFile)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Typing in the largest text while the recovery copy is kept: keystrokes a
+// few hundredths of a second apart for six seconds (so that the copy is
+// written several times); the slowest keystroke and the median, in frames.
+void BM_TypingWithRecoveryInLargestRun(benchmark::State& state) {
+    LargestRunWindow w;
+    w.cursorToLine(w.output->document()->blockCount() / 2);
+    w.output->setFocus();
+    std::vector<double> keys;
+    for (auto _ : state) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (std::chrono::steady_clock::now() < until) {
+            const auto start = std::chrono::steady_clock::now();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(w.output, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(w.output, &release);
+            settle();
+            keys.push_back(millisecondsSince(start));
+            QThread::msleep(30);
+            settle();  // the copy's timer fires here, between keystrokes
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    state.counters["keys"] = static_cast<double>(keys.size());
+    state.counters["median_frames"] = keys[keys.size() / 2] / kFrameMs;
+    state.counters["slowest_frames"] = keys.back() / kFrameMs;
+}
+BENCHMARK(BM_TypingWithRecoveryInLargestRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The recovery copy's share on the window's thread: the snapshot of the
+// largest text that is handed to the writer.
+void BM_RecoverySnapshotOfLargestRun(benchmark::State& state) {
+    LargestRunWindow w;
+    for (auto _ : state) benchmark::DoNotOptimize(w.output->document()->toRawText());
+}
+BENCHMARK(BM_RecoverySnapshotOfLargestRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The memory held after the largest run with the cast list shown.
+void BM_LargestRunWithCastList(benchmark::State& state) {
+    double resident = 0;
+    for (auto _ : state) {
+        LargestRunWindow w(true);
+        child<npcgen::CastList>(w.window, "castList")->refresh();
+        settle();
+        resident = residentMegabytes();
+    }
+    state.counters["RSS_MB"] = resident;
+}
+BENCHMARK(BM_LargestRunWithCastList)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Start-up: the main window built, shown and painted once.
 void BM_StartupMainWindow(benchmark::State& state) {
     for (auto _ : state) {
@@ -255,6 +457,9 @@ BENCHMARK(BM_StartupEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' recovery copies go to a folder of the run's own.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

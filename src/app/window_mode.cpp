@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
@@ -82,10 +83,13 @@ int runWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     guard.reset();
     QApplication::setApplicationName(QStringLiteral("npcgen"));
+    QApplication::setApplicationVersion(QStringLiteral(NPCGEN_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("npcgen"));
     const auto random = makeSystemRandomSource();
     MainWindow window(*random);
     window.show();
+    // Once the window is up: the text a session that did not close left.
+    QTimer::singleShot(0, &window, &MainWindow::offerRecovery);
     return QApplication::exec();
 }
 

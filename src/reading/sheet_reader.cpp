@@ -488,7 +488,8 @@ private:
 // Walks the text sheet by sheet, keeping what it cannot read.
 class TextReader {
 public:
-    TextReader(std::string_view text, std::vector<Line> lines) : text_(text), lines_(std::move(lines)) {}
+    TextReader(std::string_view text, std::vector<Line> lines, SheetPlaces* places)
+        : text_(text), lines_(std::move(lines)), places_(places) {}
 
     Roster read() {
         // Room for as many characters as the text could hold: pages of it
@@ -536,6 +537,11 @@ private:
             return end;
         }
         roster_.characters.push_back(std::move(character));
+        if (places_ != nullptr) {
+            std::size_t end = parser.next();
+            while (end > first + 1 && isEmpty(lines_[end - 1])) --end;
+            places_->characters.push_back({first, end});
+        }
         return parser.next();
     }
 
@@ -565,11 +571,13 @@ private:
         part.text = std::string(text_.substr(begin, stop - begin));
         part.before = roster_.characters.size();
         roster_.unread.push_back(std::move(part));
+        if (places_ != nullptr) places_->unread.push_back({first, last + 1});
     }
 
     std::string_view text_;
     std::vector<Line> lines_;
     Roster roster_;
+    SheetPlaces* places_;
     // Sheets are counted by the separators between them, and by a name line
     // that follows a sheet with no separator between; notes before or after
     // a sheet share its number.
@@ -605,19 +613,41 @@ std::optional<std::string> wholeTextProblem(std::string_view text) {
 Reading readSheets(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (std::optional<std::string> problem = wholeTextProblem(text)) return {{}, std::move(problem)};
-    return {TextReader(text, splitLines(text)).read(), std::nullopt};
+    return {TextReader(text, splitLines(text), nullptr).read(), std::nullopt};
 }
+
+Reading readSheets(std::string_view text, SheetPlaces& places) {
+    places = {};
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (std::optional<std::string> problem = wholeTextProblem(text)) return {{}, std::move(problem)};
+    return {TextReader(text, splitLines(text), &places).read(), std::nullopt};
+}
+
+bool isSheetSeparatorLine(std::string_view line) { return isSeparator(line); }
 
 std::vector<std::string_view> textLines(std::string_view text) {
     return splitLines(text);
 }
 
+namespace {
+
+bool isJsonText(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+}
+
+}  // namespace
+
 Reading readInput(std::string_view text) {
-    std::string_view start = text;
-    if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
-    const std::size_t first = start.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && (start[first] == '{' || start[first] == '[')) return readJson(text);
+    if (isJsonText(text)) return readJson(text);
     return readSheets(text);
+}
+
+Reading readInput(std::string_view text, SheetPlaces& places) {
+    places = {};
+    if (isJsonText(text)) return readJson(text);
+    return readSheets(text, places);
 }
 
 }  // namespace npcgen

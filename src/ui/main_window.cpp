@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QTextBlock>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -20,10 +26,15 @@
 #include "writing/run_text.h"
 #include "frontend/count_text.h"
 #include "frontend/window_texts.h"
+#include "ui/cast_list.h"
 #include "ui/desert_town_art.h"
+#include "ui/find_bar.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/read_me_window.h"
+#include "ui/recovery_file.h"
+#include "ui/sheet_document.h"
+#include "ui/sheet_reroll.h"
 #include "ui/window_fonts.h"
 #include "ui/wrapping_buttons.h"
 
@@ -36,6 +47,11 @@ constexpr int px(int twips) { return twips / 15; }
 QRect twipsRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
+
+// The client area at its initial and smallest size.
+const QSize kClientSize(px(10215), px(9780));
+// The cast list's width, beside the options.
+constexpr int kCastListWidth = 300;
 
 // Runs of at least this many characters take long enough to show a wait cursor.
 constexpr std::int16_t kLargeRun = 200;
@@ -106,15 +122,59 @@ private:
     bool active_;
 };
 
+// The area under the menu bar: the desert town behind the controls, and
+// the controls placed by the window whenever its size changes.
+class ClientArea : public QWidget {
+public:
+    ClientArea(std::function<void()> layout, QWidget* parent) : QWidget(parent), layout_(std::move(layout)) {
+        setObjectName(QStringLiteral("clientArea"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumSize(kClientSize);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF()) {
+            background_ = desertTownPicture(devicePixelRatioF());
+        }
+        // Unscaled at the smallest size; larger, it still covers the whole area.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(QPoint(0, 0), kClientSize.scaled(size(), Qt::KeepAspectRatioByExpanding)),
+                           background_);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        layout_();
+    }
+
+private:
+    std::function<void()> layout_;
+    QPixmap background_;
+};
+
 }  // namespace
 
-MainWindow::MainWindow(RandomSource& random, QWidget* parent) : QWidget(parent), random_(random) {
+MainWindow::MainWindow(RandomSource& random, QWidget* parent)
+    : MainWindow(random, RecoveryFile::defaultFolder(), parent) {}
+
+MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWidget* parent)
+    : QWidget(parent), random_(random) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(text(kWindowTitle));
-    // Every control has a fixed place over a fixed picture; nothing follows a resize.
-    setFixedSize(px(10215), px(9780));
     setFont(sansSerifFont(8.25, true));
-    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // The menu bar above the client area, which keeps its size: the window
+    // grows by the bar. Larger, the text box takes the room.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(menuBar_);
+    client_ = new ClientArea([this] { layoutClient(); }, this);
+    layout->addWidget(client_);
 
     buildOutput();
     buildSpeciesFrame();
@@ -122,13 +182,40 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent) : QWidget(parent),
     buildExperienceFrame();
     buildCountFrame();
     buildCommands();
+    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != output_) anchored_.append({child, child->geometry()});
+    }
     buildKeyboard();
+
+    document_ = new SheetDocument(*output_, commands_->dialogs(), *this);
+    recovery_ = new RecoveryFile(*output_, recoveryFolder, this);
+    connect(document_, &SheetDocument::stateChanged, this,
+            [this] { recovery_->setNeeded(document_->hasUnsavedText()); });
+    connect(commands_, &OutputCommands::saveAsRequested, document_, &SheetDocument::saveAs);
+    findBar_ = new FindBar(*output_, client_);
+    castList_ = new CastList(*output_, client_);
+    castList_->hide();
+    askRecover = [](QWidget* parent) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Bring back the characters?"),
+                        QStringLiteral("npcgen ended last time without closing, and the text box held characters "
+                                       "that were not saved."),
+                        QMessageBox::NoButton, parent);
+        box.setInformativeText(QStringLiteral("Bring that text back into the text box?"));
+        QPushButton* restore = box.addButton(QStringLiteral("Bring it back"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Discard);
+        box.setDefaultButton(restore);
+        box.exec();
+        return box.clickedButton() == restore;
+    };
+    buildMenus();
+    resize(sizeHint());
+    layoutClient();
 }
 
 MainWindow::~MainWindow() { delete readMe_; }
 
 void MainWindow::buildOutput() {
-    output_ = new OutputBox(this);
+    output_ = new OutputBox(client_);
     output_->setObjectName(QStringLiteral("Text"));
     output_->setAccessibleName(QStringLiteral("Character sheets"));
     output_->setGeometry(twipsRect(120, 240, 4335, 9375));
@@ -137,7 +224,7 @@ void MainWindow::buildOutput() {
 }
 
 void MainWindow::buildSpeciesFrame() {
-    QGroupBox* frame = makeFrame("Frame1", kSpeciesFrameCaption, captionFont(12, true), twipsRect(4680, 120, 1575, 9495), this);
+    QGroupBox* frame = makeFrame("Frame1", kSpeciesFrameCaption, captionFont(12, true), twipsRect(4680, 120, 1575, 9495), client_);
     useLightEdgeColour(frame, QPalette::Window);
     species_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < SpeciesOptions.size(); ++i) {
@@ -150,7 +237,7 @@ void MainWindow::buildSpeciesFrame() {
 }
 
 void MainWindow::buildTypeFrame() {
-    QGroupBox* frame = makeFrame("Frame2", kTypeFrameCaption, captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
+    QGroupBox* frame = makeFrame("Frame2", kTypeFrameCaption, captionFont(12, true), twipsRect(6360, 120, 1695, 8775), client_);
     useLightEdgeColour(frame, QPalette::Window);
     types_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < TypeOptions.size(); ++i) {
@@ -162,7 +249,7 @@ void MainWindow::buildTypeFrame() {
 }
 
 void MainWindow::buildExperienceFrame() {
-    QGroupBox* frame = makeFrame("Frame3", kExperienceFrameCaption, captionFont(12, true), twipsRect(8160, 120, 1695, 3975), this);
+    QGroupBox* frame = makeFrame("Frame3", kExperienceFrameCaption, captionFont(12, true), twipsRect(8160, 120, 1695, 3975), client_);
     useLightEdgeColour(frame, QPalette::Window);
     levels_ = new QButtonGroup(frame);
     for (std::size_t i = 0; i < LevelOptions.size(); ++i) {
@@ -174,7 +261,7 @@ void MainWindow::buildExperienceFrame() {
 }
 
 void MainWindow::buildCountFrame() {
-    QGroupBox* frame = makeFrame("Frame4", kCountFrameCaption, font(), twipsRect(8160, 4440, 2055, 1935), this);
+    QGroupBox* frame = makeFrame("Frame4", kCountFrameCaption, font(), twipsRect(8160, 4440, 2055, 1935), client_);
 
     count_ = new QLineEdit(QStringLiteral("1"), frame);
     count_->setObjectName(QStringLiteral("numberofcharacters"));
@@ -185,13 +272,25 @@ void MainWindow::buildCountFrame() {
     count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
     count_->setAccessibleName(QStringLiteral("Number of characters"));
 
+    // All five digits of the largest count show in the box's own font: where
+    // they need more room than the box has, it widens to the left and "+"
+    // and "-" follow its right edge.
+    const int fiveDigits = QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("32767")) + 14;
+    int buttonsLeft = px(1080);
+    if (fiveDigits > count_->width()) {
+        count_->setGeometry(px(120), px(360), fiveDigits, px(495));
+        buttonsLeft = std::max(buttonsLeft, px(120) + fiveDigits + px(105));
+    }
+
     auto* plus = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
     plus->setAccessibleName(QStringLiteral("One more character"));
     plus->setFont(sansSerifFont(13.5, true));
+    plus->move(buttonsLeft, plus->y());
     connect(plus, &QPushButton::clicked, this, &MainWindow::increaseCount);
 
     minus_ = makeCommand("Command3", kMinusCaption, twipsRect(1080, 600, 255, 255), frame);
     minus_->setFont(sansSerifFont(13.5, true));
+    minus_->move(buttonsLeft, minus_->y());
     minus_->setEnabled(false);
     minus_->setAccessibleName(QStringLiteral("One character fewer"));
     connect(minus_, &QPushButton::clicked, this, &MainWindow::decreaseCount);
@@ -208,7 +307,7 @@ void MainWindow::buildCountFrame() {
 
     // Shown only while the count text is refused, in the free corner below
     // the commands.
-    countHint_ = new QLabel(text(kCountHint), this);
+    countHint_ = new QLabel(text(kCountHint), client_);
     countHint_->setObjectName(QStringLiteral("countHint"));
     countHint_->setFont(sansSerifFont(8.25, false));
     countHint_->setWordWrap(true);
@@ -223,11 +322,11 @@ void MainWindow::buildCountFrame() {
 }
 
 void MainWindow::buildCommands() {
-    connect(makeCommand("Command5", kReadMeCaption, twipsRect(8280, 6600, 1455, 375), this), &QPushButton::clicked,
+    connect(makeCommand("Command5", kReadMeCaption, twipsRect(8280, 6600, 1455, 375), client_), &QPushButton::clicked,
             this, &MainWindow::openReadMe);
-    connect(makeCommand("Command4", kClearTextCaption, twipsRect(8280, 7200, 1455, 375), this), &QPushButton::clicked,
+    connect(makeCommand("Command4", kClearTextCaption, twipsRect(8280, 7200, 1455, 375), client_), &QPushButton::clicked,
             this, &MainWindow::clearText);
-    generate_ = makeCommand("Command1", kGenerateCaption, twipsRect(8280, 7800, 1455, 735), this);
+    generate_ = makeCommand("Command1", kGenerateCaption, twipsRect(8280, 7800, 1455, 735), client_);
     generate_->installEventFilter(this);  // Shift+click adds
     connect(generate_, &QPushButton::clicked, this, [this] {
         const Qt::KeyboardModifiers held = std::exchange(generateModifiers_, Qt::NoModifier);
@@ -238,10 +337,10 @@ void MainWindow::buildCommands() {
 void MainWindow::buildKeyboard() {
     commands_ = new OutputCommands(*output_, *this);
 
-    auto* generateAgain = new QAction(text(kGenerateCaption), this);
+    auto* generateAgain = generateAgain_ = new QAction(text(kGenerateCaption), this);
     generateAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(generateAgain, &QAction::triggered, this, [this] { generate(RunPlacement::Replace); });
-    auto* generateAndAdd = new QAction(QStringLiteral("Generate and add"), this);
+    auto* generateAndAdd = generateAndAdd_ = new QAction(QStringLiteral("Generate and add"), this);
     generateAndAdd->setObjectName(QStringLiteral("generateAndAdd"));
     generateAndAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
     connect(generateAndAdd, &QAction::triggered, this, [this] { generate(RunPlacement::Add); });
@@ -249,8 +348,6 @@ void MainWindow::buildKeyboard() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    output_->setMenuActions(commands_->undoAction(), commands_->redoAction(),
-                            QList<QAction*>{generateAndAdd, nullptr} + commands_->fileActions());
 
     // Tab follows the window from left to right as it reads, the options
     // top to bottom: species, type, experience, the count and its
@@ -270,8 +367,9 @@ void MainWindow::buildKeyboard() {
     for (QPushButton* command : findChildren<QPushButton*>()) {
         if (!command->isCheckable()) command->setAutoDefault(true);
     }
-    // Ready to take a count and Enter.
+    // Ready to take a count and Enter: typing replaces the "1".
     count_->setFocus();
+    count_->selectAll();
 }
 
 namespace {
@@ -305,12 +403,89 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::paintEvent(QPaintEvent* /*event*/) {
-    if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF()) {
-        background_ = desertTownPicture(devicePixelRatioF());
+void MainWindow::layoutClient() {
+    if (findBar_ == nullptr || castList_ == nullptr) return;
+    const bool castShown = !castList_->isHidden();
+    const int castWidth = castShown ? kCastListWidth : 0;
+    const int wider = std::max(0, client_->width() - kClientSize.width() - castWidth);
+    const int taller = std::max(0, client_->height() - kClientSize.height());
+    const QRect text = twipsRect(120, 240, 4335, 9375).adjusted(0, 0, wider, taller);
+    if (findBar_->isHidden()) {
+        output_->setGeometry(text);
+    } else {
+        const int bar = findBar_->sizeHint().height();
+        output_->setGeometry(text.adjusted(0, 0, 0, -bar - 2));
+        findBar_->setGeometry(text.left(), text.bottom() + 1 - bar, text.width(), bar);
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    for (const auto& [control, place] : anchored_) control->setGeometry(place.translated(wider, 0));
+    // Hidden, it keeps a place inside the area all the same.
+    castList_->setGeometry(castShown ? QRect(kClientSize.width() + wider, px(240), castWidth - px(120),
+                                             client_->height() - px(240) - px(165))
+                                     : QRect(0, 0, 1, 1));
+}
+
+void MainWindow::setCastListShown(bool shown) {
+    if (shown == !castList_->isHidden()) return;
+    castList_->setVisible(shown);
+    const int change = shown ? kCastListWidth : -kCastListWidth;
+    client_->setMinimumWidth(kClientSize.width() + (shown ? kCastListWidth : 0));
+    if (!isMaximized() && !isFullScreen()) resize(width() + change, height());
+    layoutClient();
+}
+
+void MainWindow::rerollCharacter() {
+    const QString title = QStringLiteral("Re-roll this character");
+    const std::optional<std::int16_t> count = countFromText(count_->text().toStdString());
+    const QTextCursor cursor = output_->textCursor();
+    QTextDocument* document = output_->document();
+    const int first = document->findBlock(cursor.selectionStart()).blockNumber();
+    const QTextBlock end = document->findBlock(cursor.selectionEnd());
+    // A selection that ends where a line starts does not touch that line.
+    const int last = end.blockNumber() - (cursor.hasSelection() && end.blockNumber() > first &&
+                                                  end.position() == cursor.selectionEnd()
+                                              ? 1
+                                              : 0);
+    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), random_);
+    if (!reroll.refusal.isEmpty()) {
+        commands_->dialogs().tell(this, title, reroll.refusal);
+        return;
+    }
+    output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines);
+}
+
+void MainWindow::zoomText(int steps) {
+    if (steps == 0) {
+        output_->setFont(sansSerifFont(8.25, false));
+        zoomSteps_ = 0;
+        return;
+    }
+    // The text's size only: the controls and the window stay as they are.
+    const int next = std::clamp(zoomSteps_ + steps, -4, 20);
+    if (next > zoomSteps_) output_->zoomIn(next - zoomSteps_);
+    if (next < zoomSteps_) output_->zoomOut(zoomSteps_ - next);
+    zoomSteps_ = next;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!document_->settleUnsaved()) {
+        event->ignore();
+        return;
+    }
+    recovery_->setNeeded(false);
+    event->accept();
+}
+
+void MainWindow::quit() {
+    if (!close()) return;
+    if (readMe_ != nullptr) readMe_->close();
+}
+
+void MainWindow::offerRecovery() {
+    const std::optional<QString> left = recovery_->takeLeftBehind();
+    if (!left || !askRecover(this)) return;
+    // One step, so undo gives back the empty box; the text is not saved.
+    output_->replaceText(*left);
+    recovery_->setNeeded(true);
 }
 
 void MainWindow::generate(RunPlacement placement) {

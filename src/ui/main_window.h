@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QPixmap>
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
@@ -14,26 +17,45 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 
 namespace npcgen {
 
+class CastList;
+class FindBar;
 class OutputBox;
 class OutputCommands;
 class ReadMeWindow;
+class RecoveryFile;
+class SheetDocument;
 
-// The program's main window: options, count, commands and the output text.
-// It only turns the controls into GeneratorOptions and shows the run's text.
+// The program's main window: a menu bar over the client area of options,
+// count, commands and the output text. It turns the controls into
+// GeneratorOptions and shows the run's text; files, finding, the cast list
+// and the recovery copy each live in a class of their own.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // `recoveryFolder` holds the copy of unsaved text (by default npcgen's
+    // folder in the user's data folder).
     explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
+    MainWindow(RandomSource& random, const QString& recoveryFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Offers to bring back the text a session that did not close left
+    // behind, if there is one (at start, once the window shows).
+    void offerRecovery();
+    // Asks whether to bring back the text left behind; a test answers.
+    std::function<bool(QWidget* parent)> askRecover;
+
+    SheetDocument& sheetDocument() const { return *document_; }
+    RecoveryFile& recoveryFile() const { return *recovery_; }
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildOutput();
@@ -43,6 +65,17 @@ private:
     void buildCountFrame();
     void buildCommands();
     void buildKeyboard();
+    // The menu bar and its commands (main_window_menus.cpp).
+    void buildMenus();
+    // Places the controls in a client area of any size: the text box takes
+    // what is more than the smallest size, the options keep their places
+    // beside it, the cast list (when shown) beyond them.
+    void layoutClient();
+    void setCastListShown(bool shown);
+    // The sheets the cursor or the selection touches, made anew.
+    void rerollCharacter();
+    void zoomText(int steps);
+    void quit();
 
     // How a new run meets the text already there.
     enum class RunPlacement { Replace, Add };
@@ -64,7 +97,8 @@ private:
     void refuseCountText();
 
     RandomSource& random_;
-    QPixmap background_;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     OutputBox* output_ = nullptr;
     QButtonGroup* species_ = nullptr;
     QButtonGroup* types_ = nullptr;
@@ -76,6 +110,16 @@ private:
     QLabel* countHint_ = nullptr;
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
+    SheetDocument* document_ = nullptr;
+    RecoveryFile* recovery_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    CastList* castList_ = nullptr;
+    QAction* generateAgain_ = nullptr;
+    QAction* generateAndAdd_ = nullptr;
+    // The controls right of the text box, with their places in the
+    // smallest client area.
+    QList<QPair<QWidget*, QRect>> anchored_;
+    int zoomSteps_ = 0;
     // The keys held at the last click of "Generate": Shift adds the run.
     Qt::KeyboardModifiers generateModifiers_;
     QPointer<ReadMeWindow> readMe_;

@@ -98,6 +98,28 @@ void OutputBox::appendRun(const QString& run) {
     emit historyChanged();
 }
 
+void OutputBox::replaceBlocks(int firstBlock, int endBlock, const QString& lines) {
+    settleTyping();
+    QTextDocument* document = this->document();
+    const QTextBlock first = document->findBlockByNumber(firstBlock);
+    const QTextBlock last = document->findBlockByNumber(endBlock - 1);
+    if (!first.isValid() || !last.isValid()) return;
+    // Only these lines change, so only they are laid out anew; the history
+    // keeps the text before and after, as for any other step.
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.insertText(lines);
+    document->setUndoRedoEnabled(true);
+    history_.replace(document->toRawText());
+
+    cursor.setPosition(first.position());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    emit historyChanged();
+}
+
 bool OutputBox::canUndo() const { return document()->isUndoAvailable() || history_.canUndo(); }
 
 bool OutputBox::canRedo() const { return document()->isRedoAvailable() || history_.canRedo(); }

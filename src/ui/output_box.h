@@ -26,6 +26,11 @@ public:
     // Adds a run after the text in one step, joined as one run would write
     // the two, and puts the cursor at the start of the new run, in view.
     void appendRun(const QString& run);
+    // Replaces the lines [firstBlock, endBlock) of the text (the blocks of
+    // its document) with `lines` ("\n" between them) in one step; the rest
+    // of the text stays as it is, and the cursor goes to the new lines'
+    // start.
+    void replaceBlocks(int firstBlock, int endBlock, const QString& lines);
 
     bool canUndo() const;
     bool canRedo() const;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "reading/sheet_reader.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"
+#include "ui/sheet_document.h"
 #include "ui/sheet_files.h"
 
 namespace npcgen {
@@ -121,24 +123,32 @@ ExistingFiles askExistingWithMessageBox(QWidget* parent, int existing, int total
     return ExistingFiles::Cancel;
 }
 
-bool askContinueWithDialog(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts) {
+// Lists the parts that are not sheets: Continue, Cancel, or Go to the part
+// picked in the list (which cancels), set in `goTo`.
+bool askContinueWithDialog(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts,
+                           int* goTo) {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(intro, &dialog);
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto* list = new QPlainTextEdit(parts.join(QLatin1Char('\n')), &dialog);
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(parts);
+    list->setCurrentRow(0);
     list->setAccessibleName(QStringLiteral("Parts that are not sheets"));
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* proceed = buttons->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
+    QPushButton* go = buttons->addButton(QStringLiteral("&Go to"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     proceed->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(go, &QPushButton::clicked, &dialog, [&] {
+        *goTo = list->currentRow();
+        dialog.reject();
+    });
     layout->addWidget(buttons);
     dialog.resize(560, 320);
     return dialog.exec() == QDialog::Accepted;
@@ -151,12 +161,26 @@ void previewWithDialog(QWidget* parent, QPrinter& printer, const std::function<v
     dialog.exec();
 }
 
+// A report of a few lines as it is; a longer one (an export of hundreds of
+// files that failed) as its first lines, with the rest in a scrolling
+// details area, so the box fits the screen.
+void report(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    constexpr qsizetype kShownLines = 8;
+    const QStringList lines = text.split(u'\n');
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (lines.size() > kShownLines) {
+        box.setText(lines.mid(0, 3).join(u'\n') + QStringLiteral("\n(%1 more lines in the details)").arg(lines.size() - 3));
+        box.setDetailedText(lines.mid(3).join(u'\n'));
+    }
+    box.exec();
+}
+
 void tellWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::information(parent, title, text);
+    report(parent, QMessageBox::Information, title, text);
 }
 
 void warnWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::warning(parent, title, text);
+    report(parent, QMessageBox::Warning, title, text);
 }
 
 // "1 sheet", "3 sheets".
@@ -183,12 +207,22 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
     dialogs_.askPdfPath = askPdfPathWithDialog;
     dialogs_.askFolder = askFolderWithDialog;
     dialogs_.askExisting = askExistingWithMessageBox;
-    dialogs_.askContinue = askContinueWithDialog;
+    dialogs_.askContinue = [this](QWidget* parent, const QString& title, const QString& intro,
+                                  const QStringList& parts) {
+        int goTo = -1;
+        const bool goOn = askContinueWithDialog(parent, title, intro, parts, &goTo);
+        if (goTo >= 0 && goTo < static_cast<int>(unreadPlaces_.unread.size())) {
+            goToLine(box_, static_cast<int>(unreadPlaces_.unread[static_cast<std::size_t>(goTo)].first));
+        }
+        return goOn && goTo < 0;
+    };
     dialogs_.preview = previewWithDialog;
     dialogs_.tell = tellWithMessageBox;
     dialogs_.warn = warnWithMessageBox;
-    lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir()) lastFolder_ = QDir::homePath();
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir()) documents = QDir::homePath();
+    foundryFolder_ = documents;
+    pdfFolder_ = documents;
 
     undo_ = new QAction(QStringLiteral("Undo"), this);
     undo_->setObjectName(QStringLiteral("undo"));
@@ -209,7 +243,7 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
     connect(&box_, &OutputBox::historyChanged, this, updateHistoryActions);
     updateHistoryActions();
 
-    addAction(QStringLiteral("Save as..."), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &OutputCommands::saveAs)
+    addAction(QStringLiteral("Save as..."), QKeySequence::keyBindings(QKeySequence::SaveAs), &OutputCommands::saveAs)
         ->setObjectName(QStringLiteral("saveAs"));
     addAction(QStringLiteral("Export for Foundry VTT..."), {}, &OutputCommands::exportForFoundry)
         ->setObjectName(QStringLiteral("exportForFoundry"));
@@ -238,14 +272,15 @@ bool OutputCommands::boxIsBlank(const QString& title) {
 std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title, Unread unread) {
     if (boxIsBlank(title)) return std::nullopt;
     const QByteArray text = sheetTextBytes(box_.document()->toRawText());
-    Reading reading = readSheets(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    Reading reading =
+        readSheets(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), unreadPlaces_);
     if (reading.failure) {
         dialogs_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*reading.failure)));
         return std::nullopt;
     }
     Roster& roster = reading.roster;
     QStringList parts;
-    for (const UnreadPart& part : roster.unread) parts << qtext(describe(part));
+    for (const QString& part : describeUnread(reading)) parts << part;
     if (unread == Unread::LeftOut && roster.characters.empty()) {
         dialogs_.warn(&window_, title,
                       QStringLiteral("None of the text could be read as character sheets:\n%1").arg(parts.join('\n')));
@@ -267,41 +302,15 @@ std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title,
     return std::move(roster);
 }
 
-void OutputCommands::saveAs() {
-    const QString title = QStringLiteral("Save as");
-    if (boxIsBlank(title)) return;
-    const SaveChoice proposal{withSuffix(QDir(lastFolder_).filePath(QStringLiteral("characters")), lastType_), lastType_};
-    const std::optional<SaveChoice> choice = dialogs_.askSaveAs(&window_, proposal);
-    if (!choice) return;
-    lastFolder_ = QFileInfo(choice->path).absolutePath();
-    lastType_ = choice->type;
-
-    // Sheet text is the box's text as it is, read or not.
-    QByteArray content;
-    if (choice->type == SheetFileType::Text) {
-        content = sheetTextBytes(box_.document()->toRawText());
-    } else {
-        const std::optional<Roster> roster = readSheetsForCommand(title, Unread::KeptInFile);
-        if (!roster) return;
-        // As the text mode writes them: Markdown with the sheets' CR LF,
-        // JSON with LF.
-        content = choice->type == SheetFileType::Markdown ? bytes(withLineEnds(toMarkdown(*roster), LineEnds::CrLf))
-                                                          : bytes(toJson(*roster));
-    }
-    if (const std::optional<QString> error = writeWhole(choice->path, content)) {
-        dialogs_.warn(&window_, title,
-                      QStringLiteral("Could not save %1:\n%2\nNothing was changed.")
-                          .arg(QDir::toNativeSeparators(choice->path), *error));
-    }
-}
+void OutputCommands::saveAs() { emit saveAsRequested(); }
 
 void OutputCommands::exportForFoundry() {
     const QString title = QStringLiteral("Export for Foundry VTT");
     const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
     if (!roster) return;
-    const QString folder = dialogs_.askFolder(&window_, lastFolder_);
+    const QString folder = dialogs_.askFolder(&window_, foundryFolder_);
     if (folder.isEmpty()) return;
-    lastFolder_ = folder;
+    foundryFolder_ = folder;
     const QDir dir(folder);
     if (!dir.exists()) {
         dialogs_.warn(&window_, title, QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(folder)));
@@ -353,21 +362,23 @@ void OutputCommands::print() {
     if (!roster) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Characters"));
-    printer.setPageLayout(cardPageLayout(printer.pageLayout()));
+    printer.setPageLayout(cardPageLayout(pageLayout_.value_or(printer.pageLayout())));
     dialogs_.preview(&window_, printer, [&](QPrinter& target) {
-        // The paper may have changed in the preview: keep the margins.
+        // The paper or its orientation may have changed in the preview:
+        // keep them, and the margins.
         target.setPageLayout(cardPageLayout(target.pageLayout()));
         (void)paintCards(roster->characters, target);
     });
+    pageLayout_ = printer.pageLayout();
 }
 
 void OutputCommands::exportPdf() {
     const QString title = QStringLiteral("Export PDF");
     const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
     if (!roster) return;
-    const QString path = dialogs_.askPdfPath(&window_, QDir(lastFolder_).filePath(QStringLiteral("characters.pdf")));
+    const QString path = dialogs_.askPdfPath(&window_, QDir(pdfFolder_).filePath(QStringLiteral("characters.pdf")));
     if (path.isEmpty()) return;
-    lastFolder_ = QFileInfo(path).absolutePath();
+    pdfFolder_ = QFileInfo(path).absolutePath();
 
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -377,7 +388,7 @@ void OutputCommands::exportPdf() {
         QPdfWriter writer(&buffer);
         writer.setTitle(QStringLiteral("Characters"));
         writer.setCreator(QStringLiteral("npcgen"));
-        writer.setPageLayout(defaultPageLayout());
+        writer.setPageLayout(pageLayout_ ? cardPageLayout(*pageLayout_) : defaultPageLayout());
         painted = paintCards(roster->characters, writer);
     }
     const std::optional<QString> error =
@@ -386,7 +397,12 @@ void OutputCommands::exportPdf() {
         dialogs_.warn(&window_, title,
                       QStringLiteral("Could not export %1:\n%2\nNothing was changed.")
                           .arg(QDir::toNativeSeparators(path), *error));
+        return;
     }
+    dialogs_.tell(&window_, title,
+                  QStringLiteral("Wrote %1 to %2.")
+                      .arg(counted(static_cast<qsizetype>(roster->characters.size()), "card", "cards"),
+                           QDir::toNativeSeparators(path)));
 }
 
 }  // namespace npcgen

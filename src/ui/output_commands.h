@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 #include "character/roster.h"
+#include "reading/sheet_reader.h"
 
 class QAction;
 class QPrinter;
@@ -73,6 +75,12 @@ public:
 
     CommandDialogs& dialogs() { return dialogs_; }
 
+signals:
+    void saveAsRequested();
+
+public:
+    // Asks the window's file for "Save as" (the action sits in the text's
+    // menu with the other commands).
     void saveAs();
     void exportForFoundry();
     void print();
@@ -96,8 +104,14 @@ private:
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QList<QAction*> fileActions_;
-    QString lastFolder_;
-    SheetFileType lastType_ = SheetFileType::Text;
+    // Each export starts where it last wrote.
+    QString foundryFolder_;
+    QString pdfFolder_;
+    // The page as the print preview last left it (orientation included),
+    // for the PDF too.
+    std::optional<QPageLayout> pageLayout_;
+    // Where the parts that the last command could not read stand, for "Go to".
+    SheetPlaces unreadPlaces_;
 };
 
 }  // namespace npcgen

@@ -40,7 +40,6 @@ CardPlace CardPlacer::place(qreal cardHeight) {
 QPageLayout cardPageLayout(const QPageLayout& proposed) {
     QPageLayout layout = proposed;
     layout.setUnits(QPageLayout::Millimeter);
-    layout.setOrientation(QPageLayout::Portrait);
     const QMarginsF margins = layout.margins();
     layout.setMinimumMargins(QMarginsF());
     layout.setMargins(QMarginsF(std::max(margins.left(), kLeastMarginMm), std::max(margins.top(), kLeastMarginMm),

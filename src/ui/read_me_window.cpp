@@ -1,5 +1,6 @@
 #include "ui/read_me_window.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStringList>
 
@@ -82,6 +83,14 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
         painter.drawText(box, Qt::TextWordWrap, text(kParagraphs[i].text));
         top += bounds[i].height() + gap;
     }
+}
+
+void ReadMeWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace npcgen

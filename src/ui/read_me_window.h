@@ -14,6 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Escape closes it, as it closes any small window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap background_;

@@ -78,7 +78,9 @@ private slots:
 void MainWindowTest::startsInItsInitialState() {
     Window w;
     QCOMPARE(w.window.windowTitle(), QStringLiteral("Valdoran D6 NPC generator Ver. 1.1"));
-    QCOMPARE(w.window.size(), QSize(681, 652));
+    // The client area under the menu bar keeps its size.
+    QCOMPARE(w.find<QWidget>("clientArea")->size(), QSize(681, 652));
+    QCOMPARE(w.window.size(), QSize(681, 652 + w.find<QWidget>("menuBar")->height()));
     QCOMPARE(w.output()->geometry(), QRect(8, 16, 289, 625));
 
     QVERIFY(w.output()->toPlainText().isEmpty());
@@ -179,7 +181,7 @@ void MainWindowTest::optionCaptionsAndGroups() {
 
 void MainWindowTest::controlsStayInsideTheirContainersWithoutOverlap() {
     Window w;
-    QList<QWidget*> containers{&w.window};
+    QList<QWidget*> containers{w.find<QWidget>("clientArea")};
     for (QGroupBox* frame : w.window.findChildren<QGroupBox*>()) containers << frame;
     for (QWidget* container : containers) {
         QList<QWidget*> controls;

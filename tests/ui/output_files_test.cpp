@@ -242,7 +242,9 @@ void OutputFilesTest::saveProposesTheLastFolderAndAName() {
     w.commands()->saveAs();  // cancelled: nothing written, nothing remembered
     QCOMPARE(answers.proposals.size(), 1);
     QCOMPARE(answers.proposals[0].type, SheetFileType::Text);
-    QVERIFY(answers.proposals[0].path.endsWith("/characters.txt"));
+    // Named after the first character.
+    const QString first = QString::fromStdString(charactersIn(w).front().name);
+    QVERIFY2(answers.proposals[0].path.endsWith("/" + first + ".txt"), qPrintable(answers.proposals[0].path));
 
     answers.saveAs = SaveChoice{folder.filePath("mine.txt"), SheetFileType::Text};
     w.commands()->saveAs();
@@ -363,7 +365,7 @@ void OutputFilesTest::jsonAndMarkdownCarryHandEdits() {
     answers.saveAs = SaveChoice{folder.filePath("cast.md"), SheetFileType::Markdown};
     w.commands()->saveAs();
     QCOMPARE(answers.proposals.last().type, SheetFileType::Json);
-    QCOMPARE(answers.proposals.last().path, folder.filePath("characters.json"));
+    QCOMPARE(answers.proposals.last().path, folder.filePath("cast.json"));  // the file saved last
     const QByteArray markdown = readFile(folder.filePath("cast.md"));
     QVERIFY(markdown.contains("Grimbo the Bold"));
     QCOMPARE(markdown.count("\r\n"), markdown.count('\n'));

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+#include <vector>
+
+class QTimer;
+class QTreeView;
+
+namespace npcgen {
+
+class OutputBox;
+
+// One character of the text, as the cast list shows it.
+struct CastRow {
+    QString name;
+    QString speciesAndType;
+    QString highestAttribute;  // "Strength 4D+1"
+    int firstBlock = 0;        // the sheet's name line in the output box
+};
+
+// The characters of a sheet text, read by the core's reader, with the line
+// each sheet starts on.
+std::vector<CastRow> castRows(std::string_view sheetText);
+
+class CastModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<CastRow> rows);
+    const CastRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<CastRow> rows_;
+};
+
+// The cast list: a panel with one row per character of the output box's
+// text, kept current while it is shown (read again a moment after the text
+// stops changing, so typing in a long text stays quick). A click or Enter
+// on a row moves the text to that sheet.
+class CastList : public QWidget {
+    Q_OBJECT
+public:
+    CastList(OutputBox& box, QWidget* parent = nullptr);
+
+    // Reads the text again now (the panel does so by itself a moment after
+    // each change while it is shown).
+    void refresh();
+    const CastModel& model() const { return *model_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void textChanged();
+    void goTo(const QModelIndex& index);
+
+    OutputBox& box_;
+    CastModel* model_ = nullptr;
+    QTreeView* view_ = nullptr;
+    QTimer* settle_ = nullptr;
+    bool stale_ = true;
+};
+
+}  // namespace npcgen

@@ -1,0 +1,202 @@
+#include "ui/find_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ui/output_box.h"
+
+namespace npcgen {
+namespace {
+
+bool isApostrophe(QChar c) {
+    return c == u'\'' || c == QChar(0x00B4) || c == QChar(0x2019) || c == QChar(0x2018) || c == u'`';
+}
+
+// Matches shown at once: enough for any screen, few enough to stay quick.
+constexpr int kMostHighlights = 500;
+
+}  // namespace
+
+QRegularExpression findPattern(const QString& text, bool matchCase) {
+    QString pattern;
+    for (QChar c : text) {
+        pattern += isApostrophe(c) ? QStringLiteral("['\u00B4\u2019\u2018`]") : QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!matchCase) options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(pattern, options);
+}
+
+FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+    setObjectName(QStringLiteral("findBar"));
+    setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(3);
+
+    auto* label = new QLabel(QStringLiteral("Fi&nd:"), this);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("findText"));
+    field_->setAccessibleName(QStringLiteral("Find"));
+    field_->setClearButtonEnabled(true);
+    label->setBuddy(field_);
+    field_->installEventFilter(this);
+
+    auto* previous = new QToolButton(this);
+    previous->setObjectName(QStringLiteral("findPrevious"));
+    previous->setArrowType(Qt::UpArrow);
+    previous->setToolTip(QStringLiteral("Previous match (Shift+F3)"));
+    previous->setAccessibleName(QStringLiteral("Previous match"));
+    auto* next = new QToolButton(this);
+    next->setObjectName(QStringLiteral("findNext"));
+    next->setArrowType(Qt::DownArrow);
+    next->setToolTip(QStringLiteral("Next match (F3)"));
+    next->setAccessibleName(QStringLiteral("Next match"));
+    matchCase_ = new QCheckBox(QStringLiteral("&Match case"), this);
+    matchCase_->setObjectName(QStringLiteral("findMatchCase"));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("findStatus"));
+    auto* shut = new QToolButton(this);
+    shut->setText(QStringLiteral("\u00D7"));
+    shut->setAutoRaise(true);
+    shut->setToolTip(QStringLiteral("Close the find bar (Escape)"));
+    shut->setAccessibleName(QStringLiteral("Close the find bar"));
+
+    layout->addWidget(label);
+    layout->addWidget(field_, 1);
+    layout->addWidget(previous);
+    layout->addWidget(next);
+    layout->addWidget(matchCase_);
+    layout->addWidget(status_);
+    layout->addWidget(shut);
+
+    connect(previous, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(next, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(shut, &QToolButton::clicked, this, &FindBar::dismiss);
+    // Typing finds as it goes, from where the last match began.
+    connect(field_, &QLineEdit::textEdited, this, [this] {
+        QTextCursor cursor = box_.textCursor();
+        cursor.setPosition(cursor.selectionStart());
+        box_.setTextCursor(cursor);
+        if (!field_->text().isEmpty()) find(false);
+        highlightLater();
+    });
+    connect(matchCase_, &QCheckBox::toggled, this, &FindBar::highlightLater);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FindBar::dismiss);
+
+    highlightTimer_ = new QTimer(this);
+    highlightTimer_->setSingleShot(true);
+    highlightTimer_->setInterval(0);
+    connect(highlightTimer_, &QTimer::timeout, this, &FindBar::highlight);
+    connect(box_.verticalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::highlightLater);
+    connect(box_.document(), &QTextDocument::contentsChanged, this, &FindBar::highlightLater);
+    hide();
+}
+
+void FindBar::open() {
+    const QString selected = box_.textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) && selected.size() < 100) {
+        field_->setText(selected);
+    }
+    show();
+    field_->setFocus();
+    field_->selectAll();
+    highlightLater();
+}
+
+void FindBar::dismiss() {
+    hide();
+    box_.setExtraSelections({});
+    box_.setFocus();
+}
+
+bool FindBar::findNext() { return find(false); }
+bool FindBar::findPrevious() { return find(true); }
+
+bool FindBar::find(bool backward) {
+    if (field_->text().isEmpty()) {
+        if (!isVisible()) open();
+        return false;
+    }
+    const QRegularExpression pattern = findPattern(field_->text(), matchCase_->isChecked());
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    QTextDocument* document = box_.document();
+    QTextCursor found = document->find(pattern, box_.textCursor(), flags);
+    bool wrapped = false;
+    if (found.isNull()) {
+        QTextCursor around(document);
+        around.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        found = document->find(pattern, around, flags);
+        wrapped = true;
+    }
+    if (found.isNull()) {
+        status_->setText(QStringLiteral("Not found"));
+        highlightLater();
+        return false;
+    }
+    status_->setText(wrapped ? (backward ? QStringLiteral("From the end") : QStringLiteral("From the top")) : QString());
+    box_.setTextCursor(found);
+    box_.ensureCursorVisible();
+    highlightLater();
+    return true;
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            find(key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::highlightLater() {
+    if (isVisible()) highlightTimer_->start();
+}
+
+void FindBar::highlight() {
+    QList<QTextEdit::ExtraSelection> selections;
+    if (isVisible() && !field_->text().isEmpty()) {
+        // Only the lines in view: the cost stays that of a screen, whatever
+        // the length of the text.
+        const QRegularExpression pattern = findPattern(field_->text(), matchCase_->isChecked());
+        const QRect view = box_.viewport()->rect();
+        QTextBlock block = box_.cursorForPosition(view.topLeft()).block();
+        const int last = box_.cursorForPosition(view.bottomRight()).block().blockNumber();
+        QTextCharFormat format;
+        format.setBackground(QColor(255, 225, 90));
+        for (; block.isValid() && block.blockNumber() <= last && selections.size() < kMostHighlights;
+             block = block.next()) {
+            QRegularExpressionMatchIterator matches = pattern.globalMatch(block.text());
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch match = matches.next();
+                if (match.capturedLength() == 0) continue;
+                QTextEdit::ExtraSelection selection;
+                selection.cursor = QTextCursor(block);
+                selection.cursor.setPosition(block.position() + static_cast<int>(match.capturedStart()));
+                selection.cursor.setPosition(block.position() + static_cast<int>(match.capturedEnd()),
+                                             QTextCursor::KeepAnchor);
+                selection.format = format;
+                selections << selection;
+            }
+        }
+    }
+    box_.setExtraSelections(selections);
+}
+
+}  // namespace npcgen

@@ -1,0 +1,133 @@
+#include "ui/recovery_file.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "ui/output_box.h"
+#include "ui/sheet_files.h"
+
+namespace npcgen {
+namespace {
+
+const QString kPrefix = QStringLiteral("unsaved-");
+
+// The box's text as the copy keeps it: paragraphs end with LF, anything
+// else stays as it is, so the text comes back exactly.
+QByteArray copyOf(QString raw) {
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    return raw.toUtf8();
+}
+
+}  // namespace
+
+QString RecoveryFile::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+RecoveryFile::RecoveryFile(OutputBox& box, const QString& folder, QObject* parent)
+    : QObject(parent), box_(box), folder_(folder) {
+    QDir().mkpath(folder_);
+    // A name no other running window has: its lock is ours.
+    for (int attempt = 0; attempt < 100 && !lock_; ++attempt) {
+        const QString name = kPrefix + QString::number(QCoreApplication::applicationPid()) +
+                             (attempt == 0 ? QString() : QStringLiteral("-%1").arg(attempt));
+        auto lock = std::make_unique<QLockFile>(QDir(folder_).filePath(name + QStringLiteral(".lock")));
+        lock->setStaleLockTime(0);  // held as long as the window runs, however long
+        if (lock->tryLock(0) && !QFileInfo::exists(QDir(folder_).filePath(name + QStringLiteral(".txt")))) {
+            name_ = name;
+            lock_ = std::move(lock);
+        }
+    }
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(kDelayMs);
+    connect(timer_, &QTimer::timeout, this, &RecoveryFile::write);
+    connect(box_.document(), &QTextDocument::contentsChanged, this, [this] {
+        due_ = true;
+        // Written at most kDelayMs after the first change, not after the
+        // last: steady typing is kept too.
+        if (needed_ && !timer_->isActive()) timer_->start();
+    });
+}
+
+RecoveryFile::~RecoveryFile() {
+    writing_.waitForFinished();
+    remove();
+}
+
+QString RecoveryFile::path() const {
+    return name_.isEmpty() ? QString() : QDir(folder_).filePath(name_ + QStringLiteral(".txt"));
+}
+
+void RecoveryFile::setNeeded(bool needed) {
+    if (needed == needed_) return;
+    needed_ = needed;
+    if (needed_) {
+        due_ = true;
+        timer_->start();
+    } else {
+        timer_->stop();
+        writing_.waitForFinished();
+        remove();
+    }
+}
+
+void RecoveryFile::flush() {
+    if (timer_->isActive() || due_) write();
+    writing_.waitForFinished();
+}
+
+void RecoveryFile::write() {
+    timer_->stop();
+    if (!needed_ || name_.isEmpty()) return;
+    if (writing_.isRunning()) {
+        // One copy at a time; the next one follows.
+        timer_->start();
+        return;
+    }
+    due_ = false;
+    // Only the snapshot is taken here; turning it into bytes and writing
+    // them happen away from the window, so typing does not wait for them.
+    const QString raw = box_.document()->toRawText();
+    const QString target = path();
+    writing_ = QtConcurrent::run([raw, target] { (void)writeWhole(target, copyOf(raw)); });
+}
+
+void RecoveryFile::remove() {
+    if (!name_.isEmpty()) QFile::remove(path());
+}
+
+std::optional<QString> RecoveryFile::takeLeftBehind() {
+    const QDir folder(folder_);
+    QFileInfo newest;
+    std::unique_ptr<QLockFile> newestLock;
+    for (const QFileInfo& file : folder.entryInfoList({kPrefix + QStringLiteral("*.txt")}, QDir::Files)) {
+        if (file.completeBaseName() == name_) continue;
+        auto lock = std::make_unique<QLockFile>(folder.filePath(file.completeBaseName() + QStringLiteral(".lock")));
+        lock->setStaleLockTime(0);
+        // Held: its window still runs. Free: its window went without closing.
+        if (!lock->tryLock(0)) continue;
+        if (!newest.exists() || file.lastModified() > newest.lastModified()) {
+            newest = file;
+            newestLock = std::move(lock);
+        }
+    }
+    if (!newest.exists()) return std::nullopt;
+    QFile file(newest.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    file.remove();
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace npcgen

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "character/generator_options.h"
+#include "random/random_source.h"
+
+class QTextDocument;
+
+namespace npcgen {
+
+// "Re-roll this character": what replacing the sheets a selection touches
+// with new characters comes to.
+struct Reroll {
+    // The lines [firstBlock, endBlock) of the text and what takes their
+    // place: the new sheets, and the lines between them as they were.
+    int firstBlock = 0;
+    int endBlock = 0;
+    QString lines;
+    int sheets = 0;
+    // Why nothing changes, when the selection touches no sheet.
+    QString refusal;
+};
+
+// Re-rolls the sheets that the lines [firstBlock, lastBlock] touch, each a
+// new character made by the core with `options` (its count aside). The
+// sheets are found by the core's reader in the part of the text between
+// the separators around the selection, so the cost does not grow with the
+// rest of the text.
+Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, GeneratorOptions options,
+                    RandomSource& random);
+
+}  // namespace npcgen

@@ -1,0 +1,585 @@
+// The window as a place to prepare a cast: nothing lost on close or after a
+// kill, open and save, re-roll one character, find, and the cast list. The
+// real window is driven as a user drives it; the dialogs are answered by
+// the test.
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "reading/sheet_reader.h"
+#include "ui/cast_list.h"
+#include "ui/find_bar.h"
+#include "ui/recovery_file.h"
+#include "ui/sheet_document.h"
+#include "window_driver.h"
+
+using npcgen::SaveChoice;
+using npcgen::SheetFileType;
+using npcgen::UnsavedText;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// A window whose recovery copy lives in a folder of the test's, with every
+// dialog answered here.
+struct Window : test::Window {
+    std::optional<SaveChoice> saveAs;
+    int saveDialogs = 0;
+    QString openPath;
+    UnsavedText unsaved = UnsavedText::Cancel;
+    int unsavedAsked = 0;
+    QStringList told;
+    QStringList warnings;
+    QStringList unreadShown;
+    int goTo = -1;
+
+    Window() { answer(); }
+
+    npcgen::SheetDocument& document() { return window.sheetDocument(); }
+
+    void answer() {
+        npcgen::CommandDialogs& dialogs = commands()->dialogs();
+        dialogs.askSaveAs = [this](QWidget*, const SaveChoice&) {
+            ++saveDialogs;
+            return saveAs;
+        };
+        dialogs.askContinue = [](QWidget*, const QString&, const QString&, const QStringList&) { return true; };
+        dialogs.tell = [this](QWidget*, const QString&, const QString& text) { told << text; };
+        dialogs.warn = [this](QWidget*, const QString&, const QString& text) { warnings << text; };
+        npcgen::FileDialogs& files = document().dialogs();
+        files.askOpenPath = [this](QWidget*, const QString&) { return openPath; };
+        files.askUnsaved = [this](QWidget*, const QString&) {
+            ++unsavedAsked;
+            return unsaved;
+        };
+        files.askReplace = [](QWidget*, const QString&) { return true; };
+        files.showUnread = [this](QWidget*, const QString&, const QString&, const QStringList& parts) {
+            unreadShown << parts;
+            return goTo;
+        };
+    }
+
+    QAction* menuCommand(const char* name) {
+        auto* action = window.findChild<QMenuBar*>("menuBar")->findChild<QAction*>(name);
+        if (action == nullptr) qFatal("no menu command %s", name);
+        return action;
+    }
+
+    // Closes the window as its close box does; gives whether it closed.
+    bool closeWindow() {
+        QCloseEvent event;
+        QApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    }
+
+    // Puts the cursor on the line `line` of the text box (from 0).
+    void cursorToLine(int line) {
+        output()->setTextCursor(QTextCursor(output()->document()->findBlockByNumber(line)));
+    }
+
+    npcgen::CastList* castList() { return find<npcgen::CastList>("castList"); }
+    QStringList castNames() {
+        castList()->refresh();
+        QStringList names;
+        const npcgen::CastModel& model = castList()->model();
+        for (int i = 0; i < model.rowCount(); ++i) names << model.row(i).name;
+        return names;
+    }
+};
+
+// The names of the characters in a text, as the core reads them.
+QStringList namesIn(const QString& text) {
+    QStringList names;
+    for (const npcgen::Character& character : npcgen::readSheets(text.toStdString()).roster.characters) {
+        names << QString::fromStdString(character.name);
+    }
+    return names;
+}
+
+// The lines of `text` from 0, with the line each sheet starts on.
+QList<int> sheetStarts(const QString& text) {
+    QList<int> starts;
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith("NAME: ")) starts << i;
+    }
+    return starts;
+}
+
+// Whether `json` validates against the characters' schema, by the same
+// validator the format tests use.
+bool validatesAgainstSchema(const QString& path, QString* why) {
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import json,sys,jsonschema\n"
+                  "schema=json.load(open(sys.argv[1],encoding='utf-8'))\n"
+                  "jsonschema.Draft202012Validator(schema).validate(json.load(open(sys.argv[2],encoding='utf-8')))\n",
+                  NPCGEN_SCHEMA, path});
+    python.waitForFinished(60000);
+    *why = QString::fromUtf8(python.readAllStandardError());
+    return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+constexpr const char* kChildFolder = "NPCGEN_TEST_RECOVERY_CHILD";
+
+}  // namespace
+
+class WorkPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void closingWithUnsavedTextAsks_data();
+    void closingWithUnsavedTextAsks();
+    void nothingIsAskedWhenEmptyOrSaved();
+    void recoveryBringsBackTheTextOfAKilledWindow();
+    void saveAgainWritesWithoutADialog();
+    void typedExtensionChoosesTheFormat_data();
+    void typedExtensionChoosesTheFormat();
+    void openingSavedJsonGivesBackTheSheets();
+    void openingTextReportsUnreadPartsAndGoesToThem();
+    void titleNamesTheFileAndItsChanges();
+    void rerollReplacesOnlyTheSheetUnderTheCursor();
+    void rerollOfASelectionAndOnANote();
+    void castListFollowsTheText();
+    void findsCaseAndApostropheInsensitively();
+    void typingACountAtStartReplacesTheOne();
+    void clientAreaKeepsItsSizeAndTheTextTakesTheRest();
+    void menusHoldTheCommands();
+};
+
+void WorkPlaceTest::init() {
+    // Every window keeps its recovery copy in a folder of this run's own.
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+}
+
+void WorkPlaceTest::closingWithUnsavedTextAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("cancel keeps the window and the text") << static_cast<int>(UnsavedText::Cancel) << false;
+    QTest::newRow("discard closes") << static_cast<int>(UnsavedText::Discard) << true;
+    QTest::newRow("save closes once saved") << static_cast<int>(UnsavedText::Save) << true;
+}
+
+void WorkPlaceTest::closingWithUnsavedTextAsks() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QTemporaryDir folder;
+    Window w;
+    w.generate("3");
+    w.typeAtEnd("Note: the smugglers meet at dawn.");
+    const QString text = w.text();
+    w.unsaved = static_cast<UnsavedText>(answer);
+    w.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+
+    QCOMPARE(w.closeWindow(), closes);
+    QCOMPARE(w.unsavedAsked, 1);
+    QCOMPARE(w.text(), text);
+    QVERIFY(w.output()->canUndo());  // the history is untouched too
+    if (static_cast<UnsavedText>(answer) == UnsavedText::Save) {
+        QCOMPARE(QString::fromUtf8(readFile(folder.filePath("cast.txt"))).replace("\r\n", "\n"), text);
+    }
+}
+
+void WorkPlaceTest::nothingIsAskedWhenEmptyOrSaved() {
+    QTemporaryDir folder;
+    {
+        Window w;  // never touched
+        QVERIFY(w.closeWindow());
+        QCOMPARE(w.unsavedAsked, 0);
+    }
+    {
+        Window w;
+        w.generate("2");
+        w.click("Command4");  // cleared: nothing to lose
+        QVERIFY(w.closeWindow());
+        QCOMPARE(w.unsavedAsked, 0);
+    }
+    {
+        Window w;
+        w.generate("2");
+        w.saveAs = SaveChoice{folder.filePath("saved.txt"), SheetFileType::Text};
+        QVERIFY(w.document().save());
+        QVERIFY(w.closeWindow());
+        QCOMPARE(w.unsavedAsked, 0);
+    }
+}
+
+void WorkPlaceTest::recoveryBringsBackTheTextOfAKilledWindow() {
+    QTemporaryDir folder;
+    // A window in a process of its own, with characters and a typed note,
+    // killed without a chance to close.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildFolder, folder.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(folder.path()).filePath("expected.txt")), 60000);
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    const QString expected = QString::fromUtf8(readFile(QDir(folder.path()).filePath("expected.txt")));
+    QVERIFY(expected.contains("NAME: ") && expected.contains(QString::fromUtf8("Twi\u00B4lek owes")));
+
+    // The next start offers it; the controls are as they always start.
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    npcgen::MainWindow window(random, folder.path());
+    int asked = 0;
+    window.askRecover = [&](QWidget*) { return ++asked > 0; };
+    window.show();
+    window.offerRecovery();
+    QCOMPARE(asked, 1);
+    auto* box = window.findChild<npcgen::OutputBox*>("Text");
+    QCOMPARE(box->toPlainText(), expected);
+    QCOMPARE(window.findChild<QLineEdit*>("numberofcharacters")->text(), QStringLiteral("1"));
+    QVERIFY(window.findChild<QAbstractButton*>("randomrace")->isChecked());
+    // One step: undo gives back the empty box.
+    box->undoStep();
+    QVERIFY(box->toPlainText().isEmpty());
+
+    // Offered once: a second window finds nothing left.
+    npcgen::MainWindow again(random, folder.path());
+    again.askRecover = [&](QWidget*) { return ++asked > 0; };
+    again.offerRecovery();
+    QCOMPARE(asked, 1);
+}
+
+void WorkPlaceTest::saveAgainWritesWithoutADialog() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("2");
+    w.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    w.press(w.output(), QKeySequence::Save);  // no file yet: asks where
+    QCOMPARE(w.saveDialogs, 1);
+    w.typeAtEnd("Note: Kessel run tonight.");
+    w.saveAs.reset();  // a dialog now would write nothing
+    w.press(w.output(), QKeySequence::Save);
+    QCOMPARE(w.saveDialogs, 1);
+    QVERIFY(w.warnings.isEmpty());
+    QCOMPARE(QString::fromUtf8(readFile(folder.filePath("cast.txt"))).replace("\r\n", "\n"), w.text());
+    QVERIFY(!w.document().hasUnsavedText());
+}
+
+void WorkPlaceTest::typedExtensionChoosesTheFormat_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("typeBox");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("format");
+    const int text = static_cast<int>(SheetFileType::Text);
+    const int markdown = static_cast<int>(SheetFileType::Markdown);
+    const int json = static_cast<int>(SheetFileType::Json);
+    QTest::newRow(".json with text chosen") << "cast.json" << text << "cast.json" << "json";
+    QTest::newRow(".TXT with JSON chosen") << "cast.TXT" << json << "cast.TXT" << "text";
+    QTest::newRow(".md with text chosen") << "cast.md" << text << "cast.md" << "markdown";
+    QTest::newRow("no extension takes the type's") << "cast" << markdown << "cast.md" << "markdown";
+    QTest::newRow("another format's extension is kept apart") << "cast.pdf" << json << "cast.pdf.json" << "json";
+}
+
+void WorkPlaceTest::typedExtensionChoosesTheFormat() {
+    QFETCH(QString, typed);
+    QFETCH(int, typeBox);
+    QFETCH(QString, written);
+    QFETCH(QString, format);
+    QTemporaryDir folder;
+    Window w;
+    w.generate("3");
+    w.saveAs = SaveChoice{folder.filePath(typed), static_cast<SheetFileType>(typeBox)};
+    QVERIFY(w.document().saveAs());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    const QByteArray bytes = readFile(folder.filePath(written));
+    if (format == "json") {
+        QString why;
+        QVERIFY2(validatesAgainstSchema(folder.filePath(written), &why), qPrintable(why));
+    } else if (format == "text") {
+        QCOMPARE(QString::fromUtf8(bytes).replace("\r\n", "\n"), w.text());
+    } else {
+        QVERIFY(bytes.startsWith("## "));  // a section per character
+    }
+    QCOMPARE(w.document().path(), folder.filePath(written));
+}
+
+void WorkPlaceTest::openingSavedJsonGivesBackTheSheets() {
+    QTemporaryDir folder;
+    QString saved;
+    {
+        Window w;
+        w.generate("5");
+        saved = w.text();
+        w.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
+        QVERIFY(w.document().saveAs());
+    }
+    Window w;
+    w.generate("1");
+    const QString before = w.text();
+    w.unsaved = UnsavedText::Discard;
+    w.openPath = folder.filePath("cast.json");
+    w.press(w.output(), QKeySequence::Open);
+    QCOMPARE(w.text(), saved);
+    QVERIFY(w.unreadShown.isEmpty() && w.warnings.isEmpty());
+    QVERIFY(!w.document().hasUnsavedText());
+    // One step.
+    w.output()->undoStep();
+    QCOMPARE(w.text(), before);
+}
+
+void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
+    QTemporaryDir folder;
+    const QString run = test::expectedRun(2);
+    const QString second = run.mid(run.lastIndexOf("NAME: "));
+    const QString first = run.left(run.lastIndexOf("NAME: "));
+    const QString text = first + "Note: the Hutt wants them alive.\n\n" + second;
+    QFile file(folder.filePath("notes.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace("\n", "\r\n").toUtf8());
+    file.close();
+
+    Window w;
+    w.openPath = file.fileName();
+    w.goTo = 0;
+    QVERIFY(w.document().open());
+    QCOMPARE(w.text(), text);  // kept verbatim
+    QCOMPARE(w.unreadShown.size(), 1);
+    const QString firstName = namesIn(run).first();
+    QVERIFY2(w.unreadShown[0].contains("after " + firstName), qPrintable(w.unreadShown[0]));
+    QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("Note: the Hutt wants them alive."));
+}
+
+void WorkPlaceTest::titleNamesTheFileAndItsChanges() {
+    QTemporaryDir folder;
+    Window w;
+    const QString title = QStringLiteral("Valdoran D6 NPC generator Ver. 1.1");
+    w.generate("1");
+    QCOMPARE(w.window.windowTitle(), title);
+    w.saveAs = SaveChoice{folder.filePath("tonight.txt"), SheetFileType::Text};
+    QVERIFY(w.document().save());
+    QVERIFY(w.window.windowTitle().startsWith("tonight.txt"));
+    QVERIFY(w.window.windowTitle().endsWith(title));
+    QVERIFY(!w.window.isWindowModified());
+    w.typeAtEnd("x");
+    QVERIFY(w.window.isWindowModified());
+}
+
+void WorkPlaceTest::rerollReplacesOnlyTheSheetUnderTheCursor() {
+    Window w;
+    w.generate("3");
+    // A hand edit in the first sheet stays as it is.
+    w.output()->moveCursor(QTextCursor::Start);
+    w.output()->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClicks(w.output(), " (the captain)");
+    const QString before = w.text();
+    const QList<int> starts = sheetStarts(before);
+    QCOMPARE(starts.size(), 3);
+    const QStringList lines = before.split('\n');
+    w.cursorToLine(starts[1] + 3);  // inside the second sheet
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    const QString after = w.text();
+    QVERIFY(w.told.isEmpty());
+    const QList<int> newStarts = sheetStarts(after);
+    QCOMPARE(newStarts.size(), 3);
+    // Everything before the second sheet and from the separator after it is
+    // the same, byte for byte.
+    const QString head = lines.mid(0, starts[1]).join('\n');
+    const int separator = static_cast<int>(lines.indexOf(QString(77, '-'), starts[1]));
+    const QString tail = lines.mid(separator).join('\n');
+    QVERIFY(after.startsWith(head + '\n'));
+    QVERIFY(after.endsWith('\n' + tail));
+    const QStringList namesBefore = namesIn(before);
+    const QStringList namesAfter = namesIn(after);
+    QCOMPARE(namesAfter.size(), 3);
+    QCOMPARE(namesAfter[0], namesBefore[0]);
+    QVERIFY(namesAfter[0].endsWith("(the captain)"));
+    QCOMPARE(namesAfter[2], namesBefore[2]);
+    QVERIFY(after != before);
+    QVERIFY(npcgen::readSheets(after.toStdString()).roster.unread.empty());
+
+    w.output()->undoStep();
+    QCOMPARE(w.text(), before);
+}
+
+void WorkPlaceTest::rerollOfASelectionAndOnANote() {
+    Window w;
+    w.generate("3");
+    w.output()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w.output(), "Note: the crew of the Dusty Bantha.");
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    const QString before = w.text();
+
+    // On the note: says so, changes nothing.
+    w.cursorToLine(0);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(w.told.size(), 1);
+    QCOMPARE(w.text(), before);
+
+    // A selection from the first sheet into the third re-rolls all three,
+    // the note and separators kept.
+    const QList<int> starts = sheetStarts(before);
+    QTextCursor selection(w.output()->document()->findBlockByNumber(starts[0] + 2));
+    selection.setPosition(w.output()->document()->findBlockByNumber(starts[2] + 1).position(), QTextCursor::KeepAnchor);
+    w.output()->setTextCursor(selection);
+    w.click("exlevel6");
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(w.told.size(), 1);
+    const QString after = w.text();
+    QVERIFY(after.startsWith("Note: the crew of the Dusty Bantha.\n\nNAME: "));
+    QCOMPARE(after.count(QString(77, '-')), 2);
+    const npcgen::Reading reading = npcgen::readSheets(after.toStdString());
+    QCOMPARE(reading.roster.characters.size(), std::size_t{3});
+    for (const QString& name : namesIn(before)) QVERIFY(!namesIn(after).contains(name));
+    QVERIFY(after.endsWith("\n\n\n"));  // the run's closing lines stay
+}
+
+void WorkPlaceTest::castListFollowsTheText() {
+    Window w;
+    w.menuCommand("castList")->trigger();
+    QVERIFY(w.castList()->isVisible());
+    w.generate("4");
+    QCOMPARE(w.castNames(), namesIn(w.text()));
+    QCOMPARE(w.castNames().size(), 4);
+
+    // Editing a name shows at once the list is read again.
+    w.output()->moveCursor(QTextCursor::Start);
+    w.output()->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClicks(w.output(), "son");
+    QTRY_COMPARE(w.castList()->model().row(0).name, namesIn(w.text()).first());
+    QVERIFY(w.castList()->model().row(0).name.endsWith("son"));
+
+    // Undo back to before the run: an empty list.
+    w.output()->undoStep();
+    w.output()->undoStep();
+    QVERIFY(w.text().isEmpty());
+    QTRY_COMPARE(w.castList()->model().rowCount(), 0);
+
+    // A click on a row goes to that sheet.
+    w.generate("3");
+    w.castList()->refresh();
+    auto* view = w.castList()->findChild<QTreeView*>("castView");
+    const QModelIndex third = view->model()->index(2, 0);
+    QCOMPARE(w.castList()->model().row(2).speciesAndType.isEmpty(), false);
+    QVERIFY(w.castList()->model().row(2).highestAttribute.contains('D'));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+    QCOMPARE(w.output()->textCursor().block().text(), "NAME: " + namesIn(w.text())[2] + " ");
+}
+
+void WorkPlaceTest::findsCaseAndApostropheInsensitively() {
+    Window w;
+    w.output()->setPlainText(QString::fromUtf8("NAME: Kel Dorran \nTYPE: Twi\u00B4lek smuggler/pirate\n"
+                                               "the TWI'LEK dancer\nnothing"));
+    w.press(w.output(), QKeySequence::Find);
+    auto* bar = w.find<npcgen::FindBar>("findBar");
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->field()->hasFocus());
+    QTest::keyClicks(bar->field(), "twi'lek");
+    QCOMPARE(w.output()->textCursor().selectedText(), QString::fromUtf8("Twi\u00B4lek"));
+    QTest::keyClick(bar->field(), Qt::Key_F3);
+    QCOMPARE(w.output()->textCursor().selectedText(), QStringLiteral("TWI'LEK"));
+    QTest::keyClick(bar->field(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(w.output()->textCursor().blockNumber(), 1);
+    QTRY_VERIFY(!w.output()->extraSelections().isEmpty());  // matches highlighted
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(w.output()->hasFocus());
+}
+
+void WorkPlaceTest::typingACountAtStartReplacesTheOne() {
+    Window w;
+    QVERIFY(w.count()->hasFocus());
+    QTest::keyClicks(w.count(), "3");
+    QCOMPARE(w.count()->text(), QStringLiteral("3"));
+    QTest::keyClick(w.count(), Qt::Key_Return);
+    QCOMPARE(test::sheetCount(w.text()), 3);
+    // All five digits of the largest count show in the box.
+    w.typeCount("32767");
+    const QFontMetrics metrics(w.count()->font());
+    QVERIFY(w.count()->contentsRect().width() >= metrics.horizontalAdvance("32767"));
+}
+
+void WorkPlaceTest::clientAreaKeepsItsSizeAndTheTextTakesTheRest() {
+    Window w;
+    auto* client = w.find<QWidget>("clientArea");
+    QCOMPARE(client->size(), QSize(681, 652));
+    QCOMPARE(client->minimumSize(), QSize(681, 652));
+    const QRect generate = w.generateButton()->geometry();
+    w.window.resize(w.window.width() + 200, w.window.height() + 100);
+    QTRY_COMPARE(client->size(), QSize(881, 752));
+    QCOMPARE(w.output()->geometry(), QRect(8, 16, 489, 725));
+    QCOMPARE(w.generateButton()->geometry(), generate.translated(200, 0));
+    // Zoom changes the text's size only.
+    const QFont buttons = w.generateButton()->font();
+    const qreal size = w.output()->font().pointSizeF();
+    w.press(w.output(), QKeySequence::ZoomIn);
+    QVERIFY(w.output()->font().pointSizeF() > size);
+    QCOMPARE(w.generateButton()->font(), buttons);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QCOMPARE(w.output()->font().pointSizeF(), size);
+}
+
+void WorkPlaceTest::menusHoldTheCommands() {
+    Window w;
+    const struct {
+        const char* menu;
+        QStringList entries;
+    } menus[] = {
+        {"fileMenu", {"Open...", "Save", "Save as...", "Export for Foundry VTT...", "Export PDF...", "Print...", "", "Quit"}},
+        {"editMenu",
+         {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select all", "", "Find...", "", "Generate", "Generate and add",
+          "Re-roll this character", "Clear text"}},
+        {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list"}},
+        {"helpMenu", {"Read me", "About npcgen"}},
+    };
+    for (const auto& menu : menus) {
+        QStringList entries;
+        for (QAction* action : w.find<QMenu>(menu.menu)->actions()) entries << action->text().remove('&');
+        QCOMPARE(entries, menu.entries);
+    }
+    for (QAction* menu : w.window.findChild<QMenuBar*>("menuBar")->actions()) QVERIFY(menu->text().startsWith('&'));
+}
+
+// The child of recoveryBringsBackTheTextOfAKilledWindow: a window with
+// characters and a typed note, waiting to be killed once its copy is on disk.
+int runRecoveryChild(int argc, char** argv, const QString& folder) {
+    QApplication application(argc, argv);
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    npcgen::MainWindow window(random, folder);
+    window.show();
+    auto* box = window.findChild<npcgen::OutputBox*>("Text");
+    QTest::mouseClick(window.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QString::fromUtf8("The Twi\u00B4lek owes Jabba."));
+    window.recoveryFile().flush();
+    QFile expected(QDir(folder).filePath("expected.txt"));
+    if (!expected.open(QIODevice::WriteOnly)) return 1;
+    expected.write(box->toPlainText().toUtf8());
+    expected.close();
+    return QApplication::exec();
+}
+
+int main(int argc, char** argv) {
+    if (const QByteArray folder = qgetenv(kChildFolder); !folder.isEmpty()) {
+        return runRecoveryChild(argc, argv, QString::fromUtf8(folder));
+    }
+    QApplication application(argc, argv);
+    WorkPlaceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "work_place_test.moc"
