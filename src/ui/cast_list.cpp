@@ -90,8 +90,9 @@ CastList::CastList(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->header()->setStretchLastSection(true);
     view_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    view_->setColumnWidth(0, 90);
-    view_->setColumnWidth(1, 110);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setColumnWidth(0, 110);
+    view_->setColumnWidth(1, 130);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

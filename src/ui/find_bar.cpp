@@ -44,12 +44,11 @@ FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
 
-    auto* label = new QLabel(QStringLiteral("Fi&nd:"), this);
     field_ = new QLineEdit(this);
+    field_->setPlaceholderText(QStringLiteral("Find"));
     field_->setObjectName(QStringLiteral("findText"));
     field_->setAccessibleName(QStringLiteral("Find"));
     field_->setClearButtonEnabled(true);
-    label->setBuddy(field_);
     field_->installEventFilter(this);
 
     auto* previous = new QToolButton(this);
@@ -72,7 +71,6 @@ FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
     shut->setToolTip(QStringLiteral("Close the find bar (Escape)"));
     shut->setAccessibleName(QStringLiteral("Close the find bar"));
 
-    layout->addWidget(label);
     layout->addWidget(field_, 1);
     layout->addWidget(previous);
     layout->addWidget(next);

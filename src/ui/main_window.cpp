@@ -51,7 +51,7 @@ QRect twipsRect(int left, int top, int width, int height) {
 // The client area at its initial and smallest size.
 const QSize kClientSize(px(10215), px(9780));
 // The cast list's width, beside the options.
-constexpr int kCastListWidth = 300;
+constexpr int kCastListWidth = 368;
 
 // Runs of at least this many characters take long enough to show a wait cursor.
 constexpr std::int16_t kLargeRun = 200;
@@ -193,6 +193,7 @@ MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWid
             [this] { recovery_->setNeeded(document_->hasUnsavedText()); });
     connect(commands_, &OutputCommands::saveAsRequested, document_, &SheetDocument::saveAs);
     findBar_ = new FindBar(*output_, client_);
+    findBar_->installEventFilter(this);  // the text box makes room for it
     castList_ = new CastList(*output_, client_);
     castList_->hide();
     askRecover = [](QWidget* parent) {
@@ -387,6 +388,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == findBar_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        layoutClient();
+    }
     const bool release = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
     if (watched == generate_ && release) {
         // The click follows the release, with the keys held then.

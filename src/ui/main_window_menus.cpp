@@ -28,7 +28,13 @@ QAction* command(QMenu* menu, const QString& text, const char* name, QList<QKeyS
     return action;
 }
 
-QList<QKeySequence> standard(QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); }
+// The platform's keys for a command, or the usual ones where the platform
+// names none (some desktops have no Save as or Quit key).
+QList<QKeySequence> standard(QKeySequence::StandardKey key, QKeySequence usual = {}) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && !usual.isEmpty()) keys << usual;
+    return keys;
+}
 
 // An action the window already has (and its keys), in a menu too.
 QAction* existing(QMenu* menu, QAction* action, const QString& text) {
@@ -67,15 +73,27 @@ void MainWindow::buildMenus() {
 
     QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    connect(command(file, QStringLiteral("&Open..."), "open", standard(QKeySequence::Open)), &QAction::triggered,
+    connect(command(file, QStringLiteral("&Open..."), "open", standard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))), &QAction::triggered,
             document_, &SheetDocument::open);
-    connect(command(file, QStringLiteral("&Save"), "save", standard(QKeySequence::Save)), &QAction::triggered,
+    connect(command(file, QStringLiteral("&Save"), "save", standard(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S))), &QAction::triggered,
             document_, &SheetDocument::save);
-    for (const char* name : {"saveAs", "exportForFoundry", "exportPdf", "print"}) {
-        if (QAction* action = fileAction(*commands_, name)) file->addAction(action);
+    const struct {
+        const char* name;
+        const char* text;
+    } shared[] = {
+        {"saveAs", "Save &as..."},
+        {"exportForFoundry", "Export for &Foundry VTT..."},
+        {"exportPdf", "Export P&DF..."},
+        {"print", "&Print..."},
+    };
+    for (const auto& entry : shared) {
+        if (QAction* action = fileAction(*commands_, entry.name)) existing(file, action, QLatin1String(entry.text));
+    }
+    if (QAction* saveAs = fileAction(*commands_, "saveAs")) {
+        saveAs->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     }
     file->addSeparator();
-    connect(command(file, QStringLiteral("&Quit"), "quit", standard(QKeySequence::Quit)), &QAction::triggered, this,
+    connect(command(file, QStringLiteral("&Quit"), "quit", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))), &QAction::triggered, this,
             &MainWindow::quit);
 
     QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
@@ -94,7 +112,7 @@ void MainWindow::buildMenus() {
     connect(command(edit, QStringLiteral("Select &all"), "selectAll", standard(QKeySequence::SelectAll)),
             &QAction::triggered, this, onTarget(&QLineEdit::selectAll, &QPlainTextEdit::selectAll));
     edit->addSeparator();
-    connect(command(edit, QStringLiteral("&Find..."), "find", standard(QKeySequence::Find)), &QAction::triggered,
+    connect(command(edit, QStringLiteral("&Find..."), "find", standard(QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F))), &QAction::triggered,
             findBar_, &FindBar::open);
     edit->addSeparator();
     existing(edit, generateAgain_, QStringLiteral("&Generate"));
@@ -120,9 +138,9 @@ void MainWindow::buildMenus() {
 
     QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
-    connect(command(view, QStringLiteral("Zoom &in"), "zoomIn", standard(QKeySequence::ZoomIn)), &QAction::triggered,
+    connect(command(view, QStringLiteral("Zoom &in"), "zoomIn", standard(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus))), &QAction::triggered,
             this, [this] { zoomText(1); });
-    connect(command(view, QStringLiteral("Zoom &out"), "zoomOut", standard(QKeySequence::ZoomOut)),
+    connect(command(view, QStringLiteral("Zoom &out"), "zoomOut", standard(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus))),
             &QAction::triggered, this, [this] { zoomText(-1); });
     connect(command(view, QStringLiteral("&Actual size"), "actualSize", {QKeySequence(Qt::CTRL | Qt::Key_0)}),
             &QAction::triggered, this, [this] { zoomText(0); });
@@ -134,7 +152,7 @@ void MainWindow::buildMenus() {
     QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     connect(command(help, QString::fromUtf8(kReadMeCaption.data(), static_cast<qsizetype>(kReadMeCaption.size())),
-                    "readMe", standard(QKeySequence::HelpContents)),
+                    "readMe", standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1))),
             &QAction::triggered, this, &MainWindow::openReadMe);
     connect(command(help, QStringLiteral("&About npcgen"), "about"), &QAction::triggered, this, [this] {
         QMessageBox::about(this, QStringLiteral("About npcgen"),

@@ -497,7 +497,8 @@ void OutputHistoryTest::commandsHaveNamesAndShortcuts() {
     QVERIFY(!actions.isEmpty());
     for (QAction* action : actions) {
         QVERIFY2(!action->text().isEmpty(), "every command has a name");
-        QVERIFY2(!action->shortcut().isEmpty() || w.menuEntries().contains(action->text()),
+        // The menu's entries come without their accelerator marks.
+        QVERIFY2(!action->shortcut().isEmpty() || w.menuEntries().contains(QString(action->text()).remove('&')),
                  qPrintable(action->text() + " has a shortcut or a menu entry"));
         QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
     }

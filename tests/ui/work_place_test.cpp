@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTreeView>
@@ -162,6 +164,7 @@ private slots:
     void typingACountAtStartReplacesTheOne();
     void clientAreaKeepsItsSizeAndTheTextTakesTheRest();
     void menusHoldTheCommands();
+    void landscapeFromThePreviewReachesThePdf();
 };
 
 void WorkPlaceTest::init() {
@@ -552,6 +555,38 @@ void WorkPlaceTest::menusHoldTheCommands() {
         QCOMPARE(entries, menu.entries);
     }
     for (QAction* menu : w.window.findChild<QMenuBar*>("menuBar")->actions()) QVERIFY(menu->text().startsWith('&'));
+}
+
+// The page box of the first page of a PDF: width and height in points.
+QSizeF pdfPageSize(const QByteArray& pdf) {
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
+    if (!match.hasMatch()) return {};
+    return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+void WorkPlaceTest::landscapeFromThePreviewReachesThePdf() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("3");
+    // Turned to landscape in the preview, and printed (to a PDF file).
+    w.commands()->dialogs().preview = [&](QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("printed.pdf"));
+        paint(printer);
+    };
+    w.commands()->print();
+    const QSizeF printed = pdfPageSize(readFile(folder.filePath("printed.pdf")));
+    QVERIFY2(printed.width() > printed.height(), "the printout is landscape");
+
+    // Export PDF keeps the orientation, and says where it wrote.
+    w.commands()->dialogs().askPdfPath = [&](QWidget*, const QString&) { return folder.filePath("cards.pdf"); };
+    w.commands()->exportPdf();
+    const QSizeF exported = pdfPageSize(readFile(folder.filePath("cards.pdf")));
+    QVERIFY2(exported.width() > exported.height(), "the PDF is landscape");
+    QCOMPARE(w.told.size(), 1);
+    QVERIFY2(w.told[0].contains(QDir::toNativeSeparators(folder.filePath("cards.pdf"))), qPrintable(w.told[0]));
 }
 
 // The child of recoveryBringsBackTheTextOfAKilledWindow: a window with
