@@ -311,20 +311,29 @@ void BM_ReplaceOneSheetFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceOneSheetFloor)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The cast list read again after a Generate of the largest count, against
-// one frame; its floor is the list model filled with the same rows, made
-// beforehand.
+// The cast list read again after a Generate of the largest count: the time
+// the window's thread gives it (starting the reading, then showing the
+// rows), against one frame, and how long until the rows show; its floor is
+// the list model filled with the same rows, made beforehand.
 void BM_CastListAfterLargestGenerate(benchmark::State& state) {
     LargestRunWindow w(true);
     auto* cast = child<npcgen::CastList>(w.window, "castList");
-    double totalMs = 0;
+    cast->waitForRows();
+    double windowMs = 0;
+    double untilShownMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         cast->refresh();
+        windowMs += millisecondsSince(start);
+        cast->waitForRows();  // the rows shown, in the window's thread
+        const auto shown = std::chrono::steady_clock::now();
         settle();
-        totalMs += millisecondsSince(start);
+        windowMs += millisecondsSince(shown);
+        untilShownMs += millisecondsSince(start);
     }
-    state.counters["frames"] = totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["window_frames"] = windowMs / runs / kFrameMs;
+    state.counters["until_shown_ms"] = untilShownMs / runs;
     state.counters["rows"] = cast->model().rowCount();
 }
 BENCHMARK(BM_CastListAfterLargestGenerate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -402,20 +411,21 @@ void BM_TypingWithRecoveryInLargestRun(benchmark::State& state) {
 }
 BENCHMARK(BM_TypingWithRecoveryInLargestRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The recovery copy's share on the window's thread: the snapshot of the
-// largest text that is handed to the writer.
-void BM_RecoverySnapshotOfLargestRun(benchmark::State& state) {
+// What the window's own copy of its text spares the recovery copy and the
+// cast list: the whole text asked of the text box, as each would otherwise
+// take it on the window's thread.
+void BM_WholeTextFromTheBox(benchmark::State& state) {
     LargestRunWindow w;
     for (auto _ : state) benchmark::DoNotOptimize(w.output->document()->toRawText());
 }
-BENCHMARK(BM_RecoverySnapshotOfLargestRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeTextFromTheBox)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The memory held after the largest run with the cast list shown.
 void BM_LargestRunWithCastList(benchmark::State& state) {
     double resident = 0;
     for (auto _ : state) {
         LargestRunWindow w(true);
-        child<npcgen::CastList>(w.window, "castList")->refresh();
+        child<npcgen::CastList>(w.window, "castList")->refreshNow();
         settle();
         resident = residentMegabytes();
     }

@@ -7,14 +7,17 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 #include "game/attribute.h"
 #include "game/dice_code.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_box.h"
 #include "ui/sheet_files.h"
+#include "ui/text_mirror.h"
 
 namespace npcgen {
 namespace {
@@ -44,6 +47,11 @@ std::vector<CastRow> castRows(std::string_view sheetText) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<CastRow> castRowsOfRawText(const QString& raw) {
+    const QByteArray text = sheetTextBytes(raw);
+    return castRows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 void CastModel::setRows(std::vector<CastRow> rows) {
@@ -77,7 +85,7 @@ QVariant CastModel::headerData(int section, Qt::Orientation orientation, int rol
     }
 }
 
-CastList::CastList(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+CastList::CastList(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(parent), box_(box), text_(text) {
     setObjectName(QStringLiteral("castList"));
     model_ = new CastModel(this);
     view_ = new QTreeView(this);
@@ -101,7 +109,8 @@ CastList::CastList(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box)
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
     connect(settle_, &QTimer::timeout, this, &CastList::refresh);
-    connect(box_.document(), &QTextDocument::contentsChanged, this, &CastList::textChanged);
+    connect(&text_, &TextMirror::changed, this, &CastList::textChanged);
+    connect(&watcher_, &QFutureWatcher<std::vector<CastRow>>::finished, this, &CastList::rowsRead);
     connect(view_, &QTreeView::clicked, this, &CastList::goTo);
     connect(view_, &QTreeView::activated, this, &CastList::goTo);
 }
@@ -116,11 +125,42 @@ void CastList::showEvent(QShowEvent* event) {
     if (stale_) refresh();
 }
 
+CastList::~CastList() {
+    if (!shown_) reading_.waitForFinished();
+}
+
+
 void CastList::refresh() {
     settle_->stop();
-    const QByteArray text = sheetTextBytes(box_.document()->toRawText());
-    model_->setRows(castRows(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+    if (!shown_) {
+        readAgain_ = true;
+        return;
+    }
     stale_ = false;
+    shown_ = false;
+    reading_ = QtConcurrent::run([raw = text_.text()] { return castRowsOfRawText(raw); });
+    watcher_.setFuture(reading_);
+}
+
+void CastList::rowsRead() {
+    // Once: the watcher's word of the end may come after a wait took them.
+    if (shown_ || !reading_.isFinished()) return;
+    shown_ = true;
+    model_->setRows(reading_.takeResult());
+    emit rowsShown();
+    if (std::exchange(readAgain_, false)) refresh();
+}
+
+void CastList::waitForRows() {
+    while (!shown_) {
+        reading_.waitForFinished();
+        rowsRead();  // may start the next reading, when the text changed meanwhile
+    }
+}
+
+void CastList::refreshNow() {
+    refresh();
+    waitForRows();
 }
 
 void CastList::goTo(const QModelIndex& index) {

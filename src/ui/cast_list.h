@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,7 @@ class QTreeView;
 namespace npcgen {
 
 class OutputBox;
+class TextMirror;
 
 // One character of the text, as the cast list shows it.
 struct CastRow {
@@ -25,6 +27,8 @@ struct CastRow {
 // The characters of a sheet text, read by the core's reader, with the line
 // each sheet starts on.
 std::vector<CastRow> castRows(std::string_view sheetText);
+// The same from a text box's raw text (blocks ended by U+2029).
+std::vector<CastRow> castRowsOfRawText(const QString& raw);
 
 class CastModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,27 +48,46 @@ private:
 };
 
 // The cast list: a panel with one row per character of the output box's
-// text, kept current while it is shown (read again a moment after the text
-// stops changing, so typing in a long text stays quick). A click or Enter
-// on a row moves the text to that sheet.
+// text, kept current while it is shown: read again a moment after the text
+// stops changing, away from the window's thread, so typing and Generate in
+// a long text stay quick. A click or Enter on a row moves the text to that
+// sheet.
 class CastList : public QWidget {
     Q_OBJECT
 public:
-    CastList(OutputBox& box, QWidget* parent = nullptr);
+    CastList(OutputBox& box, TextMirror& text, QWidget* parent = nullptr);
+    ~CastList() override;
 
-    // Reads the text again now (the panel does so by itself a moment after
-    // each change while it is shown).
+    // Starts reading the text again now (the panel does so by itself a
+    // moment after each change while it is shown); the rows follow when
+    // it is read.
     void refresh();
+    // Reads the text again and shows the rows before it returns.
+    void refreshNow();
+    // Waits for a reading under way and shows its rows.
+    void waitForRows();
     const CastModel& model() const { return *model_; }
+
+signals:
+    // New rows are shown.
+    void rowsShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void textChanged();
+    void rowsRead();
     void goTo(const QModelIndex& index);
 
     OutputBox& box_;
+    TextMirror& text_;
+    QFuture<std::vector<CastRow>> reading_;
+    QFutureWatcher<std::vector<CastRow>> watcher_;
+    // The rows of the last reading are shown (or there was none).
+    bool shown_ = true;
+    // The text changed while it was being read: read it again after.
+    bool readAgain_ = false;
     CastModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
     QTimer* settle_ = nullptr;

@@ -35,6 +35,7 @@
 #include "ui/recovery_file.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_reroll.h"
+#include "ui/text_mirror.h"
 #include "ui/window_fonts.h"
 #include "ui/wrapping_buttons.h"
 
@@ -188,13 +189,14 @@ MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWid
     buildKeyboard();
 
     document_ = new SheetDocument(*output_, commands_->dialogs(), *this);
-    recovery_ = new RecoveryFile(*output_, recoveryFolder, this);
+    mirror_ = new TextMirror(*output_->document(), this);
+    recovery_ = new RecoveryFile(*mirror_, recoveryFolder, this);
     connect(document_, &SheetDocument::stateChanged, this,
             [this] { recovery_->setNeeded(document_->hasUnsavedText()); });
     connect(commands_, &OutputCommands::saveAsRequested, document_, &SheetDocument::saveAs);
     findBar_ = new FindBar(*output_, client_);
     findBar_->installEventFilter(this);  // the text box makes room for it
-    castList_ = new CastList(*output_, client_);
+    castList_ = new CastList(*output_, *mirror_, client_);
     castList_->hide();
     askRecover = [](QWidget* parent) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Bring back the characters?"),
@@ -505,6 +507,9 @@ void MainWindow::generate(RunPlacement placement) {
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);
     } else {
+        // The box's raw text will be the run's, each CR LF a block's end:
+        // the mirror takes it from here rather than from the box.
+        mirror_->expect(QString(run).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)));
         output_->replaceText(run);
     }
 }

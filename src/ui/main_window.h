@@ -29,6 +29,7 @@ class OutputCommands;
 class ReadMeWindow;
 class RecoveryFile;
 class SheetDocument;
+class TextMirror;
 
 // The program's main window: a menu bar over the client area of options,
 // count, commands and the output text. It turns the controls into
@@ -111,6 +112,7 @@ private:
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
     SheetDocument* document_ = nullptr;
+    TextMirror* mirror_ = nullptr;
     RecoveryFile* recovery_ = nullptr;
     FindBar* findBar_ = nullptr;
     CastList* castList_ = nullptr;

@@ -99,20 +99,18 @@ void OutputBox::appendRun(const QString& run) {
 }
 
 void OutputBox::replaceBlocks(int firstBlock, int endBlock, const QString& lines) {
-    settleTyping();
     QTextDocument* document = this->document();
     const QTextBlock first = document->findBlockByNumber(firstBlock);
     const QTextBlock last = document->findBlockByNumber(endBlock - 1);
     if (!first.isValid() || !last.isValid()) return;
-    // Only these lines change, so only they are laid out anew; the history
-    // keeps the text before and after, as for any other step.
-    document->setUndoRedoEnabled(false);
+    // One edit block is one undo step of the document, before any step of
+    // the history.
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     cursor.setPosition(first.position());
     cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     cursor.insertText(lines);
-    document->setUndoRedoEnabled(true);
-    history_.replace(document->toRawText());
+    cursor.endEditBlock();
 
     cursor.setPosition(first.position());
     setTextCursor(cursor);

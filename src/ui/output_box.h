@@ -29,7 +29,8 @@ public:
     // Replaces the lines [firstBlock, endBlock) of the text (the blocks of
     // its document) with `lines` ("\n" between them) in one step; the rest
     // of the text stays as it is, and the cursor goes to the new lines'
-    // start.
+    // start. The step is an edit of the document, as typing is, so its cost
+    // is that of the lines, not of the text.
     void replaceBlocks(int firstBlock, int endBlock, const QString& lines);
 
     bool canUndo() const;

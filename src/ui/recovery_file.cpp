@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "ui/output_box.h"
+#include "ui/text_mirror.h"
 #include "ui/sheet_files.h"
 
 namespace npcgen {
@@ -32,8 +32,8 @@ QString RecoveryFile::defaultFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-RecoveryFile::RecoveryFile(OutputBox& box, const QString& folder, QObject* parent)
-    : QObject(parent), box_(box), folder_(folder) {
+RecoveryFile::RecoveryFile(TextMirror& text, const QString& folder, QObject* parent)
+    : QObject(parent), text_(text), folder_(folder) {
     QDir().mkpath(folder_);
     // A name no other running window has: its lock is ours.
     for (int attempt = 0; attempt < 100 && !lock_; ++attempt) {
@@ -50,7 +50,7 @@ RecoveryFile::RecoveryFile(OutputBox& box, const QString& folder, QObject* paren
     timer_->setSingleShot(true);
     timer_->setInterval(kDelayMs);
     connect(timer_, &QTimer::timeout, this, &RecoveryFile::write);
-    connect(box_.document(), &QTextDocument::contentsChanged, this, [this] {
+    connect(&text_, &TextMirror::changed, this, [this] {
         due_ = true;
         // Written at most kDelayMs after the first change, not after the
         // last: steady typing is kept too.
@@ -94,9 +94,9 @@ void RecoveryFile::write() {
         return;
     }
     due_ = false;
-    // Only the snapshot is taken here; turning it into bytes and writing
-    // them happen away from the window, so typing does not wait for them.
-    const QString raw = box_.document()->toRawText();
+    // Nothing is copied here; turning the text into bytes and writing them
+    // happen away from the window, so typing does not wait for them.
+    const QString raw = text_.text();
     const QString target = path();
     writing_ = QtConcurrent::run([raw, target] { (void)writeWhole(target, copyOf(raw)); });
 }

@@ -12,7 +12,7 @@ class QTimer;
 
 namespace npcgen {
 
-class OutputBox;
+class TextMirror;
 
 // Keeps a copy of the output box's unsaved text in the user's data folder,
 // a few seconds behind at most, so that a crash or a kill loses nothing:
@@ -25,7 +25,7 @@ public:
     // How long a change may wait before it is written.
     static constexpr int kDelayMs = 2000;
 
-    RecoveryFile(OutputBox& box, const QString& folder, QObject* parent = nullptr);
+    RecoveryFile(TextMirror& text, const QString& folder, QObject* parent = nullptr);
     // A window that closes normally leaves nothing behind.
     ~RecoveryFile() override;
 
@@ -46,7 +46,7 @@ private:
     void write();
     void remove();
 
-    OutputBox& box_;
+    TextMirror& text_;
     QString folder_;
     QString name_;
     std::unique_ptr<QLockFile> lock_;

@@ -97,7 +97,7 @@ struct Window : test::Window {
 
     npcgen::CastList* castList() { return find<npcgen::CastList>("castList"); }
     QStringList castNames() {
-        castList()->refresh();
+        castList()->refreshNow();
         QStringList names;
         const npcgen::CastModel& model = castList()->model();
         for (int i = 0; i < model.rowCount(); ++i) names << model.row(i).name;
@@ -474,7 +474,7 @@ void WorkPlaceTest::castListFollowsTheText() {
 
     // A click on a row goes to that sheet.
     w.generate("3");
-    w.castList()->refresh();
+    w.castList()->refreshNow();
     auto* view = w.castList()->findChild<QTreeView*>("castView");
     const QModelIndex third = view->model()->index(2, 0);
     QCOMPARE(w.castList()->model().row(2).speciesAndType.isEmpty(), false);
