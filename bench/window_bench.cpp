@@ -252,11 +252,11 @@ struct LargestRunWindow {
     npcgen::MainWindow window{random};
     npcgen::OutputBox* output = nullptr;
 
-    explicit LargestRunWindow(bool castList = false) {
+    explicit LargestRunWindow(bool castList = false, int count = kLargestCount) {
         window.show();
         settle();
         if (castList) menuCommand(window, "castList")->trigger();
-        child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
+        child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(count));
         child<QPushButton>(window, "Command1")->click();
         settle();
         output = child<npcgen::OutputBox>(window, "Text");
@@ -269,9 +269,10 @@ struct LargestRunWindow {
 };
 
 // "Re-roll this character" (Ctrl+R) with the cursor in the middle sheet of
-// the largest run, until the window is idle, against one frame.
+// a run of the largest count (argument), until the window is idle, against
+// one frame.
 void BM_RerollInLargestRun(benchmark::State& state) {
-    LargestRunWindow w;
+    LargestRunWindow w(false, static_cast<int>(state.range(0)));
     const int middle = w.output->document()->blockCount() / 2;
     QAction* reroll = menuCommand(w.window, "reroll");
     double totalMs = 0;
@@ -284,7 +285,7 @@ void BM_RerollInLargestRun(benchmark::State& state) {
     }
     state.counters["frames"] = totalMs / static_cast<double>(state.iterations()) / kFrameMs;
 }
-BENCHMARK(BM_RerollInLargestRun)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RerollInLargestRun)->Arg(200)->Arg(kLargestCount)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Its floor: the same lines replaced in a plain text box holding the same
 // text, with no history and no reading.
