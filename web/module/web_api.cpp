@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "export/export_service.h"
 #include "frontend/count_text.h"
 #include "frontend/option_captions.h"
 #include "frontend/option_names.h"
 #include "random/pcg32_random_source.h"
+#include "frontend/undo_budget.h"
 #include "frontend/window_texts.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
@@ -61,20 +63,6 @@ void appendField(std::string& out, std::string_view name, std::string_view value
     appendJson(out, value);
 }
 
-// A short name for an address: the caption without case, blanks or
-// punctuation, and only the first half of a two-part type caption. The
-// text mode's matching reads each one back as its option.
-std::string linkName(std::string_view caption) {
-    const std::size_t slash = caption.find('/');
-    if (slash != std::string_view::npos) caption = caption.substr(0, slash);
-    std::string name;
-    for (const char c : caption) {
-        if (c >= 'A' && c <= 'Z') name += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
-    }
-    return name;
-}
-
 template <class Options>
 void appendOptions(std::string& out, std::string_view name, const Options& options) {
     appendJson(out, name);
@@ -89,7 +77,7 @@ void appendOptions(std::string& out, std::string_view name, const Options& optio
         if constexpr (requires { option.caption(); }) {
             appendField(out, "caption", option.caption());
             out += ',';
-            appendField(out, "link", linkName(option.caption()));
+            appendField(out, "link", shortName(option.caption()));
         } else if constexpr (requires { option.level; }) {
             // A level goes by its number: "Minor hero/villan" has no half
             // that names it alone.
@@ -99,7 +87,7 @@ void appendOptions(std::string& out, std::string_view name, const Options& optio
         } else {
             appendField(out, "caption", option.caption);
             out += ',';
-            appendField(out, "link", linkName(option.caption));
+            appendField(out, "link", shortName(option.caption));
         }
         out += '}';
     }
@@ -131,12 +119,6 @@ std::optional<bool> flagValue(std::string_view text) {
     if (text.empty() || text == "1" || text == "true" || text == "yes" || text == "on") return true;
     if (text == "0" || text == "false" || text == "no" || text == "off") return false;
     return std::nullopt;
-}
-
-std::string inQuotes(std::string_view text) {
-    std::string quoted;
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
 }
 
 template <class Options, class Choice>
@@ -219,7 +201,31 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     appendOptions(out, "species", SpeciesOptions);
     out += ',';
     appendOptions(out, "types", TypeOptions);
-    out += '}';
+    out += ",\"largeRun\":" + std::to_string(kLargeRun);
+    out += ",\"formats\":[";
+    for (const ExportFormatFacts& facts : exportFormats()) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendField(out, "name", facts.name);
+        out += ',';
+        appendField(out, "caption", facts.caption);
+        out += ',';
+        appendField(out, "extension", facts.extension);
+        out += ',';
+        appendField(out, "mediaType", facts.mediaType);
+        out += facts.filePerCharacter ? ",\"filePerCharacter\":true" : ",\"filePerCharacter\":false";
+        out += facts.keepsUnreadParts ? ",\"keepsUnreadParts\":true}" : ",\"keepsUnreadParts\":false}";
+    }
+    out += "]}";
+}
+
+// Whether the page's undo history, able to undo `steps` steps and holding
+// `bytes` of text, must drop its oldest step: the window's budget.
+EMSCRIPTEN_KEEPALIVE int npcgen_undo_over_budget(int steps, double bytes) {
+    // Any number past the budget is as much over it as any other.
+    const double over = static_cast<double>(kUndoBytes) + 1;
+    const std::size_t held = static_cast<std::size_t>(bytes > 0 ? (bytes < over ? bytes : over) : 0);
+    return undoHistoryOverBudget(steps, held) ? 1 : 0;
 }
 
 // Seeds the picker of run seeds from the browser's entropy.
