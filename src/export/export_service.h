@@ -76,7 +76,7 @@ struct TextExport {
     // Why the text cannot be read at all (no file is made then).
     std::optional<std::string> failure;
     // The parts that could not be read as sheets, in order, and how many
-    // characters could.
+    // characters could (none of either for sheet text, which is not read).
     std::vector<UnreadPart> unread;
     std::size_t characters = 0;
     std::vector<ExportedFile> files;
