@@ -91,7 +91,7 @@ std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
 std::optional<std::vector<std::string_view>> listNamed(const std::string& what) {
     if (what == "levels") return levelNames();
     if (what == "species") return speciesNames();
-    if (what == "types") return typeNames();
+    if (what == "types") return classNames();
     if (what == "formats") return formatNames();
     return std::nullopt;
 }
@@ -192,7 +192,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("LEVEL");
     auto* speciesOption = app.add_option("-s,--species", names.species, "Species, or Random (default)")
                               ->type_name("SPECIES");
-    auto* typeOption = app.add_option("-t,--type", names.type,
+    auto* typeOption = app.add_option("-t,--type", names.characterClass,
                                       "Type: its caption or either half of it (medic, pirate), or Random (default)")
                            ->type_name("TYPE");
     auto* humansOption = app.add_flag("--mostly-humans", names.mostlyHumans, "A random species is mostly Human");

@@ -92,7 +92,7 @@ Character readCharacter(const Json& json) {
     const std::string species = textField(json, "species");
     character.species = gameOrOwn(knownSpecies(species), species);
     const std::string type = textField(json, "type");
-    character.type = gameOrOwn(knownClass(type), type);
+    character.className = gameOrOwn(knownClass(type), type);
     const std::string sex = textField(json, "sex");
     character.sex = gameOrOwn(knownSex(sex), sex);
 

@@ -27,7 +27,7 @@ void characterJson(JsonWriter& json, const Character& character) {
     json.beginObject();
     json.member("name", character.name);
     json.member("species", character.species.view());
-    json.member("type", character.type.view());
+    json.member("type", character.className.view());
     json.member("sex", character.sex.view());
 
     json.key("attributes");

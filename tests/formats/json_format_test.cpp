@@ -39,7 +39,7 @@ Roster generated(const GeneratorOptions& options, std::uint64_t seed) {
 TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
     std::uint64_t seed = 100;
     for (const SpeciesOption& species : SpeciesOptions) {
-        for (const TypeOption& type : TypeOptions) {
+        for (const ClassOption& type : ClassOptions) {
             GeneratorOptions options;
             options.count = 3;
             options.experienceChoice = static_cast<int>(seed % 6) + 1;
