@@ -276,13 +276,13 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             }
             roster.characters = generateCharacters(options, *random);
         } else {
-            InputFile file = readInput(input, in, kLargestInput);
+            InputFile file = readInputFile(input, in, kLargestInput);
             if (file.problem) {
                 err << "npcgen: " << *file.problem << '\n';
                 return file.tooLarge ? kExitBadInput : kExitFileError;
             }
             inputText = std::move(file.text);
-            Reading read = npcgen::readInput(inputText);
+            Reading read = npcgen::readSheetsOrJson(inputText);
             if (read.failure) throw BadInput{(input == "-" ? std::string("standard input") : input) + ": " + *read.failure};
             roster = std::move(read.roster);
         }

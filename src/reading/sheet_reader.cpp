@@ -563,7 +563,7 @@ private:
         part.column = characterCount(line.substr(0, std::min(problem.byte, line.size()))) + 1;
         part.problem = problem.what;
         part.text = std::string(text_.substr(begin, stop - begin));
-        part.before = roster_.characters.size();
+        part.charactersBefore = roster_.characters.size();
         roster_.unread.push_back(std::move(part));
     }
 
@@ -612,7 +612,7 @@ std::vector<std::string_view> textLines(std::string_view text) {
     return splitLines(text);
 }
 
-Reading readInput(std::string_view text) {
+Reading readSheetsOrJson(std::string_view text) {
     std::string_view start = text;
     if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
     const std::size_t first = start.find_first_not_of(" \t\r\n");

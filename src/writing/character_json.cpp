@@ -101,7 +101,7 @@ void unreadJson(JsonWriter& json, const UnreadPart& part) {
     json.member("column", part.column);
     json.member("problem", part.problem);
     json.member("text", part.text);
-    json.member("charactersBefore", part.before);
+    json.member("charactersBefore", part.charactersBefore);
     json.endObject();
 }
 

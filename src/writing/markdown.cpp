@@ -144,7 +144,7 @@ std::string toMarkdown(const Roster& roster) {
         first = false;
     };
     for (std::size_t i = 0; i <= roster.characters.size(); ++i) {
-        while (nextUnread < roster.unread.size() && roster.unread[nextUnread].before <= i) {
+        while (nextUnread < roster.unread.size() && roster.unread[nextUnread].charactersBefore <= i) {
             separate();
             unread(roster.unread[nextUnread++], out);
         }

@@ -186,7 +186,7 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
         const UnreadPart& part = reading.roster.unread[0];
         EXPECT_EQ(part.problem, c.problem);
         EXPECT_EQ(describe(part), "sheet 3: " + c.problem);
-        EXPECT_EQ(part.before, 2U);
+        EXPECT_EQ(part.charactersBefore, 2U);
         EXPECT_EQ(Json::parse(part.text), spoilt["characters"][2]);
     }
 }

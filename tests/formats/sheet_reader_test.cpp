@@ -84,7 +84,7 @@ std::string throughMove(const std::string& text) { return text.substr(0, text.fi
 }  // namespace
 
 void PrintTo(const UnreadPart& part, std::ostream* os) {
-    *os << describe(part) << ", column " << part.column << ", after " << part.before << " characters:\n" << part.text;
+    *os << describe(part) << ", column " << part.column << ", after " << part.charactersBefore << " characters:\n" << part.text;
 }
 
 namespace {
@@ -500,7 +500,7 @@ TEST(SheetReader, SheetsWithoutASeparatorAreTwoSheets) {
     ASSERT_EQ(roster.characters.size(), 2U);
     ASSERT_EQ(roster.unread.size(), 1U);
     EXPECT_EQ(roster.unread[0].sheet, 2);
-    EXPECT_EQ(roster.unread[0].before, 2U);
+    EXPECT_EQ(roster.unread[0].charactersBefore, 2U);
 }
 
 TEST(SheetReader, RefusesTextThatIsNoSheetsAtAll) {
