@@ -71,7 +71,7 @@ std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
 std::optional<std::vector<std::string_view>> listNamed(const std::string& what) {
     if (what == "levels") return levelNames();
     if (what == "species") return speciesNames();
-    if (what == "types") return typeNames();
+    if (what == "types") return classNames();
     if (what == "formats") return formatNames();
     return std::nullopt;
 }
@@ -161,7 +161,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("LEVEL");
     auto* speciesOption = app.add_option("-s,--species", names.species, "Species, or Random (default)")
                               ->type_name("SPECIES");
-    auto* typeOption = app.add_option("-t,--type", names.type,
+    auto* typeOption = app.add_option("-t,--type", names.characterClass,
                                       "Type: its caption or either half of it (medic, pirate), or Random (default)")
                            ->type_name("TYPE");
     auto* humansOption = app.add_flag("--mostly-humans", names.mostlyHumans, "A random species is mostly Human");
@@ -245,13 +245,13 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             }
             roster.characters = generateCharacters(options, *random);
         } else {
-            InputFile file = readInput(input, in, kLargestInput);
+            InputFile file = readInputFile(input, in, kLargestInput);
             if (file.problem) {
                 err << "npcgen: " << *file.problem << '\n';
                 return file.tooLarge ? kExitBadInput : kExitFileError;
             }
             inputText = std::move(file.text);
-            Reading read = npcgen::readInput(inputText);
+            Reading read = npcgen::readSheetsOrJson(inputText);
             if (read.failure) throw BadInput{(input == "-" ? std::string("standard input") : input) + ": " + *read.failure};
             roster = std::move(read.roster);
         }

@@ -11,7 +11,7 @@ namespace {
 
 // A type's caption names it whole ("Smuggler/pirate") or by either half
 // ("smuggler", "pirate").
-bool namesType(const std::string& key, const TypeOption& option) {
+bool namesType(const std::string& key, const ClassOption& option) {
     if (key == foldedName(option.caption) || key == foldedName(classText(*option.characterClass))) return true;
     const std::size_t slash = option.caption.find('/');
     return slash != std::string_view::npos &&
@@ -55,7 +55,7 @@ std::optional<NamedChoice<Species>> speciesFromName(std::string_view name) {
 std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name) {
     const std::string key = foldedName(name);
     if (isRandom(key)) return NamedChoice<CharacterClass>{};
-    for (const TypeOption& option : TypeOptions) {
+    for (const ClassOption& option : ClassOptions) {
         if (option.characterClass && namesType(key, option)) return NamedChoice<CharacterClass>{option.characterClass};
     }
     return std::nullopt;
@@ -79,9 +79,9 @@ std::vector<std::string_view> speciesNames() {
     return names;
 }
 
-std::vector<std::string_view> typeNames() {
+std::vector<std::string_view> classNames() {
     std::vector<std::string_view> names;
-    for (const TypeOption& option : TypeOptions) names.push_back(option.caption);
+    for (const ClassOption& option : ClassOptions) names.push_back(option.caption);
     return names;
 }
 
@@ -99,7 +99,7 @@ std::string acceptedSpecies() {
 
 std::string acceptedClasses() {
     std::string list;
-    for (const std::string_view name : typeNames()) list.append(list.empty() ? "" : ", ").append(name);
+    for (const std::string_view name : classNames()) list.append(list.empty() ? "" : ", ").append(name);
     return list;
 }
 
@@ -148,8 +148,8 @@ NamedOptions optionsFromNames(const OptionNames& names) {
     }
     options.speciesChoice = speciesChoice->fixed;
 
-    const auto classChoice = classFromName(names.type);
-    if (!classChoice) return refused("unknown type " + inQuotes(names.type) + "; accepted: " + acceptedClasses());
+    const auto classChoice = classFromName(names.characterClass);
+    if (!classChoice) return refused("unknown type " + inQuotes(names.characterClass) + "; accepted: " + acceptedClasses());
     options.classChoice = classChoice->fixed;
 
     options.mostlyHumans = names.mostlyHumans;

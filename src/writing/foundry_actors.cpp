@@ -72,7 +72,7 @@ void actor(JsonWriter& json, const Character& character) {
     };
     field("move", "value", character.move);
     field("species", "content", character.species.view());
-    field("chartype", "content", character.type.view());
+    field("chartype", "content", character.className.view());
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));

@@ -71,7 +71,7 @@ private:
     char buffer_[kSize];
 };
 
-void nameTypeSexLines(const Character& character, SheetBuffer& out) {
+void nameClassAndSexLines(const Character& character, SheetBuffer& out) {
     out.append(kNameHeader);
     out.append(character.name);
     out.append(' ');
@@ -79,10 +79,10 @@ void nameTypeSexLines(const Character& character, SheetBuffer& out) {
     out.lineBreak();
     out.append(kTypeHeader);
     out.append(character.species.view());
-    // A sheet read from outside may name a species and no type.
-    if (!character.type.empty()) {
+    // A sheet read from outside may name a species and no class.
+    if (!character.className.empty()) {
         out.append(' ');
-        out.append(character.type.view());
+        out.append(character.className.view());
     }
 
     out.lineBreak();
@@ -180,7 +180,7 @@ void sheetEnd(bool anotherFollows, SheetBuffer& out) {
 }
 
 void sheet(const Character& character, SheetBuffer& out) {
-    nameTypeSexLines(character, out);
+    nameClassAndSexLines(character, out);
     attributeLine(character, out);
     skillsLine(character, out);
     equipmentLine(character, out);
@@ -197,8 +197,8 @@ void writeThrough(SheetWriter& out, Part part, const Args&... args) {
 
 }  // namespace
 
-void writeNameTypeSexLines(const Character& character, SheetWriter& out) {
-    writeThrough(out, nameTypeSexLines, character);
+void writeNameClassAndSexLines(const Character& character, SheetWriter& out) {
+    writeThrough(out, nameClassAndSexLines, character);
 }
 void writeAttributeLine(const Character& character, SheetWriter& out) { writeThrough(out, attributeLine, character); }
 void writeSkillsLine(const Character& character, SheetWriter& out) { writeThrough(out, skillsLine, character); }

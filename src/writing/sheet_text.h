@@ -23,7 +23,7 @@ void writeSheets(std::span<const Character> characters, SheetWriter& out);
 std::string sheetText(std::span<const Character> characters);
 
 // The sections of a sheet, in order, as writeSheet writes them, and its end.
-void writeNameTypeSexLines(const Character& character, SheetWriter& out);
+void writeNameClassAndSexLines(const Character& character, SheetWriter& out);
 void writeAttributeLine(const Character& character, SheetWriter& out);
 void writeSkillsLine(const Character& character, SheetWriter& out);
 // The skills alone, each a blank, its name, a blank and its dice code.

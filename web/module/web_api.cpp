@@ -101,7 +101,7 @@ GeneratorOptions controlOptions(std::int16_t count, int level, int species, int 
     options.count = count;
     options.experienceChoice = LevelOptions.at(static_cast<std::size_t>(level)).level;
     options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species)).species;
-    options.classChoice = TypeOptions.at(static_cast<std::size_t>(type)).characterClass;
+    options.classChoice = ClassOptions.at(static_cast<std::size_t>(type)).characterClass;
     options.mostlyHumans = mostlyHumans != 0;
     options.noShamansOrSavages = noShamansOrSavages != 0;
     return options;
@@ -161,7 +161,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     out += ',';
     appendField(out, "speciesFrame", kSpeciesFrameCaption);
     out += ',';
-    appendField(out, "typeFrame", kTypeFrameCaption);
+    appendField(out, "typeFrame", kClassFrameCaption);
     out += ',';
     appendField(out, "experienceFrame", kExperienceFrameCaption);
     out += ',';
@@ -200,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     out += ',';
     appendOptions(out, "species", SpeciesOptions);
     out += ',';
-    appendOptions(out, "types", TypeOptions);
+    appendOptions(out, "types", ClassOptions);
     out += ",\"largeRun\":" + std::to_string(kLargeRun);
     out += ",\"formats\":[";
     for (const ExportFormatFacts& facts : exportFormats()) {
@@ -309,7 +309,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
     } else if (name == "species") {
         address.names.species = value;
     } else if (name == "type") {
-        address.names.type = value;
+        address.names.characterClass = value;
     } else if (name == "mostly-humans" || name == "no-shamans-or-savages") {
         const std::optional<bool> flag = flagValue(value);
         if (!flag) {
@@ -340,7 +340,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_run() {
     appendJson(result(), std::to_string(options.count));
     result() += ",\"level\":" + std::to_string(options.experienceChoice - 1);
     result() += ",\"species\":" + std::to_string(indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
-    result() += ",\"type\":" + std::to_string(indexOf(TypeOptions, options.classChoice, &TypeOption::characterClass));
+    result() += ",\"type\":" + std::to_string(indexOf(ClassOptions, options.classChoice, &ClassOption::characterClass));
     result() += options.mostlyHumans ? ",\"mostlyHumans\":true" : ",\"mostlyHumans\":false";
     result() += options.noShamansOrSavages ? ",\"noShamansOrSavages\":true" : ",\"noShamansOrSavages\":false";
     result() += ",\"seed\":";

@@ -56,7 +56,7 @@ void appendCard(std::string& out, const Character& character) {
     out += ",\"species\":";
     appendJson(out, character.species.view());
     out += ",\"type\":";
-    appendJson(out, character.type.view());
+    appendJson(out, character.className.view());
     out += ",\"sex\":";
     appendJson(out, character.sex.view());
     out += ",\"attributes\":[";
