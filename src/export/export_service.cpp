@@ -24,10 +24,6 @@ constexpr std::array<ExportFormatFacts, 4> kFormats{{
     {ExportFormat::FoundryActors, "foundry",  "Foundry actors", ".json",   "application/json",            LineEnds::Lf,   true,               false},
 }};
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && asciiLowered(text.substr(text.size() - end.size())) == asciiLowered(end);
-}
-
 }  // namespace
 
 std::span<const ExportFormatFacts> exportFormats() { return kFormats; }
