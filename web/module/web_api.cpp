@@ -43,6 +43,7 @@ namespace {
 // source of the seed it was given, so the page can link to it.
 std::optional<Pcg32RandomSource> seedPicker;
 std::uint64_t lastSeed = 0;
+bool lastRunAdded = false;
 
 std::uint64_t clockTick() {
     // performance.now() in nanoseconds; the state mixed with it does the rest.
@@ -167,7 +168,6 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     writeOptions(json, "levels", LevelOptions);
     writeOptions(json, "species", SpeciesOptions);
     writeOptions(json, "types", ClassOptions);
-    json.member("largeRun", static_cast<int>(kLargeRun));
     // The export service's formats, for the save menu and what to tell of
     // the parts that are not sheets.
     json.key("formats");
@@ -235,9 +235,14 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
     const GeneratorOptions options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     auto random = Pcg32RandomSource::reproducible(lastSeed);
     result() = generateSheets(options, random);
-    if (add) result() = textWithRunAdded(input(0), result());
+    // A blank text gives way to the run, by the same rule that joins them.
+    lastRunAdded = add != 0 && addedRunJoint(input(0)).keep > 0;
+    if (lastRunAdded) result() = textWithRunAdded(input(0), result());
     return charactersInRun(options);
 }
+
+// Whether the last run was added after a text (1), or stands alone (0).
+EMSCRIPTEN_KEEPALIVE int npcgen_run_was_added() { return lastRunAdded ? 1 : 0; }
 
 // "+" (step 1) and "-" (step -1) on the count text (input 1): 1 and the new
 // text as the result, or 0 and the hint when the text holds no number.
@@ -253,6 +258,13 @@ EMSCRIPTEN_KEEPALIVE int npcgen_count_step(int step) {
 
 // Whether the count text (input 1) holds exactly 1, which disables "-".
 EMSCRIPTEN_KEEPALIVE int npcgen_count_is_one() { return countTextValue(input(1)) == 1.0 ? 1 : 0; }
+
+// Whether the count text (input 1) makes a large run, one that takes long
+// enough that the page shows it is busy first, as the window does.
+EMSCRIPTEN_KEEPALIVE int npcgen_count_is_large() {
+    const std::optional<std::int16_t> count = countFromText(input(1));
+    return count && isLargeRun(*count) ? 1 : 0;
+}
 
 // Starts reading an address.
 EMSCRIPTEN_KEEPALIVE void npcgen_address_start() { address = {}; }

@@ -248,23 +248,21 @@
     const chosen = currentControls();
     const countText = countBox.value;
     const runSeed = seed !== undefined ? seed : core.pickSeed();
-    const adding = add && textBox.value.trim() !== '';
-    const large = core.countStep(countText, 0);
     // The wait indicator first, when the run is long enough to be seen.
-    const longRun = large.text !== undefined && Number(large.text) >= texts.largeRun;
+    const longRun = core.countIsLarge(countText);
     if (longRun) {
       busy = true;
       document.body.classList.add('busy');
       await nextFrame();
     }
     try {
-      const made = core.generate(runSeed, countText, chosen, adding ? textBox.value : undefined);
+      const made = core.generate(runSeed, countText, chosen, add ? textBox.value : undefined);
       if (made.refusal !== undefined) {
         refuseCountText();
         return;
       }
       countHint.hidden = true;
-      if (adding) {
+      if (made.added) {
         step(made.text, null, 'added');
       } else {
         step(made.text, { seed: runSeed, count: made.made, controls: chosen }, null);
@@ -272,7 +270,7 @@
       // A long text's layout takes the browser a while: do it now, while
       // the wait indicator is up, not after it has gone.
       if (longRun) void textBox.scrollHeight;
-      textBox.scrollTop = adding ? textBox.scrollHeight : 0;
+      textBox.scrollTop = made.added ? textBox.scrollHeight : 0;
       // Stacked on a narrow screen, the text is below the controls: show it.
       if (narrowScreen.matches) textBox.scrollIntoView({ block: 'start' });
     } finally {
