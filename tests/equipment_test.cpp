@@ -12,6 +12,9 @@
 namespace npcgen {
 namespace {
 
+using enum Attribute;
+using enum SkillGroup;
+
 using testing::closingRecord;
 using testing::draw;
 using testing::ScriptedRandom;

@@ -22,6 +22,9 @@
 namespace npcgen {
 namespace {
 
+using enum Attribute;
+using enum SkillGroup;
+
 using testing::draw;
 using testing::ScriptedRandom;
 using testing::Step;

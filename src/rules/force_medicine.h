@@ -24,16 +24,19 @@ struct ForceSkill {
     std::int16_t drawHi = 0;
 };
 
-inline constexpr std::array<ForceSkill, 7> ForceSkills{{
-    // text                        from level  shaman too  attribute added, or {} and a draw from..to
-    {" Sense ",                    1,          true,       {},                  -1,  0},
-    {" Lightsaber ",               2,          false,      Dexterity},
-    {" Control ",                  3,          true,       {},                  -2,  0},
-    {" Scholar: jedi lore ",       3,          true,       Knowledge},
-    {" Lightsaber repair ",        3,          true,       Technical},
-    {" Alter ",                    4,          true,       {},                  -3, -1},
-    {" Lightsaber construction ",  5,          true,       Technical},
-}};
+inline constexpr std::array<ForceSkill, 7> ForceSkills = [] {
+    using enum Attribute;
+    return std::array<ForceSkill, 7>{{
+        // text                        from level  shaman too  attribute added, or {} and a draw from..to
+        {" Sense ",                    1,          true,       {},                  -1,  0},
+        {" Lightsaber ",               2,          false,      Dexterity},
+        {" Control ",                  3,          true,       {},                  -2,  0},
+        {" Scholar: jedi lore ",       3,          true,       Knowledge},
+        {" Lightsaber repair ",        3,          true,       Technical},
+        {" Alter ",                    4,          true,       {},                  -3, -1},
+        {" Lightsaber construction ",  5,          true,       Technical},
+    }};
+}();
 
 // The doctor's first Medicine skill, rated experienceLevel + Technical +
 // kFirstAidBonus whatever the weight.

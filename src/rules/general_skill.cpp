@@ -23,7 +23,7 @@ void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& charact
     const GeneralSkill& skill = GeneralSkills[entry - 1];
     const bool gamblersGambling = entry == 1 && record.characterClass == classFromText("gambler");
     const int pips = gamblersGambling
-                         ? level + record.pips(Perception) + kGamblerGamblingBonus
+                         ? level + record.pips(Attribute::Perception) + kGamblerGamblingBonus
                          : 2 * level + record.pips(skill.attribute);
     addSkill(character, skill.text, pips, skill.attribute);
 }

@@ -18,19 +18,22 @@ struct GeneralSkill {
     Attribute attribute;
 };
 
-inline constexpr std::array<GeneralSkill, 10> GeneralSkills{{
-    // text                  attribute     generalRoll
-    {" Gambling ",           Perception},  //  1
-    {" First aid ",          Technical},   //  2
-    {" Communications ",     Mechanical},  //  3
-    {" Repulsorlift opr. ",  Mechanical},  //  4
-    {" Swoop opr. ",         Mechanical},  //  5
-    {" Law enforcement ",    Knowledge},   //  6
-    {" Swimming ",           Strength},    //  7
-    {" Running ",            Dexterity},   //  8
-    {" Willpower ",          Knowledge},   //  9
-    {" Stamina ",            Strength},    // 10
-}};
+inline constexpr std::array<GeneralSkill, 10> GeneralSkills = [] {
+    using enum Attribute;
+    return std::array<GeneralSkill, 10>{{
+        // text                  attribute     generalRoll
+        {" Gambling ",           Perception},  //  1
+        {" First aid ",          Technical},   //  2
+        {" Communications ",     Mechanical},  //  3
+        {" Repulsorlift opr. ",  Mechanical},  //  4
+        {" Swoop opr. ",         Mechanical},  //  5
+        {" Law enforcement ",    Knowledge},   //  6
+        {" Swimming ",           Strength},    //  7
+        {" Running ",            Dexterity},   //  8
+        {" Willpower ",          Knowledge},   //  9
+        {" Stamina ",            Strength},    // 10
+    }};
+}();
 
 // The gambler's " Gambling ": experienceLevel + Perception + this.
 inline constexpr std::int16_t kGamblerGamblingBonus = 6;
