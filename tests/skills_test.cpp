@@ -29,7 +29,7 @@ using testing::draw;
 using testing::ScriptedRandom;
 using testing::Step;
 
-// What every skills block starts with: the end of the attribute line, an
+// What every skills line starts with: the end of the attribute line, an
 // empty line and the header.
 constexpr std::string_view kOpening = "\r\n\r\nSKILLS:";
 
@@ -56,7 +56,7 @@ NpcRecord character(std::string_view className, int level, Pips pips = {},
     return record;
 }
 
-// The class's weights, as the skills block would set them, for the tests that
+// The class's weights, as the skills rule would set them, for the tests that
 // call one part of the block on its own.
 void giveClassWeights(NpcRecord& record) {
     for (const ClassSkillWeightRow& row : ClassSkillWeights) {

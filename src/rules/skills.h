@@ -52,7 +52,7 @@ inline void addSkill(Character& character, std::string_view tableText, int pips,
     character.skills.push_back({SheetText::game(skillName(tableText)), pips, attribute});
 }
 
-// The skills block: sets the group weights from the class, adds a package
+// The skills: sets the group weights from the class, adds a package
 // (or the Force and Medicine sets) for every group with a weight, then the
 // general skill. Keeps the package rolls and the general roll in the record
 // for the equipment.
