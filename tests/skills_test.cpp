@@ -452,7 +452,9 @@ TEST(SkillsBlock, SeededCharactersKeepTheirRollsInRange) {
 
 // Texts stand between dice codes with no other separator, so every one of
 // them must carry exactly one blank at each end.
-TEST(SkillTables, EveryTextHasOneBlankAtEachEnd) {
+// The tables hold the game's bare names; the sheet writer puts the blanks
+// between them.
+TEST(SkillTables, EveryTextIsABareName) {
     std::vector<std::string_view> texts{kFirstAidText};
     for (const SkillPackage& package : SkillPackages) {
         for (const PackageSkill& skill : package.skills) {
@@ -469,11 +471,9 @@ TEST(SkillTables, EveryTextHasOneBlankAtEachEnd) {
 
     for (std::string_view text : texts) {
         SCOPED_TRACE(::testing::Message() << '"' << text << '"');
-        ASSERT_GE(text.size(), 3U);
-        EXPECT_EQ(text.front(), ' ');
-        EXPECT_EQ(text.back(), ' ');
-        EXPECT_NE(text[1], ' ');
-        EXPECT_NE(text[text.size() - 2], ' ');
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.front(), ' ');
+        EXPECT_NE(text.back(), ' ');
     }
 }
 

@@ -12,7 +12,7 @@ void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& charact
         // Only the outdoor skills, 7 to 10.
         case classFromText("savage"):
         case classFromText("shaman"): roll = RollRange(random, 7, 10); break;
-        // Never " Gambling " nor the layman's " First aid ".
+        // Never "Gambling" nor the layman's "First aid".
         case classFromText("doctor"): roll = RollRange(random, 3, 10); break;
         default: break;
     }
