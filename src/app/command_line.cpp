@@ -12,6 +12,8 @@
 
 #include "app/file_io.h"
 #include "app/system_random_source.h"
+#include "export/export_service.h"
+#include "writing/foundry_module.h"
 #include "writing/foundry_actors.h"
 #include "writing/character_json.h"
 #include "writing/line_ends.h"
@@ -26,16 +28,17 @@ namespace npcgen {
 namespace {
 
 // The formats the text mode writes, by the name --format takes.
-enum class Format { Text, Json, Markdown, Foundry };
+enum class Format { Text, Json, Markdown, Foundry, FoundryModule };
 struct FormatName {
     std::string_view name;
     Format format;
 };
-constexpr std::array<FormatName, 4> kFormats{{
+constexpr std::array<FormatName, 5> kFormats{{
     {"text", Format::Text},
     {"json", Format::Json},
     {"markdown", Format::Markdown},
     {"foundry", Format::Foundry},
+    {"foundry-module", Format::FoundryModule},
 }};
 
 struct BadInput {
@@ -109,10 +112,23 @@ void showSpot(std::ostream& err, const std::vector<std::string_view>& lines, con
 class Output {
 public:
     Output(Format format, LineEnds lineEnds, std::string path, bool overwrite)
-        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {}
+        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {
+        if (format_ != Format::FoundryModule) return;
+        if (path_.empty()) throw BadInput{"--format foundry-module writes a module folder: give it with --output DIR"};
+        std::filesystem::path place = path_.lexically_normal();
+        if (place.filename().empty()) place = place.parent_path();
+        if (auto problem = foundryModuleIdProblem(place.filename().string())) {
+            throw BadInput{"--output " + inQuotes(path_.string()) + ": " + *problem};
+        }
+    }
 
     // Writes the roster; throws FileTrouble when a file cannot be written.
-    void write(const Roster& roster, std::ostream& out) const {
+    // `castName` names a module's pack folder.
+    void write(const Roster& roster, std::ostream& out, const std::string& castName) const {
+        if (format_ == Format::FoundryModule) {
+            if (auto problem = writeFoundryModule(roster, path_, castName, overwrite_)) throw FileTrouble{*problem};
+            return;
+        }
         if (format_ == Format::Foundry && !path_.empty()) {
             writeActorFolder(roster);
             return;
@@ -132,7 +148,8 @@ private:
         switch (format_) {
             case Format::Json: return toJson(roster);
             case Format::Markdown: return withLineEnds(toMarkdown(roster), lineEnds_);
-            case Format::Foundry: return foundryActors(roster.characters);
+            case Format::Foundry:
+            case Format::FoundryModule: return foundryActors(roster.characters);
             case Format::Text: break;
         }
         std::string text = sheetText(roster.characters);
@@ -141,11 +158,10 @@ private:
 
     void writeActorFolder(const Roster& roster) const {
         const std::vector<std::string> names = actorFileNames(roster.characters);
+        std::vector<std::string> actors = foundryActorDocuments(roster.characters);
         std::vector<FolderFile> files;
         files.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            files.push_back({names[i], foundryActor(roster.characters[i])});
-        }
+        for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], std::move(actors[i])});
         const FolderResult result = writeFolder(path_, files, overwrite_);
         if (result.problem) {
             throw FileTrouble{*result.problem + (result.written > 0 ? " (" + std::to_string(result.written) +
@@ -201,7 +217,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
     auto* formatOption = app.add_option("-f,--format", format,
-                                        "text (default), json, markdown or foundry (Foundry VTT actors)")
+                                        "text (default), json, markdown, foundry (Foundry VTT actors) or foundry-module (a "
+                                        "Foundry VTT module holding the cast in a compendium pack)")
                              ->type_name("FORMAT");
     auto* inputOption = app.add_option("-i,--input", input,
                                        "Read sheets, or npcgen's JSON, from FILE (- for standard input) "
@@ -209,7 +226,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("FILE");
     auto* outputOption = app.add_option("-o,--output", output,
                                         "Write to PATH instead of standard output; for foundry, a folder "
-                                        "of one file per character")
+                                        "of one file per character; for foundry-module, the module's folder")
                              ->type_name("PATH");
     auto* forceOption = app.add_flag("--force", force, "Overwrite files that exist");
     auto* lineEndsOption = app.add_option("--line-ends", lineEnds,
@@ -291,8 +308,14 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         return kExitBadInput;
     }
 
+    std::string castName;
+    if (reading) {
+        castName = input == "-" ? std::string("standard input") : std::filesystem::path(input).stem().string();
+    } else {
+        castName = seedOption->count() > 0 ? "npcgen run (seed " + seed + ")" : std::string("npcgen run");
+    }
     try {
-        writer->write(roster, out);
+        writer->write(roster, out, castName);
     } catch (const FileTrouble& trouble) {
         err << "npcgen: " << trouble.message << '\n';
         return kExitFileError;

@@ -82,6 +82,12 @@ void JsonWriter::value(long long number) {
     out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
+void JsonWriter::value(double number) {
+    beforeItem();
+    char digits[32];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 void JsonWriter::value(bool truth) {
     beforeItem();
     out_.append(truth ? "true" : "false");

@@ -145,9 +145,8 @@ EMSCRIPTEN_KEEPALIVE int npcgen_export(int kind) {
         case Export::Json: files.push_back({"npcgen-characters.json", toJson(roster)}); break;
         case Export::Actors: {
             const std::vector<std::string> names = actorFileNames(roster.characters);
-            for (std::size_t i = 0; i < roster.characters.size(); ++i) {
-                files.push_back({names[i], foundryActor(roster.characters[i])});
-            }
+            std::vector<std::string> actors = foundryActorDocuments(roster.characters);
+            for (std::size_t i = 0; i < roster.characters.size(); ++i) files.push_back({names[i], std::move(actors[i])});
             break;
         }
         case Export::Cards: files.push_back({"cards.json", cards(roster.characters)}); break;
