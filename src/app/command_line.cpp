@@ -312,7 +312,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     if (reading) {
         castName = input == "-" ? std::string("standard input") : std::filesystem::path(input).stem().string();
     } else {
-        castName = seedOption->count() > 0 ? "npcgen run (seed " + seed + ")" : std::string("npcgen run");
+        castName = seedOption->count() > 0 ? "run of seed " + seed : std::string("run");
     }
     try {
         writer->write(roster, out, castName);

@@ -60,7 +60,7 @@ std::optional<std::string> writeFoundryModule(const Roster& roster, const fs::pa
     }
     if (!place.parent_path().empty()) {
         fs::create_directories(place.parent_path(), error);
-        if (error) return "cannot make the folder " + place.parent_path().string() + ": " + error.message();
+        if (error) return "cannot write " + where + ": " + error.message();
     }
 
     const fs::path made = newFolderBeside(place, "");
