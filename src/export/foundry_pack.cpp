@@ -18,7 +18,8 @@ std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
     leveldb::Options options;
     options.create_if_missing = true;
     options.error_if_exists = true;
-    options.write_buffer_size = 16 << 20;
+    // Few tables to merge at the end, even for the largest cast.
+    options.write_buffer_size = 64 << 20;
     leveldb::DB* opened = nullptr;
     leveldb::Status status = leveldb::DB::Open(options, folder.string(), &opened);
     if (!status.ok()) return "cannot make the compendium pack " + folder.string() + ": " + status.ToString();
@@ -33,10 +34,9 @@ std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
         if (batch.ApproximateSize() >= kBatchBytes) flush();
     }
     flush();
-    if (status.ok()) {
-        // Everything into sorted tables, as a pack that ships is kept.
-        db->CompactRange(nullptr, nullptr);
-    }
+    // Into sorted tables, the logs gone: half the size on disk, and the form
+    // Foundry's own tool leaves a pack in.
+    if (status.ok()) db->CompactRange(nullptr, nullptr);
     if (!status.ok()) return "cannot write the compendium pack " + folder.string() + ": " + status.ToString();
     return std::nullopt;
 }
