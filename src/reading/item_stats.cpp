@@ -92,25 +92,25 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text) {
+constexpr std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
-bool take(std::string_view& text, std::string_view what) {
+constexpr bool take(std::string_view& text, std::string_view what) {
     if (!text.starts_with(what)) return false;
     text.remove_prefix(what.size());
     return true;
 }
 
-void skipBlanks(std::string_view& text) {
+constexpr void skipBlanks(std::string_view& text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
 }
 
-std::optional<int> number(std::string_view& text) {
+constexpr std::optional<int> number(std::string_view& text) {
     if (text.empty() || !isDigit(text.front())) return std::nullopt;
     long value = 0;
     while (!text.empty() && isDigit(text.front())) {
@@ -320,7 +320,7 @@ struct NameAndStats {
     std::string_view stats;
 };
 
-std::optional<NameAndStats> nameAndStats(std::string_view text) {
+constexpr std::optional<NameAndStats> nameAndStats(std::string_view text) {
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos) return std::nullopt;
     std::string_view stats = text.substr(open + 1);
@@ -336,7 +336,7 @@ std::optional<NameAndStats> nameAndStats(std::string_view text) {
 }
 
 // "5 frag grenades" is 5 of "frag grenades".
-std::string_view withoutCount(std::string_view name, int* count = nullptr) {
+constexpr std::string_view withoutCount(std::string_view name, int* count = nullptr) {
     std::string_view rest = name;
     const std::optional<int> n = number(rest);
     if (!n || !take(rest, " ")) return name;
@@ -344,20 +344,38 @@ std::string_view withoutCount(std::string_view name, int* count = nullptr) {
     return rest;
 }
 
+// An item's text as the sheet's reader gives it: no separator after it.
+constexpr std::string_view withoutSeparator(std::string_view piece) {
+    piece = trimmed(piece);
+    if (piece.ends_with(',')) piece = trimmed(piece.substr(0, piece.size() - 1));
+    return piece;
+}
+
+// The name (count left out) of each weapon's piece in the game's table, by
+// row of kWeapons, found while compiling.
+consteval std::array<std::string_view, kWeapons.size()> weaponNames() {
+    std::array<std::string_view, kWeapons.size()> names{};
+    for (std::size_t row = 0; row < kWeapons.size(); ++row) {
+        std::string_view rule;
+        std::size_t ordinal = 0;
+        for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
+            ordinal = piece.rule == rule ? ordinal + 1 : 0;
+            rule = piece.rule;
+            if (piece.rule != kWeapons[row].rule || ordinal != kWeapons[row].piece) continue;
+            const std::optional<NameAndStats> parts = nameAndStats(withoutSeparator(piece.text));
+            if (!parts) throw "a weapon's piece has no stats";
+            names[row] = withoutCount(parts->name);
+        }
+        if (names[row].empty()) throw "no piece of the equipment table is this weapon";
+    }
+    return names;
+}
+constexpr std::array<std::string_view, kWeapons.size()> kWeaponNames = weaponNames();
+
 // The facts of the game's weapon with this name (count left out), if any.
 const WeaponFacts* weaponNamed(std::string_view name) {
-    std::string_view rule;
-    std::size_t ordinal = 0;
-    for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
-        ordinal = piece.rule == rule ? ordinal + 1 : 0;
-        rule = piece.rule;
-        std::string_view text = trimmed(piece.text);
-        if (text.ends_with(',')) text = trimmed(text.substr(0, text.size() - 1));
-        const std::optional<NameAndStats> parts = nameAndStats(text);
-        if (!parts || !sameIgnoringCase(withoutCount(parts->name), name)) continue;
-        for (const WeaponFacts& facts : kWeapons) {
-            if (facts.rule == piece.rule && facts.piece == ordinal) return &facts;
-        }
+    for (std::size_t row = 0; row < kWeapons.size(); ++row) {
+        if (sameIgnoringCase(kWeaponNames[row], name)) return &kWeapons[row];
     }
     return nullptr;
 }
