@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/ascii_case.h"
 #include "reading/game_vocabulary.h"
 #include "rules/equipment_texts.h"
 
@@ -82,12 +83,10 @@ constexpr std::array<Difficulty, 7> kDifficulties{{
     {"heroic", "heroic"},
 }};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     }
     return true;
 }

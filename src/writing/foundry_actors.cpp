@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "game/ascii_case.h"
 #include "game/sheet_layout.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
@@ -56,11 +57,9 @@ bool isMedicineSkill(std::string_view name) {
     return false;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
+               return asciiLower(x) == asciiLower(y);
            });
 }
 
@@ -336,7 +335,7 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     };
     field("move", "value", character.move);
     field("species", "content", character.species.view());
-    field("chartype", "content", character.type.view());
+    field("chartype", "content", character.className.view());
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
@@ -417,11 +416,6 @@ std::string cut(std::string text, std::size_t bytes) {
     return text;
 }
 
-std::string folded(std::string name) {
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name;
-}
-
 }  // namespace
 
 std::string foundryActor(const Character& character) {
@@ -500,7 +494,7 @@ std::vector<std::string> actorFileNames(std::span<const Character> characters) {
         for (int copy = 1;; ++copy) {
             const std::string suffix = copy == 1 ? std::string() : " (" + std::to_string(copy) + ")";
             name = cut(base, kLongestFileName - kExtension.size() - suffix.size()) + suffix + std::string(kExtension);
-            if (taken.insert(folded(name)).second) break;
+            if (taken.insert(asciiLowered(name)).second) break;
         }
         names.push_back(std::move(name));
     }
