@@ -45,7 +45,7 @@ struct Skill {
     // The rating in pips; the sheet shows its dice code.
     int pips = 0;
     // The attribute a skill of the game is rated on; none for the skills
-    // rated without one (" Sense ", " (A) Medicine ", ...) and for skills the
+    // rated without one ("Sense", "(A) Medicine", ...) and for skills the
     // game does not know.
     std::optional<Attribute> attribute;
 
@@ -74,7 +74,7 @@ struct Character {
     // The species text ("Twi´lek") and the class text ("smuggler/pirate"),
     // or whatever a sheet read from outside says.
     SheetText species;
-    SheetText type;
+    SheetText className;
     // "Male", "Female", or what a sheet read from outside says.
     SheetText sex;
     // Ratings in pips, by attributeIndex().

@@ -58,9 +58,9 @@ std::vector<std::string_view> textLines(std::string_view text);
 
 // Reads sheet text or npcgen's JSON (told apart by the first character that
 // is not white space).
-Reading readInput(std::string_view text);
+Reading readSheetsOrJson(std::string_view text);
 // The same, and for sheet text where each character and unread part stands
 // (JSON leaves `places` empty).
-Reading readInput(std::string_view text, SheetPlaces& places);
+Reading readSheetsOrJson(std::string_view text, SheetPlaces& places);
 
 }  // namespace npcgen

@@ -41,7 +41,7 @@ std::vector<CastRow> castRows(std::string_view sheetText) {
         const AttributeWords& words = AttributeTable[static_cast<std::size_t>(best - character.attributes.begin())];
         CastRow row;
         row.name = QString::fromStdString(character.name);
-        row.speciesAndType = qtext(character.species.view()) + u' ' + qtext(character.type.view());
+        row.speciesAndType = qtext(character.species.view()) + u' ' + qtext(character.className.view());
         row.highestAttribute = qtext(words.name) + u' ' + QString::fromStdString(DiceCode(*best));
         row.firstBlock = static_cast<int>(places.characters[i].first);
         rows.push_back(std::move(row));

@@ -61,7 +61,7 @@ protected:
 private:
     void buildOutput();
     void buildSpeciesFrame();
-    void buildTypeFrame();
+    void buildClassFrame();
     void buildExperienceFrame();
     void buildCountFrame();
     void buildCommands();
@@ -102,7 +102,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     OutputBox* output_ = nullptr;
     QButtonGroup* species_ = nullptr;
-    QButtonGroup* types_ = nullptr;
+    QButtonGroup* classes_ = nullptr;
     QButtonGroup* levels_ = nullptr;
     QLineEdit* count_ = nullptr;
     QPushButton* minus_ = nullptr;

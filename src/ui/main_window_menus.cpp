@@ -83,6 +83,7 @@ void MainWindow::buildMenus() {
     } shared[] = {
         {"saveAs", "Save &as..."},
         {"exportForFoundry", "Export for &Foundry VTT..."},
+        {"exportFoundryModule", "Export Foundry &module..."},
         {"exportPdf", "Export P&DF..."},
         {"print", "&Print..."},
     };

@@ -7,9 +7,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "character/roster.h"
-#include "reading/sheet_reader.h"
+#include "export/export_service.h"
 
 class QAction;
 class QPrinter;
@@ -42,6 +43,9 @@ struct CommandDialogs {
     // A folder to export into, starting from a proposal; empty when the
     // user cancels.
     std::function<QString(QWidget* parent, const QString& proposal)> askFolder;
+    // The path of a Foundry module folder to make, starting from a
+    // proposal; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& proposal)> askModuleFolder;
     // Some of the files to write are already there: replace them, skip
     // them, or cancel.
     std::function<ExistingFiles(QWidget* parent, int existing, int total, const QString& folder)> askExisting;
@@ -59,8 +63,9 @@ struct CommandDialogs {
 // The commands on the output box's text that reach past the window: undo
 // and redo of the whole history from anywhere in the window, saving,
 // exporting and printing. Each is an action with a shortcut or a place in
-// the box's menu. Every format but sheet text takes the characters from the
-// core's sheet reader, never from the window's own reading of the text.
+// the box's menu. Every file is written by the core's export service,
+// which reads the sheets with the core's reader, never with the window's
+// own reading of the text.
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
@@ -75,24 +80,32 @@ public:
 
     CommandDialogs& dialogs() { return dialogs_; }
 
-signals:
-    void saveAsRequested();
-
-public:
     // Asks the window's file for "Save as" (the action sits in the text's
     // menu with the other commands).
     void saveAs();
     void exportForFoundry();
+    // The whole cast as a Foundry VTT module (one compendium pack) in a
+    // folder the user names, as `npcgen --format foundry-module` writes it.
+    void exportFoundryModule();
     void print();
     void exportPdf();
 
+signals:
+    void saveAsRequested();
+
 private:
-    // What becomes of the parts of the text that are not sheets.
-    enum class Unread { KeptInFile, LeftOut };
-    // The box's text read as sheets, or nothing when there is nothing to
-    // read, nothing could be read, or the user would not go on without the
-    // parts that could not be read.
-    std::optional<Roster> readSheetsForCommand(const QString& title, Unread unread);
+    // Whether to go on when parts of the text could not be read as sheets
+    // (asking the user), where the file keeps them or leaves them out.
+    bool goOnWithout(const QString& title, const std::vector<UnreadPart>& unread, std::size_t characters,
+                     bool keptInFile);
+    // The box's text read as sheets for the cards, or nothing when there is
+    // nothing to read, nothing could be read, or the user would not go on
+    // without the parts that could not be read.
+    std::optional<Roster> readSheetsForCommand(const QString& title);
+    // The box's text in a format through the export service, or nothing as
+    // for readSheetsForCommand (where the format keeps the unread parts,
+    // the user is told so instead).
+    std::optional<TextExport> exportForCommand(const QString& title, ExportFormat format);
 
     QAction* addAction(const QString& text, QList<QKeySequence> shortcuts, void (OutputCommands::*command)());
     // Says there is nothing to work on when the box is blank.
@@ -104,14 +117,13 @@ private:
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QList<QAction*> fileActions_;
-    // Each export starts where it last wrote.
-    QString foundryFolder_;
-    QString pdfFolder_;
+    // Where the exports last wrote (saves keep their own folder).
+    QString lastFolder_;
     // The page as the print preview last left it (orientation included),
     // for the PDF too.
     std::optional<QPageLayout> pageLayout_;
-    // Where the parts that the last command could not read stand, for "Go to".
-    SheetPlaces unreadPlaces_;
+    // The lines where the parts the last command could not read stand.
+    QList<int> unreadLines_;
 };
 
 }  // namespace npcgen

@@ -120,8 +120,8 @@ QStringList describeUnread(const Reading& reading) {
     QStringList parts;
     for (const UnreadPart& part : reading.roster.unread) {
         QString line = qtext(describe(part));
-        if (part.before > 0) {
-            line += QStringLiteral(" (after %1)").arg(qtext(reading.roster.characters[part.before - 1].name));
+        if (part.charactersBefore > 0) {
+            line += QStringLiteral(" (after %1)").arg(qtext(reading.roster.characters[part.charactersBefore - 1].name));
         }
         parts << line;
     }
@@ -232,7 +232,7 @@ bool SheetDocument::openFile(const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     SheetPlaces places;
-    Reading reading = readInput(view(bytes), places);
+    Reading reading = readSheetsOrJson(view(bytes), places);
     if (reading.failure) {
         commandDialogs_.warn(&window_, title,
                              QStringLiteral("Could not open %1: %2.")
@@ -323,31 +323,30 @@ bool SheetDocument::saveAs() {
 
 bool SheetDocument::writeTo(const QString& path, ExportFormat format, bool askAboutUnread) {
     const QString title = QStringLiteral("Save as");
-    QByteArray content;
+    // Through the export service: sheet text is the box's text as it
+    // stands, read or not; the other formats are written from its sheets.
     const QByteArray text = sheetTextBytes(box_.document()->toRawText());
-    if (format == ExportFormat::SheetText) {
-        // Sheet text is the box's text as it is, read or not.
-        content = text;
-    } else {
-        const Reading reading = readSheets(view(text));
-        if (reading.failure) {
-            commandDialogs_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*reading.failure)));
-            return false;
-        }
-        if (askAboutUnread && !reading.roster.unread.empty()) {
-            const qsizetype count = static_cast<qsizetype>(reading.roster.unread.size());
-            const qsizetype sheets = static_cast<qsizetype>(reading.roster.characters.size());
-            const QString intro =
-                QStringLiteral("%1 of the text could not be read as character sheets. The file keeps them as they "
-                               "are, marked as not read, and the %2 that could be read as characters.")
-                    .arg(count == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(count),
-                         sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets));
-            if (!commandDialogs_.askContinue(&window_, title, intro, describeUnread(reading))) return false;
-        }
-        const std::string written = exportText(reading.roster, format);
-        content = QByteArray(written.data(), static_cast<qsizetype>(written.size()));
+    const TextExport exported = exportFromText(view(text), format);
+    if (exported.failure || exported.files.empty()) {
+        commandDialogs_.warn(&window_, title,
+                             QStringLiteral("The text could not be read: %1.").arg(qtext(exported.failure.value_or(""))));
+        return false;
     }
-    if (const std::optional<QString> error = writeWhole(path, content)) {
+    if (askAboutUnread && !exported.unread.empty()) {
+        const qsizetype count = static_cast<qsizetype>(exported.unread.size());
+        const qsizetype sheets = static_cast<qsizetype>(exported.characters);
+        const QString intro =
+            QStringLiteral("%1 of the text could not be read as character sheets. The file keeps them as they "
+                           "are, marked as not read, and the %2 that could be read as characters.")
+                .arg(count == 1 ? QStringLiteral("1 part") : QStringLiteral("%1 parts").arg(count),
+                     sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets));
+        QStringList parts;
+        for (const UnreadPart& part : exported.unread) parts << qtext(describe(part));
+        if (!commandDialogs_.askContinue(&window_, title, intro, parts)) return false;
+    }
+    const std::string& written = exported.files.front().bytes;
+    if (const std::optional<QString> error =
+            writeWhole(path, QByteArray(written.data(), static_cast<qsizetype>(written.size())))) {
         commandDialogs_.warn(&window_, title,
                              QStringLiteral("Could not save %1:\n%2\nNothing was changed.")
                                  .arg(QDir::toNativeSeparators(path), *error));

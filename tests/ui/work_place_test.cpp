@@ -542,7 +542,8 @@ void WorkPlaceTest::menusHoldTheCommands() {
         const char* menu;
         QStringList entries;
     } menus[] = {
-        {"fileMenu", {"Open...", "Save", "Save as...", "Export for Foundry VTT...", "Export PDF...", "Print...", "", "Quit"}},
+        {"fileMenu", {"Open...", "Save", "Save as...", "Export for Foundry VTT...", "Export Foundry module...", "Export PDF...",
+          "Print...", "", "Quit"}},
         {"editMenu",
          {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select all", "", "Find...", "", "Generate", "Generate and add",
           "Re-roll this character", "Clear text"}},
