@@ -273,7 +273,10 @@ struct LargestRunWindow {
 // one frame.
 void BM_RerollInLargestRun(benchmark::State& state) {
     LargestRunWindow w(false, static_cast<int>(state.range(0)));
-    const int middle = w.output->document()->blockCount() / 2;
+    // A line inside the middle sheet: its name line, found from the middle.
+    QTextBlock block = w.output->document()->findBlockByNumber(w.output->document()->blockCount() / 2);
+    while (block.isValid() && !block.text().startsWith(QStringLiteral("NAME: "))) block = block.next();
+    const int middle = block.blockNumber() + 2;
     QAction* reroll = menuCommand(w.window, "reroll");
     double totalMs = 0;
     for (auto _ : state) {
