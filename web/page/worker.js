@@ -1,0 +1,55 @@
+// The core's own thread: the page hands it the WebAssembly bytes, then asks
+// by message ({id, call, args}) and gets {id, value} or {id, error} back. A
+// run is made in steps, each step's sheets sent as soon as they are made
+// ({id, progress: {sheets, left}}), so the page shows the first cards at
+// once and stays free for input however long the run.
+/* global createNpcgenModule, npcgenWrapCore */
+'use strict';
+
+let core = null;
+
+// The first step is small, so the first cards come at once; later ones are
+// large, so a long run spends little on messages.
+const kFirstStep = 40;
+const kStep = 2000;
+
+const calls = {
+  async start(wasm, high, low) {
+    const module = await createNpcgenModule({ wasmBinary: wasm });
+    core = npcgenWrapCore(module);
+    core.seedFromEntropy(high, low);
+    return { texts: core.texts(), ends: core.sheetEnds() };
+  },
+  pickSeed: () => core.pickSeed(),
+  countStep: (countText, step) => core.countStep(countText, step),
+  countIsOne: (countText) => core.countIsOne(countText),
+  readAddress: (pairs) => core.readAddress(pairs),
+  readCast: (text) => core.readCast(text),
+  cards: (sheets) => core.cards(sheets),
+  exportText: (text, kind) => core.exportText(text, kind),
+  // A run: seed null picks one. Sends its sheets step by step; gives
+  // {seed, count} or {refusal}.
+  run(id, seed, countText, controls) {
+    const runSeed = seed === null ? core.pickSeed() : seed;
+    const started = core.runStart(runSeed, countText, controls);
+    if (started.refusal !== undefined) return started;
+    let step = kFirstStep;
+    for (;;) {
+      const { sheets, left } = core.runStep(step);
+      postMessage({ id, progress: { sheets, left } });
+      if (left === 0) break;
+      step = kStep;
+    }
+    return { seed: runSeed, count: started.count };
+  },
+};
+
+onmessage = async (event) => {
+  const { id, call, args } = event.data;
+  try {
+    const value = call === 'run' ? calls.run(id, ...args) : await calls[call](...args);
+    postMessage({ id, value });
+  } catch (error) {
+    postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+  }
+};
