@@ -202,7 +202,7 @@ function select(kind, index) {
 }
 
 function foldSummary() {
-  byId('fold-summary').textContent = [
+  byId('fold-summary').textContent = 'Options: ' + [
     texts.species[controls.species].caption, texts.types[controls.type].caption, texts.levels[controls.level].caption,
   ].join(' \u00b7 ');
 }
@@ -340,8 +340,9 @@ function setBusy(on) {
 async function makeRun(seed, countText, chosen, onSheets) {
   const progress = byId('progress');
   let made = 0;
-  const result = await core.run(seed, countText, chosen, ({ sheets, left }) => {
+  const result = await core.run(seed, countText, chosen, ({ sheets, left, cards }) => {
     made += sheets.length;
+    if (cards) sheets.forEach((sheet, i) => factsCache.set(sheet, cards[i]));
     if (left > 0 || !progress.hidden) {
       progress.hidden = false;
       progress.max = made + left;
@@ -403,10 +404,16 @@ function nameOf(item) {
 async function reroll(index) {
   if (busy) return;
   const item = cast.items[index];
-  const sheet = await oneCharacter(item.options || currentControls());
-  const items = cast.items.slice();
-  items[index] = { sheet, options: item.options || currentControls(), kept: item.kept };
-  step({ items, run: null, why: 'cards' }, `Re-rolled ${nameOf(item)}.`);
+  setBusy(true);
+  try {
+    const options = item.options || currentControls();
+    const sheet = await oneCharacter(options);
+    const items = cast.items.slice();
+    items[index] = { sheet, options, kept: item.kept };
+    step({ items, run: null, why: 'cards' }, `Re-rolled ${nameOf(item)}.`);
+  } finally {
+    setBusy(false);
+  }
 }
 
 async function rerollRest() {
@@ -563,109 +570,155 @@ function card(index, item) {
   return box;
 }
 
-// The list draws only the blocks of cards near the screen; a block not
-// drawn keeps the height it had (or an estimate) so the scroll bar is true.
-const kBlock = 24;
-let blocks = [];
-let blockObserver;
-let estimatedCard = 420;
+// The list draws only the blocks of cards near the screen, each placed at
+// its offset in a list as tall as all of them; a block not drawn counts
+// with the height it had when drawn, or an estimate.
+const kBlock = 8;
+const kMargin = 1200;
+let heights = [];          // each block's height, measured or estimated
+let measured = [];         // whether it was measured at its width
+const drawnBlocks = new Map();  // block index -> {node, items}
+let estimatedRow = 420;
+let perRow = 1;
+let listWidth = 0;
 
-function columns() {
-  const list = byId('card-list');
-  const width = list.clientWidth || window.innerWidth;
-  return Math.max(1, Math.floor((width + 12) / (parseFloat(getComputedStyle(list).getPropertyValue('--card-width')) || 340)));
+function blockCount() {
+  return Math.ceil(cast.items.length / kBlock);
 }
 
+function estimate(index) {
+  const cards = Math.min(kBlock, cast.items.length - index * kBlock);
+  return Math.ceil(cards / perRow) * estimatedRow;
+}
+
+function offsetOf(index) {
+  let top = 0;
+  for (let i = 0; i < index; ++i) top += heights[i];
+  return top;
+}
+
+// The cast changed (or the width): heights for new blocks, and every drawn
+// block whose cards are no longer the ones drawn is drawn again.
 function buildBlocks() {
   const list = byId('card-list');
-  const count = Math.ceil(cast.items.length / kBlock);
-  const perRow = columns();
-  while (blocks.length > count) {
-    const block = blocks.pop();
-    blockObserver.unobserve(block.node);
-    block.node.remove();
+  const width = list.clientWidth;
+  if (width !== listWidth) {
+    listWidth = width;
+    const cardWidth = parseFloat(getComputedStyle(list).getPropertyValue('--card-width')) || 340;
+    perRow = Math.max(1, Math.floor((width + 12) / (cardWidth + 12)));
+    measured = [];
+    for (const [, block] of drawnBlocks) block.items = null;
   }
-  for (let i = 0; i < blocks.length; ++i) {
-    const block = blocks[i];
-    block.stale = true;
-    if (block.drawn) drawBlock(i);
+  const count = blockCount();
+  heights.length = count;
+  for (let i = 0; i < count; ++i) if (!measured[i] || heights[i] === undefined) heights[i] = estimate(i);
+  measured.length = count;
+  for (const [index, block] of drawnBlocks) {
+    if (index >= count) {
+      block.node.remove();
+      drawnBlocks.delete(index);
+    }
   }
-  while (blocks.length < count) {
-    const index = blocks.length;
-    const node = element('div', { class: 'block', 'data-block': index });
-    const cardsInBlock = Math.min(kBlock, cast.items.length - index * kBlock);
-    node.style.height = `${Math.ceil(cardsInBlock / perRow) * estimatedCard}px`;
-    list.append(node);
-    blocks.push({ node, drawn: false, stale: true });
-    blockObserver.observe(node);
+  placeBlocks();
+  showBlocks();
+}
+
+function placeBlocks() {
+  let top = 0;
+  const count = blockCount();
+  for (let i = 0; i < count; ++i) {
+    const block = drawnBlocks.get(i);
+    if (block) block.node.style.top = `${top}px`;
+    top += heights[i];
   }
-  const last = blocks[blocks.length - 1];
-  if (last && !last.drawn) {
-    const cardsInBlock = cast.items.length - (blocks.length - 1) * kBlock;
-    last.node.style.height = `${Math.ceil(cardsInBlock / perRow) * estimatedCard}px`;
+  byId('card-list').style.height = `${top}px`;
+}
+
+// Draws the blocks near the screen and drops those far from it.
+function showBlocks() {
+  if (view !== 'cards') return;
+  const list = byId('card-list');
+  const top = -list.getBoundingClientRect().top;
+  const from = top - kMargin;
+  const to = top + window.innerHeight + kMargin;
+  const count = blockCount();
+  let at = 0;
+  const wanted = new Set();
+  for (let i = 0; i < count && at < to; ++i) {
+    if (at + heights[i] > from) wanted.add(i);
+    at += heights[i];
+  }
+  for (const [index, block] of drawnBlocks) {
+    if (!wanted.has(index) && !block.node.contains(document.activeElement)) {
+      block.node.remove();
+      drawnBlocks.delete(index);
+    }
+  }
+  for (const index of wanted) {
+    const block = drawnBlocks.get(index);
+    const items = cast.items.slice(index * kBlock, (index + 1) * kBlock);
+    if (!block || !block.items || block.items.length !== items.length || block.items.some((item, i) => item !== items[i])) {
+      drawBlock(index, items);
+    }
   }
 }
 
-let drawToken = 0;
-async function drawBlock(index) {
-  const block = blocks[index];
-  if (!block) return;
-  const items = cast.items.slice(index * kBlock, (index + 1) * kBlock);
-  const token = ++drawToken;
-  block.token = token;
-  await factsFor(items);
-  if (block.token !== token || blocks[index] !== block) return;
-  const current = cast.items.slice(index * kBlock, (index + 1) * kBlock);
-  if (current.some((item, i) => item !== items[i]) || current.length !== items.length) {
-    drawBlock(index);
-    return;
+async function drawBlock(index, items) {
+  let block = drawnBlocks.get(index);
+  if (!block) {
+    block = { node: element('div', { class: 'block', 'data-block': index }), items: null };
+    block.node.style.top = `${offsetOf(index)}px`;
+    drawnBlocks.set(index, block);
+    byId('card-list').append(block.node);
   }
+  block.pending = items;
+  await factsFor(items);
+  // One block a task, so drawing many never holds the page up.
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  if (drawnBlocks.get(index) !== block || block.pending !== items) return;
   const cards = items.map((item, i) => card(index * kBlock + i, item));
   const focused = block.node.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
   block.node.replaceChildren(...cards);
-  block.node.style.height = '';
-  block.drawn = true;
-  block.stale = false;
+  block.items = items;
   if (focused) {
     const again = [...block.node.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
     if (again) again.focus({ preventScroll: true });
   }
-  const rows = Math.ceil(items.length / columns());
-  if (rows > 0 && items.length === kBlock) estimatedCard = block.node.offsetHeight / rows;
+  // The block's true height; a block above the screen that grows or
+  // shrinks moves the view with it, so what is on screen stays.
+  const height = block.node.offsetHeight + 12;
+  const change = height - heights[index];
+  heights[index] = height;
+  measured[index] = true;
+  if (items.length === kBlock) estimatedRow = height / Math.ceil(kBlock / perRow);
+  if (change !== 0) {
+    const above = block.node.getBoundingClientRect().bottom < 0;
+    placeBlocks();
+    if (above) window.scrollBy(0, change);
+  }
   document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + cards.length);
 }
 
-function undrawBlock(index) {
-  const block = blocks[index];
-  if (!block.drawn || block.node.contains(document.activeElement)) return;
-  block.node.style.height = `${block.node.offsetHeight}px`;
-  block.node.replaceChildren();
-  block.drawn = false;
+let showQueued = false;
+function showSoon() {
+  if (showQueued) return;
+  showQueued = true;
+  requestAnimationFrame(() => {
+    showQueued = false;
+    showBlocks();
+  });
 }
-
-function startObserver() {
-  blockObserver = new IntersectionObserver((entries) => {
-    for (const entry of entries) {
-      const index = Number(entry.target.dataset.block);
-      if (entry.isIntersecting) {
-        if (!blocks[index].drawn || blocks[index].stale) drawBlock(index);
-      } else {
-        undrawBlock(index);
-      }
-    }
-  }, { rootMargin: '1200px 0px' });
-}
+window.addEventListener('scroll', showSoon, { passive: true });
 
 function scrollToCard(index) {
-  const block = blocks[Math.floor(index / kBlock)];
-  if (!block) return;
   if (index === 0) {
     // Stacked below the options (a phone), the cast is shown; beside them
     // it is already in view.
     if (byId('cast').getBoundingClientRect().top > window.innerHeight * 0.6) byId('cast').scrollIntoView({ block: 'start' });
     return;
   }
-  block.node.scrollIntoView({ block: 'start' });
+  const list = byId('card-list');
+  window.scrollTo(0, window.scrollY + list.getBoundingClientRect().top + offsetOf(Math.floor(index / kBlock)));
 }
 
 // ---- The views ------------------------------------------------------------------------
@@ -704,6 +757,8 @@ function fillEditor() {
   const text = castText(cast.items);
   if (!editor) {
     editor = new EditorView({ state: makeEditor(text), parent: byId('text-view') });
+    // Where scripts (a test, an extension) find the editor from the page.
+    byId('text-view').editorView = editor;
   } else {
     editor.setState(makeEditor(text));
   }
@@ -1023,7 +1078,7 @@ function runLink(run) {
 
 // The address names the run on screen, so a reload or a bookmark gives it.
 function followAddress() {
-  if (busy) return;
+  if (busy || !started) return;
   const address = new URL(location.href);
   const search = cast.run ? runSearch(cast.run) : '';
   if (address.search === search) return;
@@ -1077,8 +1132,9 @@ byId('link-download').addEventListener('click', () => {
 
 // The run the page's address names: its options set and the run made
 // (unless the kept cast is that very run). A refused address says why.
+const openedAt = location.search;
 async function openAddress(restored) {
-  const pairs = [...new URLSearchParams(location.search).entries()];
+  const pairs = [...new URLSearchParams(openedAt).entries()];
   if (pairs.length === 0) return;
   const read = await core.readAddress(pairs);
   if (read.refusal !== undefined) {
@@ -1135,12 +1191,14 @@ function packed() {
       options[i] = -1;
       return;
     }
-    const key = JSON.stringify(item.options);
-    if (!optionsIndex.has(key)) {
-      optionsIndex.set(key, optionsList.length);
+    // A run's characters share one options value: one entry for them all.
+    let index = optionsIndex.get(item.options);
+    if (index === undefined) {
+      index = optionsList.length;
+      optionsIndex.set(item.options, index);
       optionsList.push(item.options);
     }
-    options[i] = optionsIndex.get(key);
+    options[i] = index;
   });
   return {
     texts: cast.items.map((item) => (item.sheet !== undefined ? item.sheet : item.note)).join('\u0000'),
@@ -1269,7 +1327,7 @@ byId('fold').addEventListener('toggle', () => {
   if (!wide.matches) byId('fold').dataset.opened = String(byId('fold').open);
 });
 window.addEventListener('resize', () => {
-  if (view === 'cards' && blocks.length > 0) buildBlocks();
+  if (view === 'cards') buildBlocks();
 });
 
 // ---- Installed app ----------------------------------------------------------------------------
@@ -1290,7 +1348,7 @@ function becomeApp() {
 // ---- Start ------------------------------------------------------------------------------------
 
 async function start() {
-  startObserver();
+  document.body.dataset.view = view;
   const entropy = new Uint32Array(2);
   crypto.getRandomValues(entropy);
   const wasm = wasmBytes();
@@ -1304,6 +1362,8 @@ async function start() {
   else castChanged();
   await openAddress(saved ? cast : null);
   started = true;
+  followAddress();
+  saveSoon();
   becomeApp();
   byId('app').setAttribute('aria-busy', 'false');
   countBox.focus();

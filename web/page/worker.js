@@ -11,7 +11,7 @@ let core = null;
 // The first step is small, so the first cards come at once; later ones are
 // large, so a long run spends little on messages.
 const kFirstStep = 40;
-const kStep = 2000;
+const kStep = 500;
 
 const calls = {
   async start(wasm, high, low) {
@@ -29,16 +29,21 @@ const calls = {
   exportText: (text, kind) => core.exportText(text, kind),
   // A run: seed null picks one. Sends its sheets step by step; gives
   // {seed, count} or {refusal}.
-  run(id, seed, countText, controls) {
+  async run(id, seed, countText, controls) {
     const runSeed = seed === null ? core.pickSeed() : seed;
     const started = core.runStart(runSeed, countText, controls);
     if (started.refusal !== undefined) return started;
     let step = kFirstStep;
     for (;;) {
       const { sheets, left } = core.runStep(step);
-      postMessage({ id, progress: { sheets, left } });
+      // The first cards come with their facts, ready to draw.
+      const cards = step === kFirstStep ? core.cards(sheets) : null;
+      postMessage({ id, progress: { sheets, left, cards } });
       if (left === 0) break;
       step = kStep;
+      // Between steps the worker answers the page's other calls (the
+      // facts of the first cards, above all).
+      await new Promise((resolve) => setTimeout(resolve, 0));
     }
     return { seed: runSeed, count: started.count };
   },
@@ -47,7 +52,7 @@ const calls = {
 onmessage = async (event) => {
   const { id, call, args } = event.data;
   try {
-    const value = call === 'run' ? calls.run(id, ...args) : await calls[call](...args);
+    const value = call === 'run' ? await calls.run(id, ...args) : await calls[call](...args);
     postMessage({ id, value });
   } catch (error) {
     postMessage({ id, error: String(error && error.stack ? error.stack : error) });
