@@ -334,6 +334,7 @@ function setBusy(on) {
   document.body.classList.toggle('busy', on);
   byId('app').setAttribute('aria-busy', on ? 'true' : 'false');
   updateCommands();
+  if (!on) followAddress();
 }
 
 // Makes a run; its sheets come in steps, the first cards shown at once.
@@ -978,6 +979,7 @@ async function currentText() {
 
 async function save(kind) {
   if (kind === 'cards') {
+    await preparePrint();
     window.print();
     return;
   }
@@ -1095,6 +1097,7 @@ const noLinkReasons = {
     + 'Download the sheets to share the cast as it is.',
 };
 
+let linksShown = 0;
 async function copyLink() {
   const why = cast.run ? (editorDirty() ? 'edited' : null) : cast.why || 'nothing';
   const note = byId('link-note');
@@ -1105,24 +1108,25 @@ async function copyLink() {
     field.hidden = true;
     note.hidden = false;
     byId(byId('link-download').hidden ? 'link-close' : 'link-download').focus();
-    return;
+  } else {
+    const link = runLink(cast.run);
+    field.value = link;
+    field.hidden = false;
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(link);
+      copied = true;
+    } catch {
+      copied = false;  // no clipboard here (permission, or none): the field still has it
+    }
+    const local = location.protocol === 'file:'
+      ? ' It opens this run from this file, on this computer only: to share the run, share the page file with it.' : '';
+    byId('link-text').textContent = (copied ? 'Link copied.' : 'The link to this run:') + local;
+    note.hidden = false;
+    field.focus();
+    field.select();
   }
-  const link = runLink(cast.run);
-  field.value = link;
-  field.hidden = false;
-  let copied = false;
-  try {
-    await navigator.clipboard.writeText(link);
-    copied = true;
-  } catch {
-    copied = false;  // no clipboard here (permission, or none): the field still has it
-  }
-  const local = location.protocol === 'file:'
-    ? ' It opens this run from this file, on this computer only: to share the run, share the page file with it.' : '';
-  byId('link-text').textContent = (copied ? 'Link copied.' : 'The link to this run:') + local;
-  note.hidden = false;
-  field.focus();
-  field.select();
+  note.dataset.shown = String(++linksShown);
 }
 byId('link-close').addEventListener('click', () => { byId('link-note').hidden = true; });
 byId('link-download').addEventListener('click', () => {
@@ -1158,29 +1162,14 @@ async function openAddress(restored) {
 
 // ---- Kept in the browser --------------------------------------------------------------------
 
-// The cast, the options and the kept marks in IndexedDB, saved a moment
+// The cast, the options and the kept marks in IndexedDB (written by the
+// worker, so a large cast never holds the page up), saved a moment
 // after each change. Each save has a number; a tab saves over only the
 // save it knows, so two tabs never overwrite each other's cast unasked.
-const kStore = 'state';
-let database = null;
 let knownSave = 0;
 let saveTimer = 0;
 let started = false;
-
-function openDatabase() {
-  return new Promise((resolve) => {
-    let request;
-    try {
-      request = indexedDB.open('npcgen', 1);
-    } catch {
-      resolve(null);
-      return;
-    }
-    request.onupgradeneeded = () => request.result.createObjectStore(kStore);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve(null);
-  });
-}
+let storage = true;
 
 function packed() {
   const optionsList = [];
@@ -1224,57 +1213,34 @@ function unpacked(saved) {
   return { items, run: saved.run, why: saved.why };
 }
 
-function transaction(mode, work) {
-  return new Promise((resolve, reject) => {
-    const store = database.transaction(kStore, mode).objectStore(kStore);
-    const done = work(store);
-    store.transaction.oncomplete = () => resolve(done.result);
-    store.transaction.onerror = () => reject(store.transaction.error);
-  });
-}
-
 function saveSoon() {
-  if (!started || !database) return;
+  if (!started || !storage) return;
   clearTimeout(saveTimer);
   saveTimer = setTimeout(saveNow, 250);
 }
 
 async function saveNow(force = false) {
-  if (!database || busy) {
-    if (busy) saveSoon();
+  saveTimer = 0;
+  if (busy) {
+    saveSoon();
     return;
   }
-  const state = packed();
-  let conflict = false;
-  await new Promise((resolve) => {
-    const store = database.transaction(kStore, 'readwrite').objectStore(kStore);
-    const number = store.get('saveNumber');
-    number.onsuccess = () => {
-      const latest = number.result || 0;
-      if (latest !== knownSave && !force) {
-        conflict = true;
-        return;
-      }
-      knownSave = latest + 1;
-      store.put(knownSave, 'saveNumber');
-      store.put(state, 'cast');
-    };
-    store.transaction.oncomplete = resolve;
-    store.transaction.onerror = resolve;
-    store.transaction.onabort = resolve;
-  });
-  byId('conflict').hidden = !conflict;
-  if (!conflict) document.body.dataset.saved = String(knownSave);
+  const answer = await core.save(packed(), knownSave, force);
+  byId('conflict').hidden = !answer.conflict;
+  if (!answer.conflict) {
+    knownSave = answer.number;
+    document.body.dataset.saved = String(knownSave);
+  }
 }
 
 async function loadSaved() {
-  if (!database) return null;
-  const [number, saved] = await Promise.all([
-    transaction('readonly', (store) => store.get('saveNumber')),
-    transaction('readonly', (store) => store.get('cast')),
-  ]);
-  knownSave = number || 0;
-  return saved || null;
+  const loaded = await core.load();
+  if (!loaded) {
+    storage = false;
+    return null;
+  }
+  knownSave = loaded.number;
+  return loaded.cast;
 }
 
 async function restore(saved) {
@@ -1306,9 +1272,9 @@ byId('conflict-keep').addEventListener('click', () => {
 });
 // Another tab's save is seen when this tab is shown again.
 document.addEventListener('visibilitychange', async () => {
-  if (document.visibilityState !== 'visible' || !database) return;
-  const number = await transaction('readonly', (store) => store.get('saveNumber'));
-  if ((number || 0) !== knownSave) byId('conflict').hidden = false;
+  if (document.visibilityState !== 'visible' || !started || !storage) return;
+  const loaded = await core.load();
+  if (loaded && loaded.number !== knownSave) byId('conflict').hidden = false;
 });
 window.addEventListener('pagehide', () => {
   if (saveTimer) saveNow();
@@ -1352,7 +1318,7 @@ async function start() {
   const entropy = new Uint32Array(2);
   crypto.getRandomValues(entropy);
   const wasm = wasmBytes();
-  [{ texts, ends }, database] = await Promise.all([core.start(wasm, entropy[0], entropy[1]), openDatabase()]);
+  ({ texts, ends } = await core.start(wasm, entropy[0], entropy[1]));
   undoBudget = texts.undoBudget || { steps: 10, bytes: 64 * 1024 * 1024 };
   buildControls();
   byId('empty').textContent = `No characters yet: choose the options and press \u201c${texts.generate}\u201d.`;
@@ -1360,10 +1326,9 @@ async function start() {
   const saved = await loadSaved().catch(() => null);
   if (saved) await restore(saved);
   else castChanged();
-  await openAddress(saved ? cast : null);
   started = true;
+  await openAddress(saved ? cast : null);
   followAddress();
-  saveSoon();
   becomeApp();
   byId('app').setAttribute('aria-busy', 'false');
   countBox.focus();

@@ -49,6 +49,60 @@ const calls = {
   },
 };
 
+// What the page keeps in the browser, kept here so that writing a large
+// cast never holds the page up. Each save has a number; a save is refused
+// ({conflict: true}) when another tab has saved since the save the page
+// knows, unless forced.
+let database = null;
+function openDatabase() {
+  if (database) return database;
+  database = new Promise((resolve) => {
+    let request;
+    try {
+      request = indexedDB.open('npcgen', 1);
+    } catch {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => request.result.createObjectStore('state');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+  return database;
+}
+
+calls.load = async () => {
+  const db = await openDatabase();
+  if (!db) return null;
+  return new Promise((resolve) => {
+    const store = db.transaction('state', 'readonly').objectStore('state');
+    const number = store.get('saveNumber');
+    const cast = store.get('cast');
+    store.transaction.oncomplete = () => resolve({ number: number.result || 0, cast: cast.result || null });
+    store.transaction.onerror = () => resolve(null);
+  });
+};
+
+calls.save = async (state, known, force) => {
+  const db = await openDatabase();
+  if (!db) return { number: known };
+  return new Promise((resolve) => {
+    const store = db.transaction('state', 'readwrite').objectStore('state');
+    let answer = { conflict: true };
+    const number = store.get('saveNumber');
+    number.onsuccess = () => {
+      const latest = number.result || 0;
+      if (latest !== known && !force) return;
+      answer = { number: latest + 1 };
+      store.put(latest + 1, 'saveNumber');
+      store.put(state, 'cast');
+    };
+    store.transaction.oncomplete = () => resolve(answer);
+    store.transaction.onerror = () => resolve({ conflict: true });
+    store.transaction.onabort = () => resolve({ conflict: true });
+  });
+};
+
 onmessage = async (event) => {
   const { id, call, args } = event.data;
   try {

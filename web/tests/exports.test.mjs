@@ -40,7 +40,7 @@ async function waitForFile(name) {
 }
 
 async function save(page, kind) {
-  await page.click(control('saveAs'));
+  await page.click('[data-command="saveAs"]');
   await page.click(`[data-save="${kind}"]`);
 }
 
@@ -83,16 +83,32 @@ describe('downloads of an unedited run', () => {
   });
 });
 
+describe('a card', () => {
+  test('"Download actor" gives the same actor file as the cast\'s actors', async () => {
+    const page = await openPage(browser, { search });
+    await page.waitForSelector('#card-list .card[data-index="1"]');
+    await save(page, 'actors');
+    const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
+    await page.click('#card-list .card[data-index="1"] button[aria-label^="Download "]');
+    const name = Object.keys(zip)[1];
+    assert.deepEqual(new Uint8Array(await waitForFile(name)), zip[name]);
+    await page.close();
+  });
+});
+
 describe('an edited text', () => {
   test('keeps its edits, and unreadable parts are named before going on', async () => {
     const page = await openPage(browser, { search });
     // A changed name is kept; a sheet cut short cannot be read.
-    await page.$eval('#text', (box) => {
-      box.value = box.value.replace(/^NAME: .*$/m, 'NAME: Edited Byhand ')
+    await page.click('[data-command="textView"]');
+    await page.$eval('#text-view', (holder) => {
+      const view = holder.editorView;
+      const text = view.state.doc.toString()
+        .replace(/^NAME: .*$/m, 'NAME: Edited Byhand ')
         .replace(/^SEX: .*$/m, 'nonsense where a line was');
-      box.dispatchEvent(new Event('input'));
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
     });
-    const edited = await page.$eval('#text', (box) => box.value);
+    const edited = await page.$eval('#text-view', (holder) => holder.editorView.state.doc.toString());
 
     await save(page, 'sheets');
     assert.equal((await waitForFile('npcgen-sheets.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
@@ -132,9 +148,9 @@ describe('print', () => {
     await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
     await save(page, 'cards');
     await page.waitForFunction(() => document.body.dataset.printed === 'yes');
-    const cards = await page.$$eval('#cards .card', (nodes) => nodes.map((card) => ({
-      name: card.querySelector('h2').textContent,
-      attributes: card.querySelectorAll('.attributes dt').length,
+    const cards = await page.$$eval('#print .card', (nodes) => nodes.map((card) => ({
+      name: card.querySelector('.name').textContent,
+      attributes: card.querySelectorAll('.attribute').length,
       skills: card.querySelectorAll('.skills li').length,
       text: card.textContent,
     })));
@@ -148,9 +164,9 @@ describe('print', () => {
     }
     await page.emulateMediaType('print');
     const shown = await page.evaluate(() => ({
-      window: getComputedStyle(document.querySelector('#window')).display,
-      cards: getComputedStyle(document.querySelector('#cards')).display,
-      breakInside: getComputedStyle(document.querySelector('.card')).breakInside,
+      window: getComputedStyle(document.querySelector('#app')).display,
+      cards: getComputedStyle(document.querySelector('#print')).display,
+      breakInside: getComputedStyle(document.querySelector('#print .card')).breakInside,
     }));
     assert.deepEqual(shown, { window: 'none', cards: 'grid', breakInside: 'avoid' });
     await page.close();

@@ -407,8 +407,11 @@ describe('the address', () => {
 
   test('"Copy link" gives the run on screen, and says why not when there is none', async () => {
     const page = await fresh();
+    let shown = 0;
     const link = async () => {
       await page.click(commandButton('copyLink'));
+      shown += 1;
+      await page.waitForFunction((n) => document.querySelector('#link-note').dataset.shown === String(n), {}, shown);
       return page.evaluate(() => ({
         note: document.querySelector('#link-text').textContent,
         field: document.querySelector('#link-field').hidden ? null : document.querySelector('#link-field').value,
