@@ -31,7 +31,7 @@ std::size_t nameLines(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const npcgen::Reading any = npcgen::readInput(text);
+    const npcgen::Reading any = npcgen::readSheetsOrJson(text);
     check(!any.failure || (any.roster.characters.empty() && any.roster.unread.empty()));
 
     const npcgen::Reading reading = npcgen::readSheets(text);
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t at = text.find(part.text, from);
         check(at != std::string_view::npos);
         from = at + part.text.size();
-        check(part.before >= before && part.before <= roster.characters.size());
-        before = part.before;
+        check(part.charactersBefore >= before && part.charactersBefore <= roster.characters.size());
+        before = part.charactersBefore;
         keptNames += nameLines(part.text);
     }
     // Every sheet's name line was read as a character or kept in a part:

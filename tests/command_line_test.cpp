@@ -380,7 +380,7 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
 }
 
 TEST(TextMode, ListsOneNamePerLineInTheWindowsOrder) {
-    EXPECT_EQ(runWith({"--list", "formats"}).out, "text\njson\nmarkdown\nfoundry\n");
+    EXPECT_EQ(runWith({"--list", "formats"}).out, "text\nmarkdown\njson\nfoundry\n");
     const std::string species = runWith({"--list", "species"}).out;
     EXPECT_EQ(species.rfind("Random\nAqualish\nBarabel\nBith\nDevaronian\n", 0), 0U);
     EXPECT_NE(species.find("\nMon Calamari\nQuarren\n"), std::string::npos);

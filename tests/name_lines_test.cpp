@@ -22,8 +22,8 @@ std::string opening(const NpcRecord& record, ScriptedRandom& random) {
     std::string text;
     SheetWriter out(text);
     Character character;
-    addNameTypeSex(record, random, character);
-    writeNameTypeSexLines(character, out);
+    addNameClassAndSex(record, random, character);
+    writeNameClassAndSexLines(character, out);
     EXPECT_TRUE(random.finished());
     return text;
 }

@@ -12,31 +12,15 @@
 
 #include "app/file_io.h"
 #include "app/system_random_source.h"
-#include "writing/foundry_actors.h"
-#include "writing/character_json.h"
-#include "writing/line_ends.h"
-#include "writing/markdown.h"
-#include "reading/sheet_reader.h"
+#include "export/export_service.h"
 #include "frontend/option_names.h"
+#include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "writing/line_ends.h"
 #include "writing/run_text.h"
-#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {
-
-// The formats the text mode writes, by the name --format takes.
-enum class Format { Text, Json, Markdown, Foundry };
-struct FormatName {
-    std::string_view name;
-    Format format;
-};
-constexpr std::array<FormatName, 4> kFormats{{
-    {"text", Format::Text},
-    {"json", Format::Json},
-    {"markdown", Format::Markdown},
-    {"foundry", Format::Foundry},
-}};
 
 struct BadInput {
     std::string message;
@@ -46,8 +30,6 @@ struct FileTrouble {
     std::string message;
 };
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::string joined(const std::vector<std::string_view>& names) {
     std::string list;
     for (const std::string_view name : names) list.append(list.empty() ? "" : ", ").append(name);
@@ -56,7 +38,7 @@ std::string joined(const std::vector<std::string_view>& names) {
 
 std::vector<std::string_view> formatNames() {
     std::vector<std::string_view> names;
-    for (const FormatName& format : kFormats) names.push_back(format.name);
+    for (const ExportFormatFacts& format : exportFormats()) names.push_back(format.name);
     return names;
 }
 
@@ -66,10 +48,8 @@ GeneratorOptions optionsFrom(const OptionNames& names) {
     return *named.options;
 }
 
-Format formatFrom(const std::string& name) {
-    for (const FormatName& format : kFormats) {
-        if (format.name == name) return format.format;
-    }
+ExportFormat formatFrom(const std::string& name) {
+    if (const std::optional<ExportFormat> format = exportFormatFromName(name)) return *format;
     throw BadInput{"unknown format " + inQuotes(name) + "; accepted: " + joined(formatNames())};
 }
 
@@ -91,7 +71,7 @@ std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
 std::optional<std::vector<std::string_view>> listNamed(const std::string& what) {
     if (what == "levels") return levelNames();
     if (what == "species") return speciesNames();
-    if (what == "types") return typeNames();
+    if (what == "types") return classNames();
     if (what == "formats") return formatNames();
     return std::nullopt;
 }
@@ -108,16 +88,16 @@ void showSpot(std::ostream& err, const std::vector<std::string_view>& lines, con
 // a file or a folder.
 class Output {
 public:
-    Output(Format format, LineEnds lineEnds, std::string path, bool overwrite)
+    Output(ExportFormat format, LineEnds lineEnds, std::string path, bool overwrite)
         : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {}
 
     // Writes the roster; throws FileTrouble when a file cannot be written.
     void write(const Roster& roster, std::ostream& out) const {
-        if (format_ == Format::Foundry && !path_.empty()) {
-            writeActorFolder(roster);
+        if (exportFormatFacts(format_).filePerCharacter && !path_.empty()) {
+            writeFolderOfFiles(roster);
             return;
         }
-        const std::string bytes = render(roster);
+        const std::string bytes = exportText(roster, format_, lineEnds_);
         if (path_.empty()) {
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             out.flush();
@@ -127,24 +107,13 @@ public:
         if (auto problem = writeWholeFile(path_, bytes, overwrite_)) throw FileTrouble{*problem};
     }
 
-private:
-    std::string render(const Roster& roster) const {
-        switch (format_) {
-            case Format::Json: return toJson(roster);
-            case Format::Markdown: return withLineEnds(toMarkdown(roster), lineEnds_);
-            case Format::Foundry: return foundryActors(roster.characters);
-            case Format::Text: break;
-        }
-        std::string text = sheetText(roster.characters);
-        return lineEnds_ == LineEnds::Lf ? withLineEnds(std::move(text), LineEnds::Lf) : text;
-    }
+    ExportFormat format() const { return format_; }
 
-    void writeActorFolder(const Roster& roster) const {
-        const std::vector<std::string> names = actorFileNames(roster.characters);
+private:
+    void writeFolderOfFiles(const Roster& roster) const {
         std::vector<FolderFile> files;
-        files.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            files.push_back({names[i], foundryActor(roster.characters[i])});
+        for (ExportedFile& file : exportRoster(roster, format_, lineEnds_)) {
+            files.push_back({std::move(file.name), std::move(file.bytes)});
         }
         const FolderResult result = writeFolder(path_, files, overwrite_);
         if (result.problem) {
@@ -154,7 +123,7 @@ private:
         }
     }
 
-    Format format_;
+    ExportFormat format_;
     LineEnds lineEnds_;
     std::filesystem::path path_;
     bool overwrite_;
@@ -192,7 +161,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("LEVEL");
     auto* speciesOption = app.add_option("-s,--species", names.species, "Species, or Random (default)")
                               ->type_name("SPECIES");
-    auto* typeOption = app.add_option("-t,--type", names.type,
+    auto* typeOption = app.add_option("-t,--type", names.characterClass,
                                       "Type: its caption or either half of it (medic, pirate), or Random (default)")
                            ->type_name("TYPE");
     auto* humansOption = app.add_flag("--mostly-humans", names.mostlyHumans, "A random species is mostly Human");
@@ -262,12 +231,12 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             throw BadInput{"--input reads sheets; it takes no --print and no options of a run (--count, "
                            "--level, --species, --type, --seed, ...)"};
         }
-        const Format chosen = formatFrom(format);
+        const ExportFormat chosen = formatFrom(format);
         writer = std::make_unique<Output>(chosen, lineEndsFrom(lineEnds), output, force);
         if (!reading) {
             const GeneratorOptions options = optionsFrom(names);
             const auto random = randomFrom(seed, seedOption->count() > 0);
-            if (chosen == Format::Text && output.empty() && lineEnds == "crlf") {
+            if (chosen == ExportFormat::SheetText && output.empty() && lineEnds == "crlf") {
                 // The sheets as the run writes them, with nothing in between.
                 const std::string text = generateSheets(options, *random);
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -276,13 +245,13 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             }
             roster.characters = generateCharacters(options, *random);
         } else {
-            InputFile file = readInput(input, in, kLargestInput);
+            InputFile file = readInputFile(input, in, kLargestInput);
             if (file.problem) {
                 err << "npcgen: " << *file.problem << '\n';
                 return file.tooLarge ? kExitBadInput : kExitFileError;
             }
             inputText = std::move(file.text);
-            Reading read = npcgen::readInput(inputText);
+            Reading read = npcgen::readSheetsOrJson(inputText);
             if (read.failure) throw BadInput{(input == "-" ? std::string("standard input") : input) + ": " + *read.failure};
             roster = std::move(read.roster);
         }
@@ -303,7 +272,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     const std::vector<std::string_view> lines = textLines(inputText);
     for (const UnreadPart& part : roster.unread) {
         err << "npcgen: " << source << ": " << describe(part) << " (not read as a sheet";
-        err << (format == "json" || format == "markdown" ? "; kept in the output)\n" : ")\n");
+        err << (exportFormatFacts(writer->format()).keepsUnreadParts ? "; kept in the output)\n" : ")\n");
         showSpot(err, lines, part);
     }
     err << "npcgen: " << roster.unread.size() << (roster.unread.size() == 1 ? " part" : " parts")

@@ -31,7 +31,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-InputFile readInput(const std::string& path, std::istream& in, std::size_t limit) {
+InputFile readInputFile(const std::string& path, std::istream& in, std::size_t limit) {
     InputFile input;
     std::istream* stream = &in;
     std::ifstream file;

@@ -21,7 +21,7 @@ struct InputFile {
 };
 
 // Reads a whole file, or `in` for "-", taking at most `limit` bytes.
-InputFile readInput(const std::string& path, std::istream& in, std::size_t limit);
+InputFile readInputFile(const std::string& path, std::istream& in, std::size_t limit);
 
 // Writes `bytes` to `path` so that the file is either whole or not there:
 // into a new file beside it, then renamed into place. An existing file is

@@ -74,7 +74,7 @@ struct Character {
     // The species text ("Twi´lek") and the class text ("smuggler/pirate"),
     // or whatever a sheet read from outside says.
     SheetText species;
-    SheetText type;
+    SheetText className;
     // "Male", "Female", or what a sheet read from outside says.
     SheetText sex;
     // Ratings in pips, by attributeIndex().

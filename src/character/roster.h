@@ -23,7 +23,7 @@ struct UnreadPart {
     std::string text;
     // How many characters the text held before this part: where the part
     // stands among them.
-    std::size_t before = 0;
+    std::size_t charactersBefore = 0;
 
     friend bool operator==(const UnreadPart&, const UnreadPart&) = default;
 };

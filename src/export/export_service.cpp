@@ -1,8 +1,10 @@
 #include "export/export_service.h"
 
 #include <array>
-#include <cctype>
+#include <utility>
 
+#include "game/ascii_case.h"
+#include "reading/sheet_reader.h"
 #include "writing/character_json.h"
 #include "writing/foundry_actors.h"
 #include "writing/markdown.h"
@@ -11,25 +13,24 @@
 namespace npcgen {
 namespace {
 
-// The formats, one row each, in the order users are offered them.
+// The formats, one row each, in the order users are offered them. Sheet
+// text and Markdown are documents for people and keep the sheet's CR LF;
+// JSON and the actors are data for programs and end lines with LF.
 constexpr std::array<ExportFormatFacts, 4> kFormats{{
-    // format                        name        extension  line ends       file per character  keeps unread parts
-    {ExportFormat::SheetText,     "text",     ".txt",    LineEnds::CrLf, false,              true},
-    {ExportFormat::Json,          "json",     ".json",   LineEnds::Lf,   false,              true},
-    {ExportFormat::Markdown,      "markdown", ".md",     LineEnds::CrLf, false,              true},
-    {ExportFormat::FoundryActors, "foundry",  ".json",   LineEnds::Lf,   true,               false},
+    // format                     name        caption           extension  media type                     line ends       file per character  keeps unread parts
+    {ExportFormat::SheetText,     "text",     "Sheet text",     ".txt",    "text/plain;charset=utf-8",    LineEnds::CrLf, false,              true},
+    {ExportFormat::Markdown,      "markdown", "Markdown",       ".md",     "text/markdown;charset=utf-8", LineEnds::CrLf, false,              true},
+    {ExportFormat::Json,          "json",     "JSON",           ".json",   "application/json",            LineEnds::Lf,   false,              true},
+    {ExportFormat::FoundryActors, "foundry",  "Foundry actors", ".json",   "application/json",            LineEnds::Lf,   true,               false},
 }};
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    const std::string_view tail = text.substr(text.size() - end.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != end[i]) return false;
-    }
-    return true;
+    return text.size() >= end.size() && asciiLowered(text.substr(text.size() - end.size())) == asciiLowered(end);
 }
 
 }  // namespace
+
+std::span<const ExportFormatFacts> exportFormats() { return kFormats; }
 
 const ExportFormatFacts& exportFormatFacts(ExportFormat format) {
     for (const ExportFormatFacts& facts : kFormats) {
@@ -79,6 +80,26 @@ std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format
     files.push_back({std::string(baseName) + std::string(exportFormatFacts(format).extension),
                      exportText(roster, format, lineEnds)});
     return files;
+}
+
+TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds,
+                          std::string_view baseName) {
+    TextExport exported;
+    const ExportFormatFacts& facts = exportFormatFacts(format);
+    if (format == ExportFormat::SheetText) {
+        exported.files.push_back({std::string(baseName) + std::string(facts.extension),
+                                  withLineEnds(std::string(text), lineEnds.value_or(facts.lineEnds))});
+        return exported;
+    }
+    Reading reading = readSheets(text);
+    if (reading.failure) {
+        exported.failure = std::move(reading.failure);
+        return exported;
+    }
+    exported.files = exportRoster(reading.roster, format, lineEnds, baseName);
+    exported.unread = std::move(reading.roster.unread);
+    exported.characters = reading.roster.characters.size();
+    return exported;
 }
 
 }  // namespace npcgen

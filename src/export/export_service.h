@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace npcgen {
 
 // What a roster can be saved or exported as. Every front end (the window,
-// the text mode, the web page) saves and exports through exportRoster, so
+// the text mode, the web page) saves and exports through this service, so
 // the same roster gives the same bytes everywhere.
 enum class ExportFormat {
     SheetText,      // the sheets, as a run writes them
@@ -27,18 +28,24 @@ struct ExportedFile {
     std::string bytes;
 };
 
-// How each format is written: its name as users type it, the extension of
-// its file, the line ends it is written with unless asked otherwise, whether
-// it makes one file per character, and whether it keeps the parts of the
-// text that are not sheets (notes, broken sheets) where they stood.
+// How each format is written: its name as users type it, its caption in a
+// menu, the extension and media type of its files, the line ends it is
+// written with unless asked otherwise, whether it makes one file per
+// character, and whether it keeps the parts of the text that are not
+// sheets (notes, broken sheets) where they stood.
 struct ExportFormatFacts {
     ExportFormat format;
     std::string_view name;
+    std::string_view caption;
     std::string_view extension;
+    std::string_view mediaType;
     LineEnds lineEnds;
     bool filePerCharacter;
     bool keepsUnreadParts;
 };
+
+// The formats, in the order users are offered them.
+std::span<const ExportFormatFacts> exportFormats();
 
 const ExportFormatFacts& exportFormatFacts(ExportFormat format);
 
@@ -48,16 +55,37 @@ std::optional<ExportFormat> exportFormatFromName(std::string_view name);
 // The format an extension (".txt", ".md", ".json", any case) stands for.
 std::optional<ExportFormat> exportFormatFromFileName(std::string_view fileName);
 
+// The name of a single file when the caller names none.
+inline constexpr std::string_view kExportBaseName = "npcgen-characters";
+
 // The roster in `format`. `lineEnds` overrides the format's own line ends
 // where the format has lines to end (sheet text, Markdown). `baseName`
 // names a single file ("npcgen-characters" gives "npcgen-characters.json");
 // per-character files are named after their characters.
 std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format,
                                        std::optional<LineEnds> lineEnds = std::nullopt,
-                                       std::string_view baseName = "npcgen-characters");
+                                       std::string_view baseName = kExportBaseName);
 
 // The bytes of a single-file format (everything but FoundryActors, whose
 // files are all its actors as one JSON array here).
 std::string exportText(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt);
+
+// What a text that a front end holds (a run, edited by hand or not) comes
+// to in a format.
+struct TextExport {
+    // Why the text cannot be read at all (no file is made then).
+    std::optional<std::string> failure;
+    // The parts that could not be read as sheets, in order, and how many
+    // characters could.
+    std::vector<UnreadPart> unread;
+    std::size_t characters = 0;
+    std::vector<ExportedFile> files;
+};
+
+// Exports a front end's text: sheet text is the text as it stands, edits,
+// notes and all, with the format's line ends; every other format is written
+// from the sheets read from the text.
+TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt,
+                          std::string_view baseName = kExportBaseName);
 
 }  // namespace npcgen

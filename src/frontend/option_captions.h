@@ -65,15 +65,16 @@ inline constexpr std::array<SpeciesOption, kSpeciesCount + 1> SpeciesOptions{{
     {"wookiee",       speciesFromText("Wookiee")},
 }};
 
-// One type option. Its caption differs from the class text it sets.
-struct TypeOption {
+// One class option (the window's "Type" frame). Its caption differs from the
+// class text it sets.
+struct ClassOption {
     std::string_view control;
     std::string_view caption;
     std::optional<CharacterClass> characterClass;
 };
 
-// Top to bottom, "Random" first, then the types by caption.
-inline constexpr std::array<TypeOption, kClassCount + 1> TypeOptions{{
+// Top to bottom, "Random" first, then the classes by caption.
+inline constexpr std::array<ClassOption, kClassCount + 1> ClassOptions{{
     // control         caption                  class
     {"randomclass",   "Random",                std::nullopt},
     {"bountyhunter",  "Bountyhunter/ Outlaw",  classFromText("bountyhunter/outlaw")},

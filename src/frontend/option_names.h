@@ -21,18 +21,31 @@ struct NamedChoice {
 // "twilek" and "Twi´lek" are one species and "Force user" and "forceuser"
 // one type. Each returns nothing for a name it does not know.
 
+// A name as it is matched: lower-case ASCII letters and digits only, what
+// is left once case, blanks, slashes and apostrophes (any of ' ´ ’ `) are
+// ignored ("Twi´lek" gives "twilek").
+std::string foldedName(std::string_view name);
+
+// The shortest name that reads back as an option, for addresses: its
+// caption folded, and only the first half of a two-part type caption
+// ("Smuggler/pirate" gives "smuggler").
+std::string shortName(std::string_view caption);
+
+// A value as a message quotes it: "Ewok", in double quotes.
+std::string inQuotes(std::string_view text);
+
 // "Random", a species caption.
 std::optional<NamedChoice<Species>> speciesFromName(std::string_view name);
-// "Random", a type caption ("Bountyhunter/ Outlaw"), either half of it
+// "Random", a class caption ("Bountyhunter/ Outlaw"), either half of it
 // ("bountyhunter", "outlaw") or a class text ("bountyhunter/outlaw").
 std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name);
 // "1" to "6" or an experience caption ("Trained", "Experinced", ...).
 std::optional<int> levelFromName(std::string_view name);
 
 // The captions a user picks from, in the window's order, "Random" first
-// for species and types.
+// for species and classes.
 std::vector<std::string_view> speciesNames();
-std::vector<std::string_view> typeNames();
+std::vector<std::string_view> classNames();
 std::vector<std::string_view> levelNames();
 
 // The accepted values as one line each, in the window's order, for messages
@@ -47,7 +60,7 @@ struct OptionNames {
     std::string count = "1";
     std::string level = "1";
     std::string species = "Random";
-    std::string type = "Random";
+    std::string characterClass = "Random";
     bool mostlyHumans = false;
     bool noShamansOrSavages = false;
 };

@@ -12,7 +12,7 @@ namespace npcgen {
 inline constexpr std::string_view kWindowTitle = "Valdoran D6 NPC generator Ver. 1.1";
 
 inline constexpr std::string_view kSpeciesFrameCaption = "Species";
-inline constexpr std::string_view kTypeFrameCaption = "Type";
+inline constexpr std::string_view kClassFrameCaption = "Type";
 inline constexpr std::string_view kExperienceFrameCaption = "Experience";
 inline constexpr std::string_view kCountFrameCaption = "Number of characters";
 inline constexpr std::string_view kNoShamansOrSavagesCaption = "No shamans or savages";

@@ -92,7 +92,7 @@ Character readCharacter(const Json& json) {
     const std::string species = textField(json, "species");
     character.species = gameOrOwn(knownSpecies(species), species);
     const std::string type = textField(json, "type");
-    character.type = gameOrOwn(knownClass(type), type);
+    character.className = gameOrOwn(knownClass(type), type);
     const std::string sex = textField(json, "sex");
     character.sex = gameOrOwn(knownSex(sex), sex);
 
@@ -168,7 +168,7 @@ UnreadPart readUnread(const Json& json) {
     part.problem = textField(json, "problem");
     part.text = anyTextField(json, "text");
     const std::optional<int> before = optionalNumberField(json, "charactersBefore");
-    part.before = before && *before > 0 ? static_cast<std::size_t>(*before) : 0;
+    part.charactersBefore = before && *before > 0 ? static_cast<std::size_t>(*before) : 0;
     return part;
 }
 
@@ -260,7 +260,7 @@ Reading readJson(std::string_view text) {
     }
     // Parts kept in the document stand among the characters where they stood.
     std::stable_sort(roster.unread.begin(), roster.unread.end(),
-                     [](const UnreadPart& a, const UnreadPart& b) { return a.before < b.before; });
+                     [](const UnreadPart& a, const UnreadPart& b) { return a.charactersBefore < b.charactersBefore; });
     return reading;
 }
 

@@ -193,7 +193,7 @@ public:
     // line after the move line.
     std::optional<Problem> parse(Character& character) {
         character = Character{};
-        if (auto problem = nameTypeSex(character)) return problem;
+        if (auto problem = nameClassAndSex(character)) return problem;
         if (auto problem = attributes(character)) return problem;
         if (auto problem = skills(character)) return problem;
         if (auto problem = equipment(character)) return problem;
@@ -242,16 +242,16 @@ private:
         return Problem{current_, 0, "the line is too long to be part of a sheet"};
     }
 
-    std::optional<Problem> nameTypeSex(Character& character) {
+    std::optional<Problem> nameClassAndSex(Character& character) {
         const auto name = take(kNameHeader);
         if (!name) return expectedLine(quoted(bare(kNameHeader)));
         if (auto problem = tooLong()) return problem;
         character.name = std::string(trimmed(*name));
 
-        const auto type = take(kTypeHeader);
-        if (!type) return expectedLine(quoted(bare(kTypeHeader)));
+        const auto speciesAndClass = take(kTypeHeader);
+        if (!speciesAndClass) return expectedLine(quoted(bare(kTypeHeader)));
         if (auto problem = tooLong()) return problem;
-        readType(trimmed(*type), character);
+        readSpeciesAndClass(trimmed(*speciesAndClass), character);
 
         const auto sex = take(kSexHeader);
         if (!sex) return expectedLine(quoted(bare(kSexHeader)));
@@ -262,11 +262,11 @@ private:
     }
 
     // "Mon Calamari bountyhunter/outlaw": the species may hold blanks, so
-    // where a species the game knows opens the line, the type is what
-    // follows it; otherwise the type is the last word.
-    static void readType(std::string_view text, Character& character) {
+    // where a species the game knows opens the line, the class is what
+    // follows it; otherwise the class is the last word.
+    static void readSpeciesAndClass(std::string_view text, Character& character) {
         std::string_view species = text;
-        std::string_view type;
+        std::string_view className;
         if (!knownSpecies(text)) {
             std::size_t cut = std::string_view::npos;
             for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1)) {
@@ -275,11 +275,11 @@ private:
             if (cut == std::string_view::npos) cut = text.rfind(' ');
             if (cut != std::string_view::npos) {
                 species = trimmed(text.substr(0, cut));
-                type = trimmed(text.substr(cut + 1));
+                className = trimmed(text.substr(cut + 1));
             }
         }
         character.species = gameOrOwn(knownSpecies(species), species);
-        character.type = gameOrOwn(knownClass(type), type);
+        character.className = gameOrOwn(knownClass(className), className);
     }
 
     // The attribute line: the six attributes, each once, in any order.
@@ -563,7 +563,7 @@ private:
         part.column = characterCount(line.substr(0, std::min(problem.byte, line.size()))) + 1;
         part.problem = problem.what;
         part.text = std::string(text_.substr(begin, stop - begin));
-        part.before = roster_.characters.size();
+        part.charactersBefore = roster_.characters.size();
         roster_.unread.push_back(std::move(part));
     }
 
@@ -612,7 +612,7 @@ std::vector<std::string_view> textLines(std::string_view text) {
     return splitLines(text);
 }
 
-Reading readInput(std::string_view text) {
+Reading readSheetsOrJson(std::string_view text) {
     std::string_view start = text;
     if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
     const std::size_t first = start.find_first_not_of(" \t\r\n");

@@ -36,6 +36,6 @@ std::vector<std::string_view> textLines(std::string_view text);
 
 // Reads sheet text or npcgen's JSON (told apart by the first character that
 // is not white space).
-Reading readInput(std::string_view text);
+Reading readSheetsOrJson(std::string_view text);
 
 }  // namespace npcgen

@@ -14,14 +14,14 @@ void addNameWord(RandomSource& random, std::string& name) {
 
 }  // namespace
 
-void addNameTypeSex(const NpcRecord& record, RandomSource& random, Character& character) {
+void addNameClassAndSex(const NpcRecord& record, RandomSource& random, Character& character) {
     character.name.clear();
     addNameWord(random, character.name);
     character.name.push_back(' ');
     addNameWord(random, character.name);
 
     character.species = SheetText::game(record.speciesName());
-    character.type = SheetText::game(record.className());
+    character.className = SheetText::game(record.className());
 
     int sex = RollRange(random, 1, 4);
     if (record.species == speciesFromText("Devaronian")) sex = 1;

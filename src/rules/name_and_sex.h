@@ -30,6 +30,6 @@ inline constexpr std::array<std::string_view, 2> SexTexts{"Male", "Female"};
 // Draws the name (two words, each after a re-seed) and the sex, and gives the
 // character its name, species and class texts and sex. A "Devaronian" is
 // always male; its sex draw is still made.
-void addNameTypeSex(const NpcRecord& record, RandomSource& random, Character& character);
+void addNameClassAndSex(const NpcRecord& record, RandomSource& random, Character& character);
 
 }  // namespace npcgen

@@ -18,7 +18,7 @@ void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSou
                    Character& character) {
     applyChoices(options, record, random);
     lookupSpecies(record);
-    addNameTypeSex(record, random, character);
+    addNameClassAndSex(record, random, character);
     generateAttributes(record, random);
     std::copy(record.attributes.begin(), record.attributes.end(), character.attributes.begin());
     addSkills(record, random, character);

@@ -1,29 +1,25 @@
 #include "ui/added_run.h"
 
-#include "game/sheet_layout.h"
+#include <QByteArray>
+
+#include "writing/sheet_text.h"
 
 namespace npcgen {
-namespace {
-
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
-}  // namespace
 
 RunJoint joinRun(QStringView text) {
-    qsizetype last = text.size();  // just after the last character that is not blank
-    while (last > 0 && text[last - 1].isSpace()) --last;
-    if (last == 0) return {};
-
-    qsizetype keep = last;  // the end of that character's line, its own blanks kept
-    while (keep < text.size() && !isLineBreak(text[keep])) ++keep;
-    qsizetype lineStart = last;
-    while (lineStart > 0 && !isLineBreak(text[lineStart - 1])) --lineStart;
-
-    const auto separator = QLatin1StringView(kSheetSeparator.data(), static_cast<qsizetype>(kSheetSeparator.size()));
-    if (text.sliced(lineStart, last - lineStart).trimmed() == separator) return {keep, QStringLiteral("\n\n")};
-    return {keep, QStringLiteral("\n\n") + separator + QStringLiteral("\n\n")};
+    // The core's rule, on the text as UTF-8 with each of the box's line
+    // breaks as one "\n": what follows the joint is then blanks and line
+    // breaks alone, one byte for each character of the text.
+    QString lines = text.toString();
+    lines.replace(QChar::ParagraphSeparator, u'\n');
+    lines.replace(QChar::LineSeparator, u'\n');
+    const QByteArray utf8 = lines.toUtf8();
+    const AddedRunJoint joint =
+        addedRunJoint(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const qsizetype dropped = utf8.size() - static_cast<qsizetype>(joint.keep);
+    QString between = QString::fromStdString(joint.between);
+    between.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return {text.size() - dropped, between};
 }
 
 qsizetype documentLength(QStringView text) {

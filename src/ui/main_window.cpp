@@ -37,16 +37,13 @@ QRect twipsRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
-// Runs of at least this many characters take long enough to show a wait cursor.
-constexpr std::int16_t kLargeRun = 200;
-
 // The tops of the options inside their frames, in the shared tables' order
 // (top to bottom); the captions, control names and choices come from there.
 constexpr std::array<int, SpeciesOptions.size()> kSpeciesTops{
     360, 840, 1320, 1800, 2280, 2760, 3240, 3720, 4200, 4680,
     5160, 5640, 6120, 6600, 7080, 7560, 8040, 8520, 9000,
 };
-constexpr std::array<int, TypeOptions.size()> kTypeTops{
+constexpr std::array<int, ClassOptions.size()> kClassTops{
     360, 960, 1560, 2160, 2760, 3360, 3960, 4560, 5160, 5760, 6360, 6960, 7560, 8160,
 };
 constexpr std::array<int, LevelOptions.size()> kLevelTops{360, 960, 1560, 2160, 2760, 3360};
@@ -118,7 +115,7 @@ MainWindow::MainWindow(RandomSource& random, QWidget* parent) : QWidget(parent),
 
     buildOutput();
     buildSpeciesFrame();
-    buildTypeFrame();
+    buildClassFrame();
     buildExperienceFrame();
     buildCountFrame();
     buildCommands();
@@ -149,16 +146,16 @@ void MainWindow::buildSpeciesFrame() {
     species_->button(0)->setChecked(true);
 }
 
-void MainWindow::buildTypeFrame() {
-    QGroupBox* frame = makeFrame("Frame2", kTypeFrameCaption, captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
+void MainWindow::buildClassFrame() {
+    QGroupBox* frame = makeFrame("Frame2", kClassFrameCaption, captionFont(12, true), twipsRect(6360, 120, 1695, 8775), this);
     useLightEdgeColour(frame, QPalette::Window);
-    types_ = new QButtonGroup(frame);
-    for (std::size_t i = 0; i < TypeOptions.size(); ++i) {
-        const TypeOption& option = TypeOptions[i];
-        QPushButton* button = makeOption(option.control, option.caption, twipsRect(120, kTypeTops[i], 1455, 495), frame);
-        types_->addButton(button, static_cast<int>(i));
+    classes_ = new QButtonGroup(frame);
+    for (std::size_t i = 0; i < ClassOptions.size(); ++i) {
+        const ClassOption& option = ClassOptions[i];
+        QPushButton* button = makeOption(option.control, option.caption, twipsRect(120, kClassTops[i], 1455, 495), frame);
+        classes_->addButton(button, static_cast<int>(i));
     }
-    types_->button(0)->setChecked(true);
+    classes_->button(0)->setChecked(true);
 }
 
 void MainWindow::buildExperienceFrame() {
@@ -256,7 +253,7 @@ void MainWindow::buildKeyboard() {
     // top to bottom: species, type, experience, the count and its
     // companions, the commands, and last the sheets.
     QList<QWidget*> order;
-    for (QButtonGroup* group : {species_, types_, levels_}) {
+    for (QButtonGroup* group : {species_, classes_, levels_}) {
         for (QAbstractButton* button : group->buttons()) order << button;
     }
     order << count_ << findChild<QPushButton*>(QStringLiteral("Command2")) << minus_ << noShamansOrSavages_
@@ -321,7 +318,7 @@ void MainWindow::generate(RunPlacement placement) {
     }
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
-    const WaitCursor wait(*count >= kLargeRun);
+    const WaitCursor wait(isLargeRun(*count));
     const QString run = text(generateSheets(options, random_));
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);
@@ -371,7 +368,7 @@ GeneratorOptions MainWindow::readOptions(std::int16_t count) const {
     options.count = count;
     options.experienceChoice = levels_->checkedId();
     options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species_->checkedId())).species;
-    options.classChoice = TypeOptions.at(static_cast<std::size_t>(types_->checkedId())).characterClass;
+    options.classChoice = ClassOptions.at(static_cast<std::size_t>(classes_->checkedId())).characterClass;
     options.mostlyHumans = mostlyHumans_->isChecked();
     options.noShamansOrSavages = noShamansOrSavages_->isChecked();
     return options;

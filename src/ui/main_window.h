@@ -38,7 +38,7 @@ protected:
 private:
     void buildOutput();
     void buildSpeciesFrame();
-    void buildTypeFrame();
+    void buildClassFrame();
     void buildExperienceFrame();
     void buildCountFrame();
     void buildCommands();
@@ -67,7 +67,7 @@ private:
     QPixmap background_;
     OutputBox* output_ = nullptr;
     QButtonGroup* species_ = nullptr;
-    QButtonGroup* types_ = nullptr;
+    QButtonGroup* classes_ = nullptr;
     QButtonGroup* levels_ = nullptr;
     QLineEdit* count_ = nullptr;
     QPushButton* minus_ = nullptr;

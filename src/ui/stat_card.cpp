@@ -59,7 +59,7 @@ QString statCardHtml(const Character& character) {
     out += QStringLiteral("<span style=\"font-size:14pt; font-weight:bold\">%1</span><br>")
                .arg(html(character.name));
     out += QStringLiteral("<span style=\"color:%1\">%2 %3 &middot; %4</span>")
-               .arg(QLatin1String(kQuiet), html(character.species), html(character.type), html(character.sex));
+               .arg(QLatin1String(kQuiet), html(character.species), html(character.className), html(character.sex));
     out += QStringLiteral("</td></tr></table>");
 
     // Two rows of three, in sheet order, each attribute with its skills.

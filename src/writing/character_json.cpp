@@ -27,7 +27,7 @@ void characterJson(JsonWriter& json, const Character& character) {
     json.beginObject();
     json.member("name", character.name);
     json.member("species", character.species.view());
-    json.member("type", character.type.view());
+    json.member("type", character.className.view());
     json.member("sex", character.sex.view());
 
     json.key("attributes");
@@ -101,7 +101,7 @@ void unreadJson(JsonWriter& json, const UnreadPart& part) {
     json.member("column", part.column);
     json.member("problem", part.problem);
     json.member("text", part.text);
-    json.member("charactersBefore", part.before);
+    json.member("charactersBefore", part.charactersBefore);
     json.endObject();
 }
 

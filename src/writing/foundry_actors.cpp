@@ -6,6 +6,7 @@
 
 #include "reading/equipment_items.h"
 #include "writing/json_writer.h"
+#include "game/ascii_case.h"
 #include "game/sheet_layout.h"
 #include "reading/special_abilities_names.h"
 
@@ -71,7 +72,7 @@ void actor(JsonWriter& json, const Character& character) {
     };
     field("move", "value", character.move);
     field("species", "content", character.species.view());
-    field("chartype", "content", character.type.view());
+    field("chartype", "content", character.className.view());
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
@@ -157,11 +158,6 @@ std::string cut(std::string text, std::size_t bytes) {
     return text;
 }
 
-std::string folded(std::string name) {
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name;
-}
-
 }  // namespace
 
 std::string foundryActor(const Character& character) {
@@ -190,7 +186,7 @@ std::vector<std::string> actorFileNames(std::span<const Character> characters) {
         for (int copy = 1;; ++copy) {
             const std::string suffix = copy == 1 ? std::string() : " (" + std::to_string(copy) + ")";
             name = cut(base, kLongestFileName - kExtension.size() - suffix.size()) + suffix + std::string(kExtension);
-            if (taken.insert(folded(name)).second) break;
+            if (taken.insert(asciiLowered(name)).second) break;
         }
         names.push_back(std::move(name));
     }

@@ -63,7 +63,7 @@ void character(const Character& character, std::string& out) {
     out += "## " + (character.name.empty() ? std::string("(no name)") : escaped(character.name)) + "\n\n";
 
     std::string type = escaped(view(character.species), true);
-    if (!character.type.empty()) type += " " + escaped(view(character.type));
+    if (!character.className.empty()) type += " " + escaped(view(character.className));
     if (!character.sex.empty()) type += " \u00B7 " + escaped(view(character.sex));
     out += type + "\n\n";
 
@@ -144,7 +144,7 @@ std::string toMarkdown(const Roster& roster) {
         first = false;
     };
     for (std::size_t i = 0; i <= roster.characters.size(); ++i) {
-        while (nextUnread < roster.unread.size() && roster.unread[nextUnread].before <= i) {
+        while (nextUnread < roster.unread.size() && roster.unread[nextUnread].charactersBefore <= i) {
             separate();
             unread(roster.unread[nextUnread++], out);
         }

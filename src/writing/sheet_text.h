@@ -23,7 +23,7 @@ void writeSheets(std::span<const Character> characters, SheetWriter& out);
 std::string sheetText(std::span<const Character> characters);
 
 // The sections of a sheet, in order, as writeSheet writes them, and its end.
-void writeNameTypeSexLines(const Character& character, SheetWriter& out);
+void writeNameClassAndSexLines(const Character& character, SheetWriter& out);
 void writeAttributeLine(const Character& character, SheetWriter& out);
 void writeSkillsLine(const Character& character, SheetWriter& out);
 // The skills alone, each a blank, its name, a blank and its dice code.
@@ -38,6 +38,14 @@ void writeMoney(const Character& character, SheetWriter& out);
 void writeForceLines(const Character& character, SheetWriter& out);
 void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& out);
 void writeSheetEnd(bool anotherFollows, SheetWriter& out);
+
+// Where a run added after a text begins: the text keeps its first `keep`
+// bytes, then `between` and the run follow (see textWithRunAdded).
+struct AddedRunJoint {
+    std::size_t keep = 0;
+    std::string between;
+};
+AddedRunJoint addedRunJoint(std::string_view text);
 
 // A text with a run added after it, as "add" in a front end makes it: the
 // blank lines after the text's last line give way to what stands between

@@ -39,7 +39,7 @@ Roster generated(const GeneratorOptions& options, std::uint64_t seed) {
 TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
     std::uint64_t seed = 100;
     for (const SpeciesOption& species : SpeciesOptions) {
-        for (const TypeOption& type : TypeOptions) {
+        for (const ClassOption& type : ClassOptions) {
             GeneratorOptions options;
             options.count = 3;
             options.experienceChoice = static_cast<int>(seed % 6) + 1;
@@ -186,7 +186,7 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
         const UnreadPart& part = reading.roster.unread[0];
         EXPECT_EQ(part.problem, c.problem);
         EXPECT_EQ(describe(part), "sheet 3: " + c.problem);
-        EXPECT_EQ(part.before, 2U);
+        EXPECT_EQ(part.charactersBefore, 2U);
         EXPECT_EQ(Json::parse(part.text), spoilt["characters"][2]);
     }
 }

@@ -116,7 +116,7 @@ TEST(FoundryActors, EachActorHoldsItsSheet) {
             EXPECT_EQ(system["attributes"]["met"]["base"], 0);
             EXPECT_EQ(system["move"]["value"], c.move);
             EXPECT_EQ(system["species"]["content"], c.species.view());
-            EXPECT_EQ(system["chartype"]["content"], c.type.view());
+            EXPECT_EQ(system["chartype"]["content"], c.className.view());
             EXPECT_EQ(system["characterpoints"]["value"], c.characterPoints);
             EXPECT_EQ(system["fatepoints"]["value"], c.forcePoints);
             EXPECT_EQ(system["credits"]["value"], c.credits.value_or(0));

@@ -84,7 +84,7 @@ std::string throughMove(const std::string& text) { return text.substr(0, text.fi
 }  // namespace
 
 void PrintTo(const UnreadPart& part, std::ostream* os) {
-    *os << describe(part) << ", column " << part.column << ", after " << part.before << " characters:\n" << part.text;
+    *os << describe(part) << ", column " << part.column << ", after " << part.charactersBefore << " characters:\n" << part.text;
 }
 
 namespace {
@@ -111,7 +111,7 @@ TEST(SheetReader, ReadsAWholeSheet) {
     const Character& soldier = roster.characters[0];
     EXPECT_EQ(soldier.name, "Dromrall Tordor");
     EXPECT_EQ(soldier.species, "Human");
-    EXPECT_EQ(soldier.type, "soldier");
+    EXPECT_EQ(soldier.className, "soldier");
     EXPECT_EQ(soldier.sex, "Male");
     EXPECT_EQ(soldier.attributes, (std::array<int, 6>{7, 6, 6, 6, 6, 6}));
     ASSERT_EQ(soldier.skills.size(), 8U);
@@ -161,7 +161,7 @@ TEST(SheetReader, EverySeededRunReadsBackToItsOwnBytes) {
     std::uint64_t seed = 1;
     for (const LevelOption& level : LevelOptions) {
         for (const SpeciesOption& species : SpeciesOptions) {
-            for (const TypeOption& type : TypeOptions) {
+            for (const ClassOption& type : ClassOptions) {
                 GeneratorOptions options;
                 options.count = 4;
                 options.experienceChoice = level.level;
@@ -260,19 +260,19 @@ TEST(SheetReader, ReadsWhatPeopleDoToText) {
          [](std::string t) { return replaced(t, "TYPE: Human soldier", "TYPE: Space Elf star wizard"); },
          [](const Character& c) {
              EXPECT_EQ(c.species, "Space Elf star");
-             EXPECT_EQ(c.type, "wizard");
+             EXPECT_EQ(c.className, "wizard");
          }},
         {"a known species with an unknown type of several words",
          [](std::string t) { return replaced(t, "TYPE: Human soldier", "TYPE: Mon Calamari fleet admiral"); },
          [](const Character& c) {
              EXPECT_EQ(c.species, "Mon Calamari");
-             EXPECT_EQ(c.type, "fleet admiral");
+             EXPECT_EQ(c.className, "fleet admiral");
          }},
         {"an unknown species with a known type",
          [](std::string t) { return replaced(t, "TYPE: Human soldier", "TYPE: Twi'lek soldier"); },
          [](const Character& c) {
              EXPECT_EQ(c.species, "Twi'lek");
-             EXPECT_EQ(c.type, "soldier");
+             EXPECT_EQ(c.className, "soldier");
          }},
         {"items added and removed",
          [](std::string t) { return replaced(replaced(t, "comlink bug, ", ""), "flare gun, ", "flare gun, my lucky (old, worn) charm, "); },
@@ -500,7 +500,7 @@ TEST(SheetReader, SheetsWithoutASeparatorAreTwoSheets) {
     ASSERT_EQ(roster.characters.size(), 2U);
     ASSERT_EQ(roster.unread.size(), 1U);
     EXPECT_EQ(roster.unread[0].sheet, 2);
-    EXPECT_EQ(roster.unread[0].before, 2U);
+    EXPECT_EQ(roster.unread[0].charactersBefore, 2U);
 }
 
 TEST(SheetReader, RefusesTextThatIsNoSheetsAtAll) {

@@ -634,8 +634,8 @@ void OutputFilesTest::cardShowsTheWholeSheet() {
         has(nameOf(character));
         has(QStringLiteral("%1 %2").arg(QString::fromUtf8(character.species.view().data(),
                                                             static_cast<qsizetype>(character.species.view().size())),
-                                         QString::fromUtf8(character.type.view().data(),
-                                                           static_cast<qsizetype>(character.type.view().size()))));
+                                         QString::fromUtf8(character.className.view().data(),
+                                                           static_cast<qsizetype>(character.className.view().size()))));
         for (const npcgen::AttributeWords& words : npcgen::AttributeTable) {
             has(QStringLiteral("%1 %2").arg(QString::fromUtf8(words.name.data(), static_cast<qsizetype>(words.name.size())),
                                             QString::fromStdString(npcgen::DiceCode(character.pips(words.attribute)))));

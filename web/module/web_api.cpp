@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "export/export_service.h"
 #include "frontend/count_text.h"
 #include "frontend/option_captions.h"
 #include "frontend/option_names.h"
 #include "random/pcg32_random_source.h"
+#include "frontend/undo_budget.h"
 #include "frontend/window_texts.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
@@ -61,20 +63,6 @@ void appendField(std::string& out, std::string_view name, std::string_view value
     appendJson(out, value);
 }
 
-// A short name for an address: the caption without case, blanks or
-// punctuation, and only the first half of a two-part type caption. The
-// text mode's matching reads each one back as its option.
-std::string linkName(std::string_view caption) {
-    const std::size_t slash = caption.find('/');
-    if (slash != std::string_view::npos) caption = caption.substr(0, slash);
-    std::string name;
-    for (const char c : caption) {
-        if (c >= 'A' && c <= 'Z') name += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
-    }
-    return name;
-}
-
 template <class Options>
 void appendOptions(std::string& out, std::string_view name, const Options& options) {
     appendJson(out, name);
@@ -89,7 +77,7 @@ void appendOptions(std::string& out, std::string_view name, const Options& optio
         if constexpr (requires { option.caption(); }) {
             appendField(out, "caption", option.caption());
             out += ',';
-            appendField(out, "link", linkName(option.caption()));
+            appendField(out, "link", shortName(option.caption()));
         } else if constexpr (requires { option.level; }) {
             // A level goes by its number: "Minor hero/villan" has no half
             // that names it alone.
@@ -99,7 +87,7 @@ void appendOptions(std::string& out, std::string_view name, const Options& optio
         } else {
             appendField(out, "caption", option.caption);
             out += ',';
-            appendField(out, "link", linkName(option.caption));
+            appendField(out, "link", shortName(option.caption));
         }
         out += '}';
     }
@@ -120,12 +108,6 @@ std::optional<bool> flagValue(std::string_view text) {
     return std::nullopt;
 }
 
-std::string inQuotes(std::string_view text) {
-    std::string quoted;
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
-}
-
 template <class Options, class Choice>
 int indexOf(const Options& options, const Choice& choice, auto member) {
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -143,7 +125,7 @@ GeneratorOptions controlOptions(std::int16_t count, int level, int species, int 
     options.count = count;
     options.experienceChoice = LevelOptions.at(static_cast<std::size_t>(level)).level;
     options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species)).species;
-    options.classChoice = TypeOptions.at(static_cast<std::size_t>(type)).characterClass;
+    options.classChoice = ClassOptions.at(static_cast<std::size_t>(type)).characterClass;
     options.mostlyHumans = mostlyHumans != 0;
     options.noShamansOrSavages = noShamansOrSavages != 0;
     return options;
@@ -182,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     out += ',';
     appendField(out, "speciesFrame", kSpeciesFrameCaption);
     out += ',';
-    appendField(out, "typeFrame", kTypeFrameCaption);
+    appendField(out, "typeFrame", kClassFrameCaption);
     out += ',';
     appendField(out, "experienceFrame", kExperienceFrameCaption);
     out += ',';
@@ -221,8 +203,32 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     out += ',';
     appendOptions(out, "species", SpeciesOptions);
     out += ',';
-    appendOptions(out, "types", TypeOptions);
-    out += '}';
+    appendOptions(out, "types", ClassOptions);
+    out += ",\"largeRun\":" + std::to_string(kLargeRun);
+    out += ",\"formats\":[";
+    for (const ExportFormatFacts& facts : exportFormats()) {
+        if (out.back() != '[') out += ',';
+        out += '{';
+        appendField(out, "name", facts.name);
+        out += ',';
+        appendField(out, "caption", facts.caption);
+        out += ',';
+        appendField(out, "extension", facts.extension);
+        out += ',';
+        appendField(out, "mediaType", facts.mediaType);
+        out += facts.filePerCharacter ? ",\"filePerCharacter\":true" : ",\"filePerCharacter\":false";
+        out += facts.keepsUnreadParts ? ",\"keepsUnreadParts\":true}" : ",\"keepsUnreadParts\":false}";
+    }
+    out += "]}";
+}
+
+// Whether the page's undo history, able to undo `steps` steps and holding
+// `bytes` of text, must drop its oldest step: the window's budget.
+EMSCRIPTEN_KEEPALIVE int npcgen_undo_over_budget(int steps, double bytes) {
+    // Any number past the budget is as much over it as any other.
+    const double over = static_cast<double>(kUndoBytes) + 1;
+    const std::size_t held = static_cast<std::size_t>(bytes > 0 ? (bytes < over ? bytes : over) : 0);
+    return undoHistoryOverBudget(steps, held) ? 1 : 0;
 }
 
 // Seeds the picker of run seeds from the browser's entropy.
@@ -307,7 +313,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
     } else if (name == "species") {
         address.names.species = value;
     } else if (name == "type") {
-        address.names.type = value;
+        address.names.characterClass = value;
     } else if (name == "mostly-humans" || name == "no-shamans-or-savages") {
         const std::optional<bool> flag = flagValue(value);
         if (!flag) {
@@ -335,7 +341,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_run() {
     appendJson(result(), std::to_string(options.count));
     result() += ",\"level\":" + std::to_string(options.experienceChoice - 1);
     result() += ",\"species\":" + std::to_string(indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
-    result() += ",\"type\":" + std::to_string(indexOf(TypeOptions, options.classChoice, &TypeOption::characterClass));
+    result() += ",\"type\":" + std::to_string(indexOf(ClassOptions, options.classChoice, &ClassOption::characterClass));
     result() += options.mostlyHumans ? ",\"mostlyHumans\":true" : ",\"mostlyHumans\":false";
     result() += options.noShamansOrSavages ? ",\"noShamansOrSavages\":true" : ",\"noShamansOrSavages\":false";
     result() += ",\"seed\":";

@@ -150,7 +150,7 @@ void appendCard(std::string& out, const Character& character) {
     out += ",\"species\":";
     appendJson(out, character.species.view());
     out += ",\"type\":";
-    appendJson(out, character.type.view());
+    appendJson(out, character.className.view());
     out += ",\"sex\":";
     appendJson(out, character.sex.view());
     out += ",\"attributes\":[";
@@ -272,7 +272,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
     std::size_t part = 0;
     bool first = true;
     const auto notesBefore = [&](std::size_t characters) {
-        while (part < roster.unread.size() && roster.unread[part].before <= characters) {
+        while (part < roster.unread.size() && roster.unread[part].charactersBefore <= characters) {
             if (!first) out += ',';
             first = false;
             out += "{\"note\":";

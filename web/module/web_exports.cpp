@@ -4,17 +4,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/dice_code.h"
-#include "writing/foundry_actors.h"
-#include "writing/character_json.h"
-#include "writing/line_ends.h"
-#include "writing/markdown.h"
 #include "character/roster.h"
+#include "export/export_service.h"
 #include "reading/sheet_reader.h"
 #include "game/attribute.h"
 #include "writing/sheet_text.h"
@@ -23,12 +21,7 @@
 namespace npcgen::web {
 namespace {
 
-struct File {
-    std::string name;
-    std::string bytes;
-};
-
-std::vector<File> files;
+std::vector<ExportedFile> files;
 std::vector<std::string> unread;
 
 // The lines a sheet writer wrote, without the line breaks it began them with.
@@ -63,7 +56,7 @@ void appendCard(std::string& out, const Character& character) {
     out += ",\"species\":";
     appendJson(out, character.species.view());
     out += ",\"type\":";
-    appendJson(out, character.type.view());
+    appendJson(out, character.className.view());
     out += ",\"sex\":";
     appendJson(out, character.sex.view());
     out += ",\"attributes\":[";
@@ -111,8 +104,6 @@ std::string cards(std::span<const Character> characters) {
     return out;
 }
 
-enum class Export { Sheets = 0, Markdown = 1, Json = 2, Actors = 3, Cards = 4 };
-
 }  // namespace
 }  // namespace npcgen::web
 
@@ -121,38 +112,37 @@ using namespace npcgen::web;
 
 extern "C" {
 
-// Reads input 0 and writes it as `kind` (see Export). Returns 1 with the
-// files and the unread parts ready, or 0 with why the text cannot be read
-// at all as the result.
-EMSCRIPTEN_KEEPALIVE int npcgen_export(int kind) {
+// Exports input 0 in the format named by input 1 (a name of the export
+// service's formats, or "cards" for the stat cards' facts). Returns 1 with
+// the files and the unread parts ready, or 0 with why the text cannot be
+// read at all (or the name is no format's) as the result.
+EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     files.clear();
     unread.clear();
     const std::string_view text = input(0);
-    if (static_cast<Export>(kind) == Export::Sheets) {
-        // The text as it stands, edits and all, with the sheet's line ends.
-        files.push_back({"npcgen-sheets.txt", withLineEnds(std::string(text), LineEnds::CrLf)});
+    const std::string_view name = input(1);
+    if (name == "cards") {
+        Reading reading = readSheets(text);
+        if (reading.failure) {
+            result() = *reading.failure;
+            return 0;
+        }
+        for (const UnreadPart& part : reading.roster.unread) unread.push_back(describe(part));
+        files.push_back({"cards.json", cards(reading.roster.characters)});
         return 1;
     }
-    Reading reading = readSheets(text);
-    if (reading.failure) {
-        result() = *reading.failure;
+    const std::optional<ExportFormat> format = exportFormatFromName(name);
+    if (!format) {
+        result() = "no format is called " + std::string(name);
         return 0;
     }
-    const Roster& roster = reading.roster;
-    for (const UnreadPart& part : roster.unread) unread.push_back(describe(part));
-    switch (static_cast<Export>(kind)) {
-        case Export::Markdown: files.push_back({"npcgen-sheets.md", toMarkdown(roster)}); break;
-        case Export::Json: files.push_back({"npcgen-characters.json", toJson(roster)}); break;
-        case Export::Actors: {
-            const std::vector<std::string> names = actorFileNames(roster.characters);
-            for (std::size_t i = 0; i < roster.characters.size(); ++i) {
-                files.push_back({names[i], foundryActor(roster.characters[i])});
-            }
-            break;
-        }
-        case Export::Cards: files.push_back({"cards.json", cards(roster.characters)}); break;
-        case Export::Sheets: break;
+    TextExport exported = exportFromText(text, *format);
+    if (exported.failure) {
+        result() = *exported.failure;
+        return 0;
     }
+    for (const UnreadPart& part : exported.unread) unread.push_back(describe(part));
+    files = std::move(exported.files);
     return 1;
 }
 
@@ -164,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_file(int index) { result() = files.at(static_ca
 
 // Frees the files once the page has them.
 EMSCRIPTEN_KEEPALIVE void npcgen_export_done() {
-    std::vector<File>().swap(files);
+    std::vector<ExportedFile>().swap(files);
     std::vector<std::string>().swap(unread);
 }
 

@@ -118,13 +118,18 @@
         module._npcgen_release();
         return facts;
       },
-      // Exports of a text, read as sheets. kind: 'sheets', 'markdown', 'json'
-      // or 'actors'. Gives {unread: [descriptions], files: [{name, bytes}]}
-      // or {failure}.
-      exportText(text, kind) {
-        const kinds = { sheets: 0, markdown: 1, json: 2, actors: 3, cards: 4 };
+      // Whether an undo history that can undo `steps` steps and holds
+      // `bytes` of text must drop its oldest step (the window's budget).
+      undoOverBudget(steps, bytes) {
+        return module._npcgen_undo_over_budget(steps, bytes) === 1;
+      },
+      // A text exported through the core's export service. format: the name
+      // of one of texts().formats, or 'cards' for the stat cards' facts.
+      // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
+      exportText(text, format) {
         put(0, text);
-        const status = module._npcgen_export(kinds[kind]);
+        put(1, format);
+        const status = module._npcgen_export();
         if (status === 0) {
           const failure = result();
           module._npcgen_release();

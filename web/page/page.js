@@ -71,7 +71,6 @@ function wasmBytes() {
 // there is none ('nothing', 'added', 'edited', 'cards').
 let texts;
 let ends;
-let undoBudget;
 let cast = { items: [], run: null, why: 'nothing' };
 const past = [];
 const future = [];
@@ -87,18 +86,15 @@ function castSize(state) {
   return size;
 }
 
-// The window's undo budget: its number of steps, or its bytes of text,
-// whichever is less, but always the last step.
-function trimHistory() {
-  while (past.length > undoBudget.steps) past.shift();
+// The window's undo budget, from the core: the oldest steps go while the
+// history is over it (its text counted as UTF-16, as the window counts it).
+async function trimHistory() {
   let bytes = castSize(cast) * 2;
-  for (let i = past.length - 1; i >= 0; --i) {
-    bytes += castSize(past[i]) * 2;
-    if (bytes > undoBudget.bytes && i < past.length - 1) {
-      past.splice(0, i + 1);
-      break;
-    }
+  for (const state of past) bytes += castSize(state) * 2;
+  while (past.length > 0 && await core.undoOverBudget(past.length, bytes)) {
+    bytes -= castSize(past.shift()) * 2;
   }
+  updateCommands();
 }
 
 // A step that replaces the cast; `notice` offers its undo for a moment.
@@ -344,7 +340,7 @@ async function makeRun(seed, countText, chosen, onSheets) {
   const result = await core.run(seed, countText, chosen, ({ sheets, left, cards }) => {
     made += sheets.length;
     if (cards) sheets.forEach((sheet, i) => factsCache.set(sheet, cards[i]));
-    if (left > 0 || !progress.hidden) {
+    if (made + left >= texts.largeRun) {
       progress.hidden = false;
       progress.max = made + left;
       progress.value = made;
@@ -553,7 +549,7 @@ function cardCommands(index, item, name) {
   }
   add('Remove', `Remove ${name}`, () => removeItem(index), { disabled: busy });
   add('Copy', `Copy the sheet of ${name}`, () => copyText(item.sheet !== undefined ? item.sheet : item.note, name));
-  if (item.sheet !== undefined) add('Download actor', `Download ${name} as a Foundry actor`, () => downloadActor(item));
+  if (item.sheet !== undefined) add('Download actor', `Download actor of ${name}`, () => downloadActor(item));
   return bar;
 }
 
@@ -741,7 +737,7 @@ function makeEditor(text) {
       drawSelection(),
       keymap.of([...defaultKeymap, ...historyKeymap]),
       EditorView.lineWrapping,
-      EditorView.contentAttributes.of({ 'aria-label': 'Character sheets', 'aria-multiline': 'true' }),
+      EditorView.contentAttributes.of({ 'aria-label': 'Character sheets', 'aria-multiline': 'true', tabindex: '0' }),
       EditorView.updateListener.of((update) => {
         if (update.docChanged) {
           editorChanged = true;
@@ -894,20 +890,23 @@ function message(text, lines, goOn) {
 
 // ---- Leaving the page: downloads, copies, print -----------------------------------------
 
-const saveKinds = [
-  { kind: 'sheets', caption: 'Sheet text (.txt)' },
-  { kind: 'markdown', caption: 'Markdown (.md)' },
-  { kind: 'json', caption: 'JSON (.json)' },
-  { kind: 'actors', caption: 'Foundry actors (.zip)' },
-  { kind: 'cards', caption: 'Print cards\u2026' },
-];
+// The core's formats (a format of a file per character downloads as a
+// zip), then the print cards.
+function saveKinds() {
+  const kinds = texts.formats.map((format) => ({
+    kind: format.name,
+    caption: format.caption + ' (' + (format.filePerCharacter ? '.zip' : format.extension) + ')',
+  }));
+  kinds.push({ kind: 'cards', caption: 'Print cards\u2026' });
+  return kinds;
+}
 
 function buildSaveMenu(parent) {
   const holder = element('div', { class: 'menu-holder' });
   buttons.saveAs.replaceWith(holder);
   holder.append(buttons.saveAs);
   const menu = element('div', { id: 'save-menu', role: 'menu', 'aria-label': 'Save as', hidden: true });
-  for (const { kind, caption } of saveKinds) {
+  for (const { kind, caption } of saveKinds()) {
     const item = element('button', { type: 'button', role: 'menuitem', tabindex: '-1', 'data-save': kind }, caption);
     item.addEventListener('click', () => {
       closeSaveMenu(true);
@@ -967,11 +966,6 @@ function download(name, bytes, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-const fileTypes = {
-  sheets: 'text/plain;charset=utf-8', markdown: 'text/markdown;charset=utf-8',
-  json: 'application/json', actors: 'application/zip',
-};
-
 async function currentText() {
   if (editorDirty()) return editor.state.doc.toString();
   return castText(cast.items);
@@ -983,36 +977,39 @@ async function save(kind) {
     window.print();
     return;
   }
+  const format = texts.formats.find((known) => known.name === kind);
   const exported = await core.exportText(await currentText(), kind);
   if (exported.failure !== undefined) {
     await message(exported.failure);
     return;
   }
   if (exported.unread.length > 0) {
-    const goOn = await message(
-      'Some of the text cannot be read as character sheets. These parts are left out' +
-      (kind === 'markdown' ? ' (the Markdown keeps them as they are):' : ':'),
-      exported.unread, 'Save the rest');
+    const goOn = await message(format.keepsUnreadParts
+      ? 'Some of the text cannot be read as character sheets. The file keeps these parts as they are, '
+        + 'marked as not read:'
+      : 'Some of the text cannot be read as character sheets. These parts are left out:',
+    exported.unread, format.keepsUnreadParts ? 'Save' : 'Save the rest');
     if (!goOn) return;
   }
-  if (kind === 'actors') {
+  if (format.filePerCharacter) {
     const entries = {};
     for (const file of exported.files) entries[file.name] = file.bytes;
-    download('npcgen-actors.zip', fflate.zipSync(entries, { level: 6 }), fileTypes.actors);
+    download('npcgen-actors.zip', fflate.zipSync(entries, { level: 6 }), 'application/zip');
     return;
   }
-  const file = exported.files[0];
-  download(file.name, file.bytes, fileTypes[kind]);
+  const [file] = exported.files;
+  download(file.name, file.bytes, format.mediaType);
 }
 
 async function downloadActor(item) {
-  const exported = await core.exportText(castText([item]), 'actors');
+  const perCharacter = texts.formats.find((format) => format.filePerCharacter);
+  const exported = await core.exportText(castText([item]), perCharacter.name);
   if (exported.failure !== undefined || exported.files.length !== 1) {
     await message(exported.failure || 'This card cannot be written as an actor.');
     return;
   }
   const [file] = exported.files;
-  download(file.name, file.bytes, 'application/json');
+  download(file.name, file.bytes, perCharacter.mediaType);
 }
 
 async function copyText(text, name) {
@@ -1131,7 +1128,7 @@ async function copyLink() {
 byId('link-close').addEventListener('click', () => { byId('link-note').hidden = true; });
 byId('link-download').addEventListener('click', () => {
   byId('link-note').hidden = true;
-  save('sheets');
+  save(texts.formats[0].name);
 });
 
 // The run the page's address names: its options set and the run made
@@ -1319,7 +1316,6 @@ async function start() {
   crypto.getRandomValues(entropy);
   const wasm = wasmBytes();
   ({ texts, ends } = await core.start(wasm, entropy[0], entropy[1]));
-  undoBudget = texts.undoBudget || { steps: 10, bytes: 64 * 1024 * 1024 };
   buildControls();
   byId('empty').textContent = `No characters yet: choose the options and press \u201c${texts.generate}\u201d.`;
   layoutChanged();

@@ -26,7 +26,8 @@ const calls = {
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
   cards: (sheets) => core.cards(sheets),
-  exportText: (text, kind) => core.exportText(text, kind),
+  exportText: (text, format) => core.exportText(text, format),
+  undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
   // A run: seed null picks one. Sends its sheets step by step; gives
   // {seed, count} or {refusal}.
   async run(id, seed, countText, controls) {

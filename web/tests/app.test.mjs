@@ -142,7 +142,7 @@ describe('accessible', () => {
     await page.focus('[data-command="saveAs"]');
     await page.keyboard.press('Enter');
     const focused = () => page.evaluate(() => document.activeElement.dataset.save || document.activeElement.dataset.command);
-    assert.equal(await focused(), 'sheets');
+    assert.equal(await focused(), 'text');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     assert.equal(await focused(), 'json');

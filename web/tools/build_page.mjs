@@ -73,6 +73,7 @@ const script = bundle(join(page, 'page.js'));
 const fflate = readFileSync(join(dirname(require.resolve('fflate')), '..', 'umd', 'index.js'), 'utf8');
 const style = inside('style', readFileSync(join(page, 'page.css'), 'utf8') + '\n' + rootRules());
 const parts = {
+  ICON: dataUri(join(here, '..', '..', 'data', 'npcgen.svg'), 'image/svg+xml'),
   STYLE: style,
   WASM: readFileSync(args.wasm).toString('base64'),
   MODULE: inside('script', readFileSync(args.module, 'utf8')),
