@@ -1213,7 +1213,7 @@ function unpacked(saved) {
 function saveSoon() {
   if (!started || !storage) return;
   clearTimeout(saveTimer);
-  saveTimer = setTimeout(saveNow, 250);
+  saveTimer = setTimeout(saveNow, 150);
 }
 
 async function saveNow(force = false) {

@@ -20,9 +20,23 @@ let folder;
 before(async () => {
   ({ browser, close } = await startBrowser());
   folder = mkdtempSync(join(tmpdir(), 'npcgen-downloads-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
 });
+
+// A page in a browser context of its own (its own saved cast), whose
+// downloads go to the folder.
+async function open(options) {
+  const context = await browser.createBrowserContext();
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, eventsEnabled: true, browserContextId: context.id });
+  const page = await openPage(browser, { ...options, context });
+  const closePage = page.close.bind(page);
+  page.close = async () => {
+    await closePage();
+    await context.close();
+  };
+  return page;
+}
 after(async () => {
   if (close) await close();
   if (folder) rmSync(folder, { recursive: true, force: true });
@@ -48,14 +62,14 @@ const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => m
 
 describe('downloads of an unedited run', () => {
   test('sheet text is the text mode\'s bytes, CR LF', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     await save(page, 'text');
     assert.deepEqual(await waitForFile('npcgen-characters.txt'), printed(run));
     await page.close();
   });
 
   test('Markdown, JSON and Foundry actors hold every character', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     const characters = names(printed(run).toString('utf8'));
     assert.equal(characters.length, 3);
 
@@ -85,7 +99,7 @@ describe('downloads of an unedited run', () => {
 
 describe('a card', () => {
   test('"Download actor" gives the same actor file as the cast\'s actors', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     await page.waitForSelector('#card-list .card[data-index="1"]');
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
@@ -98,7 +112,7 @@ describe('a card', () => {
 
 describe('an edited text', () => {
   test('keeps its edits, and unreadable parts are named before going on', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     // A changed name is kept; a sheet cut short cannot be read.
     await page.click('[data-command="textView"]');
     await page.$eval('#text-view', (holder) => {
@@ -137,7 +151,7 @@ describe('an edited text', () => {
   });
 
   test('an empty text says why nothing can be saved', async () => {
-    const page = await openPage(browser);
+    const page = await open();
     await save(page, 'markdown');
     const shown = await page.$eval('#message', (dialog) => ({ open: dialog.open, text: dialog.textContent }));
     assert.equal(shown.open, true);
@@ -148,7 +162,7 @@ describe('an edited text', () => {
 
 describe('print', () => {
   test('one card per character, with the sheet\'s facts', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
     await save(page, 'cards');
     await page.waitForFunction(() => document.body.dataset.printed === 'yes');

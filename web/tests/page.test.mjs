@@ -329,10 +329,11 @@ describe('kept in the browser', () => {
     await page.click(control('rodian'));
     await make(page, '4');
     await page.click(cardButton(2, 'Keep'));
+    await page.waitForFunction(() => document.body.dataset.saved !== undefined);
+    const saved = await page.evaluate(() => document.body.dataset.saved);
     await clickAndDraw(page, cardButton(0, 'Re-roll'));
     const text = await castText(page);
-    await page.waitForFunction(() => document.body.dataset.saved !== undefined);
-    await new Promise((resolve) => setTimeout(resolve, 400));
+    await page.waitForFunction((before) => Number(document.body.dataset.saved) > Number(before), {}, saved);
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
     await drawn(page);
