@@ -1024,6 +1024,8 @@ async function copyText(text, name) {
 // Print: every card of the current cast, drawn for paper just before the
 // browser prints, whichever view is on screen.
 async function preparePrint() {
+  // Edits not yet read back are part of the cast to print.
+  if (editorDirty()) await readBackText();
   const items = cast.items;
   for (let i = 0; i < items.length && items.length <= kCacheSize; i += 500) await factsFor(items.slice(i, i + 500));
   drawPrint();
