@@ -1189,7 +1189,7 @@ function packed() {
     options[i] = index;
   });
   return {
-    texts: cast.items.map((item) => (item.sheet !== undefined ? item.sheet : item.note)).join('\u0000'),
+    texts: cast.items.map((item) => (item.sheet !== undefined ? item.sheet : item.note)),
     kinds: cast.items.map((item) => (item.sheet !== undefined ? 's' : 'n')).join(''),
     problems: cast.items.filter((item) => item.note !== undefined).map((item) => item.problem),
     kept: cast.items.flatMap((item, i) => (item.kept ? [i] : [])),
@@ -1201,7 +1201,7 @@ function packed() {
 }
 
 function unpacked(saved) {
-  const texts = saved.kinds.length === 0 ? [] : saved.texts.split('\u0000');
+  const texts = saved.texts;
   const kept = new Set(saved.kept);
   let note = 0;
   const items = texts.map((text, i) => {
@@ -1215,7 +1215,9 @@ function unpacked(saved) {
 function saveSoon() {
   if (!started || !storage) return;
   clearTimeout(saveTimer);
-  saveTimer = setTimeout(saveNow, 150);
+  // Soon, but when the page is idle: a large cast's copy for the worker is
+  // never made while cards are being drawn.
+  saveTimer = setTimeout(() => requestIdleCallback(() => saveNow(), { timeout: 2000 }), 200);
 }
 
 async function saveNow(force = false) {
