@@ -24,6 +24,7 @@
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
 #include "writing/sheet_text.h"
+#include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
 #include "web_buffers.h"
 

@@ -15,6 +15,7 @@
 #include "export/export_service.h"
 #include "reading/sheet_reader.h"
 #include "game/attribute.h"
+#include "writing/json_writer.h"
 #include "writing/sheet_text.h"
 #include "web_buffers.h"
 
@@ -50,57 +51,57 @@ std::string written(Write write) {
 // its attributes and skills with their dice codes, its equipment as the
 // sheet writes it, and the sheet's own closing lines (Force, points,
 // special abilities, move).
-void appendCard(std::string& out, const Character& character) {
-    out += "{\"name\":";
-    appendJson(out, character.name);
-    out += ",\"species\":";
-    appendJson(out, character.species.view());
-    out += ",\"type\":";
-    appendJson(out, character.className.view());
-    out += ",\"sex\":";
-    appendJson(out, character.sex.view());
-    out += ",\"attributes\":[";
+void writeCard(JsonWriter& json, const Character& character) {
+    json.beginObject();
+    json.member("name", character.name);
+    json.member("species", character.species.view());
+    json.member("type", character.className.view());
+    json.member("sex", character.sex.view());
+    json.key("attributes");
+    json.beginArray();
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        if (i > 0) out += ',';
-        out += "{\"name\":";
-        appendJson(out, AttributeTable[i].name);
-        out += ",\"dice\":";
-        appendJson(out, DiceCode(character.attributes[i]));
-        out += '}';
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("name", AttributeTable[i].name);
+        json.member("dice", DiceCode(character.attributes[i]));
+        json.endObject();
     }
-    out += "],\"skills\":[";
-    for (std::size_t i = 0; i < character.skills.size(); ++i) {
-        if (i > 0) out += ',';
-        out += "{\"name\":";
-        appendJson(out, character.skills[i].name.view());
-        out += ",\"dice\":";
-        appendJson(out, DiceCode(character.skills[i].pips));
-        out += '}';
+    json.endArray();
+    json.key("skills");
+    json.beginArray();
+    for (const Skill& skill : character.skills) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("name", skill.name.view());
+        json.member("dice", DiceCode(skill.pips));
+        json.endObject();
     }
-    out += "],\"equipment\":";
-    appendJson(out, written([&](SheetWriter& to) {
+    json.endArray();
+    json.member("equipment", written([&](SheetWriter& to) {
         writeEquipment(character.equipment, to);
         writeMoney(character, to);
     }));
-    out += ",\"lines\":[";
-    std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
-    for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
-        lines.push_back(std::move(line));
+    json.key("lines");
+    json.beginArray();
+    for (const std::string& line : linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }))) {
+        json.value(line);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJson(out, lines[i]);
+    for (const std::string& line :
+         linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
+        json.value(line);
     }
-    out += "]}";
+    json.endArray();
+    json.endObject();
 }
 
 std::string cards(std::span<const Character> characters) {
-    std::string out = "{\"characters\":[";
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (i > 0) out += ',';
-        appendCard(out, characters[i]);
-    }
-    out += "]}";
+    std::string out;
+    JsonWriter json(out);
+    // On one line: the page only parses it.
+    json.beginObject(JsonWriter::Layout::Inline);
+    json.key("characters");
+    json.beginArray();
+    for (const Character& character : characters) writeCard(json, character);
+    json.endArray();
+    json.endObject();
     return out;
 }
 

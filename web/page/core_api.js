@@ -40,9 +40,9 @@
         return result();
       },
       // One run. controls: {level, species, type} indices into the option
-      // lists, and the two boxes. Gives {made, text}, or {refusal} when the
-      // seed or the count text is refused. With addTo, the run is added
-      // after that text.
+      // lists, and the two boxes. Gives {made, text, added}, or {refusal}
+      // when the seed or the count text is refused. With addTo, the run is
+      // added after that text (added: unless the text is blank).
       generate(seed, countText, controls, addTo) {
         put(1, seed);
         if (!module._npcgen_use_seed()) return { refusal: result() };
@@ -53,8 +53,9 @@
           controls.mostlyHumans ? 1 : 0, controls.noShamansOrSavages ? 1 : 0, adding ? 1 : 0);
         if (!made) return { refusal: result() };
         const text = result();
+        const added = module._npcgen_run_was_added() === 1;
         module._npcgen_release();
-        return { made, text };
+        return { made, text, added };
       },
       // "+" (1) and "-" (-1): {text} to put in the box, or {refusal}.
       countStep(countText, step) {
@@ -65,6 +66,12 @@
       countIsOne(countText) {
         put(1, countText);
         return module._npcgen_count_is_one() === 1;
+      },
+      // Whether the count text makes a run large enough to show the wait
+      // indicator first, as the window shows its wait cursor.
+      countIsLarge(countText) {
+        put(1, countText);
+        return module._npcgen_count_is_large() === 1;
       },
       // The run an address names: pairs of [name, value] as the address
       // holds them. Gives {run: {count, level, species, type, mostlyHumans,

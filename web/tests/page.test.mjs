@@ -284,6 +284,23 @@ describe('runs', () => {
     await page.close();
   });
 
+  test('the history keeps the window\'s last ten steps', async () => {
+    const page = await fresh();
+    const runs = [];
+    for (let i = 0; i < 12; ++i) {
+      await clickAndDraw(page, generate);
+      runs.push(await cardNames(page));
+    }
+    for (let i = 10; i >= 1; --i) {
+      await clickAndDraw(page, commandButton('undo'));
+      assert.deepEqual(await cardNames(page), runs[i], `undo back to run ${i + 1}`);
+    }
+    // The window's budget: ten steps of small casts, no more.
+    assert.equal(await page.$eval(commandButton('undo'), (node) => node.disabled), true);
+    assert.deepEqual(await cardNames(page), runs[1]);
+    await page.close();
+  });
+
   test('Read me shows the read-me text', async () => {
     const page = await fresh();
     await page.click(commandButton('readMe'));
