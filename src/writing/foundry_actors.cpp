@@ -51,7 +51,7 @@ using Layout = JsonWriter::Layout;
 bool isMedicineSkill(std::string_view name) {
     for (const MedicinePackage& package : MedicinePackages) {
         for (const MedicineSkill& skill : package.skills) {
-            if (!skill.text.empty() && skillName(skill.text) == name) return true;
+            if (!skill.text.empty() && skill.text == name) return true;
         }
     }
     return false;
