@@ -30,6 +30,11 @@
 
 namespace npcgen::web {
 
+void appendJson(std::string& out, std::string_view text) {
+    JsonWriter json(out);
+    json.value(text);
+}
+
 namespace {
 
 template <class Write>
