@@ -336,11 +336,13 @@ function setBusy(on) {
 // Makes a run; its sheets come in steps, the first cards shown at once.
 async function makeRun(seed, countText, chosen, onSheets) {
   const progress = byId('progress');
+  // A run as large as the window shows its wait cursor for shows its progress.
+  const large = await core.countIsLarge(countText);
   let made = 0;
   const result = await core.run(seed, countText, chosen, ({ sheets, left, cards }) => {
     made += sheets.length;
     if (cards) sheets.forEach((sheet, i) => factsCache.set(sheet, cards[i]));
-    if (made + left >= texts.largeRun) {
+    if (large) {
       progress.hidden = false;
       progress.max = made + left;
       progress.value = made;

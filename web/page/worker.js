@@ -23,6 +23,7 @@ const calls = {
   pickSeed: () => core.pickSeed(),
   countStep: (countText, step) => core.countStep(countText, step),
   countIsOne: (countText) => core.countIsOne(countText),
+  countIsLarge: (countText) => core.countIsLarge(countText),
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
   cards: (sheets) => core.cards(sheets),

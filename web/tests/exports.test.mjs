@@ -98,14 +98,20 @@ describe('downloads of an unedited run', () => {
 });
 
 describe('a card', () => {
-  test('"Download actor" gives the same actor file as the cast\'s actors', async () => {
+  test('"Download actor" gives the card\'s character as the cast\'s actors give it', async () => {
     const page = await open({ search });
     await page.waitForSelector('#card-list .card[data-index="1"]');
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
     await page.click('#card-list .card[data-index="1"] button[aria-label^="Download "]');
+    // Alone, the actor has its own place and ids in its folder; the
+    // character is the same.
     const name = Object.keys(zip)[1];
-    assert.deepEqual(new Uint8Array(await waitForFile(name)), zip[name]);
+    const alone = JSON.parse((await waitForFile(name)).toString('utf8'));
+    const inCast = JSON.parse(strFromU8(zip[name]));
+    assert.equal(alone.name, inCast.name);
+    assert.deepEqual(alone.system, inCast.system);
+    assert.deepEqual(alone.items.map((item) => [item.name, item.type]), inCast.items.map((item) => [item.name, item.type]));
     await page.close();
   });
 });
