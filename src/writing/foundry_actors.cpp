@@ -14,7 +14,6 @@
 #include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
-#include "rules/skills.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_text.h"
 
@@ -51,7 +50,7 @@ using Layout = JsonWriter::Layout;
 bool isMedicineSkill(std::string_view name) {
     for (const MedicinePackage& package : MedicinePackages) {
         for (const MedicineSkill& skill : package.skills) {
-            if (!skill.text.empty() && skillName(skill.text) == name) return true;
+            if (!skill.text.empty() && skill.text == name) return true;
         }
     }
     return false;

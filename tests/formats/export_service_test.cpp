@@ -66,10 +66,16 @@ TEST(ExportService, FormatsAreFoundByNameAndByExtension) {
         SCOPED_TRACE(std::string(facts.name));
         EXPECT_EQ(exportFormatFromName(facts.name), facts.format);
         EXPECT_EQ(&exportFormatFacts(facts.format), &facts);
-        EXPECT_EQ(facts.extension.front(), '.');
         EXPECT_FALSE(facts.caption.empty());
+        // The module is a folder the user names: no extension of its own.
+        if (facts.format == ExportFormat::FoundryModule) {
+            EXPECT_TRUE(facts.extension.empty() && facts.mediaType.empty());
+            continue;
+        }
+        EXPECT_EQ(facts.extension.front(), '.');
         EXPECT_FALSE(facts.mediaType.empty());
     }
+    EXPECT_EQ(exportFormatFromFileName("my-cast"), std::nullopt);
     EXPECT_EQ(exportFormatFromName("yaml"), std::nullopt);
     EXPECT_EQ(exportFormatFromName("JSON"), std::nullopt);  // names are typed as listed
     EXPECT_EQ(exportFormatFromFileName("cast.MD"), ExportFormat::Markdown);
@@ -104,10 +110,11 @@ TEST(ExportService, FilesAreNamedByTheBaseNameOrAfterTheirCharacters) {
     EXPECT_EQ(exportRoster(roster, ExportFormat::Markdown, std::nullopt, "cast").at(0).name, "cast.md");
     const std::vector<ExportedFile> actors = exportRoster(roster, ExportFormat::FoundryActors);
     const std::vector<std::string> names = actorFileNames(roster.characters);
+    const std::vector<std::string> documents = foundryActorDocuments(roster.characters);
     ASSERT_EQ(actors.size(), roster.characters.size());
     for (std::size_t i = 0; i < actors.size(); ++i) {
         EXPECT_EQ(actors[i].name, names[i]);
-        EXPECT_EQ(actors[i].bytes, foundryActor(roster.characters[i]));
+        EXPECT_EQ(actors[i].bytes, documents[i]);
     }
 }
 
