@@ -442,10 +442,9 @@ std::string foundryActors(std::span<const Character> characters) {
     return out;
 }
 
-std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
+                             const std::function<void(FoundryPackEntry&&)>& put) {
     const CastIds ids(characters);
-    std::vector<FoundryPackEntry> entries;
-    entries.reserve(characters.size() * 24 + 1);
     FoundryPackEntry folder{"!folders!" + ids.folder(), {}};
     {
         JsonWriter json(folder.value);
@@ -466,15 +465,24 @@ std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> char
         stats(json);
         json.endObject();
     }
-    entries.push_back(std::move(folder));
+    put(std::move(folder));
+    std::vector<FoundryPackEntry> items;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         FoundryPackEntry entry{"!actors!" + ids.actor(i), {}};
-        const std::size_t at = entries.size();
-        entries.push_back({});
+        items.clear();
         JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, &entries);
-        entries[at] = std::move(entry);
+        actor(json, characters[i], ids, i, &items);
+        put(std::move(entry));
+        for (FoundryPackEntry& item : items) put(std::move(item));
     }
+}
+
+std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+    std::vector<FoundryPackEntry> entries;
+    entries.reserve(characters.size() * 24 + 1);
+    forEachFoundryPackEntry(characters, folderName, [&entries](FoundryPackEntry&& entry) {
+        entries.push_back(std::move(entry));
+    });
     return entries;
 }
 
