@@ -37,6 +37,28 @@ void expectLineEnds(const std::string& text, LineEnds ends) {
     EXPECT_GT(breaks, 0U);
 }
 
+TEST(LineEnds, EveryLineBreakBecomesTheOneAskedForAndNothingElseChanges) {
+    const struct {
+        std::string text, crlf, lf;
+    } cases[] = {
+        {"", "", ""},
+        {"no break", "no break", "no break"},
+        {"\n", "\r\n", "\n"},
+        {"\r\n\r\n", "\r\n\r\n", "\n\n"},
+        {"a\r\nb\nc", "a\r\nb\r\nc", "a\nb\nc"},
+        {"\nstarts and ends\r\n", "\r\nstarts and ends\r\n", "\nstarts and ends\n"},
+        // A lone CR is no line end of ours: it stays, as any other byte.
+        {"a\rb\r", "a\rb\r", "a\rb\r"},
+        {"a\r\r\nb", "a\r\r\nb", "a\r\nb"},
+        {"Twi\xC2\xB4lek\n\n", "Twi\xC2\xB4lek\r\n\r\n", "Twi\xC2\xB4lek\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(withLineEnds(c.text, LineEnds::CrLf), c.crlf);
+        EXPECT_EQ(withLineEnds(c.text, LineEnds::Lf), c.lf);
+    }
+}
+
 TEST(ExportService, EachFormatIsWrittenWithTheLineEndsOfItsRow) {
     const Roster roster = readSheets(seededRun(4, 3)).roster;
     const struct {
