@@ -12,6 +12,8 @@
 namespace npcgen {
 namespace {
 
+using enum Attribute;
+
 using testing::draw;
 using testing::ScriptedRandom;
 using testing::Step;

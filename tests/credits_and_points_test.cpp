@@ -4,13 +4,13 @@
 
 #include "rules/credits_and_points.h"
 #include "writing/sheet_text.h"
-#include "support/closing_record.h"
+#include "support/record_after_skills.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {
 namespace {
 
-using testing::closingRecord;
+using testing::recordAfterSkills;
 using testing::draw;
 using testing::ScriptedRandom;
 using C = CharacterClass;
@@ -57,7 +57,7 @@ TEST(CreditsAndPoints, CloseTheEquipmentLineAndWriteThePointLines) {
     };
     for (const PointsCase& c : cases) {
         SCOPED_TRACE(std::string(classText(c.characterClass)) + " level " + std::to_string(c.level));
-        NpcRecord record = closingRecord(c.characterClass, Species::Human, c.level, 5);
+        NpcRecord record = recordAfterSkills(c.characterClass, Species::Human, c.level, 5);
         const auto sensitivity = draw(1, 10, c.sensitivity);
         const auto forcePoints = draw(1, 2, c.forcePoints);
         const auto characterPoints = draw(0, 2, c.characterPoints);

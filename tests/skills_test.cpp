@@ -22,11 +22,14 @@
 namespace npcgen {
 namespace {
 
+using enum Attribute;
+using enum SkillGroup;
+
 using testing::draw;
 using testing::ScriptedRandom;
 using testing::Step;
 
-// What every skills block starts with: the end of the attribute line, an
+// What every skills line starts with: the end of the attribute line, an
 // empty line and the header.
 constexpr std::string_view kOpening = "\r\n\r\nSKILLS:";
 
@@ -53,7 +56,7 @@ NpcRecord character(std::string_view className, int level, Pips pips = {},
     return record;
 }
 
-// The class's weights, as the skills block would set them, for the tests that
+// The class's weights, as the skills rule would set them, for the tests that
 // call one part of the block on its own.
 void giveClassWeights(NpcRecord& record) {
     for (const ClassSkillWeightRow& row : ClassSkillWeights) {
@@ -449,7 +452,9 @@ TEST(SkillsBlock, SeededCharactersKeepTheirRollsInRange) {
 
 // Texts stand between dice codes with no other separator, so every one of
 // them must carry exactly one blank at each end.
-TEST(SkillTables, EveryTextHasOneBlankAtEachEnd) {
+// The tables hold the game's bare names; the sheet writer puts the blanks
+// between them.
+TEST(SkillTables, EveryTextIsABareName) {
     std::vector<std::string_view> texts{kFirstAidText};
     for (const SkillPackage& package : SkillPackages) {
         for (const PackageSkill& skill : package.skills) {
@@ -466,11 +471,9 @@ TEST(SkillTables, EveryTextHasOneBlankAtEachEnd) {
 
     for (std::string_view text : texts) {
         SCOPED_TRACE(::testing::Message() << '"' << text << '"');
-        ASSERT_GE(text.size(), 3U);
-        EXPECT_EQ(text.front(), ' ');
-        EXPECT_EQ(text.back(), ' ');
-        EXPECT_NE(text[1], ' ');
-        EXPECT_NE(text[text.size() - 2], ' ');
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.front(), ' ');
+        EXPECT_NE(text.back(), ' ');
     }
 }
 

@@ -8,7 +8,7 @@
 namespace npcgen {
 namespace {
 
-std::string closingLines(Species species, int move, int credits) {
+std::string abilitiesAndMoveLines(Species species, int move, int credits) {
     NpcRecord record;
     record.species = species;
     record.move = static_cast<std::int16_t>(move);
@@ -50,7 +50,7 @@ TEST(SpecialAbilitiesAndMove, WaterSpeciesAndThoseWithoutALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(speciesText(c.species)) + ", credits " + std::to_string(c.credits));
-        EXPECT_EQ(closingLines(c.species, c.move, c.credits), c.text);
+        EXPECT_EQ(abilitiesAndMoveLines(c.species, c.move, c.credits), c.text);
     }
 }
 
@@ -58,7 +58,7 @@ TEST(SpecialAbilitiesAndMove, EveryOtherSpeciesHasOneLineBeforeTheMove) {
     for (Species species : {Species::MonCalamari, Species::Sullustan, Species::Wookiee, Species::Barabel,
                             Species::Verpine, Species::Bith, Species::Givin, Species::Gran, Species::Weequay}) {
         SCOPED_TRACE(speciesText(species));
-        const std::string text = closingLines(species, 5, 20);
+        const std::string text = abilitiesAndMoveLines(species, 5, 20);
         ASSERT_EQ(text.rfind("\r\nSPECIAL ABILITIES: ", 0), 0U);
         const std::size_t moveLine = text.find("\r\n", 2);
         EXPECT_EQ(text.substr(moveLine), "\r\nMOVE: 5");
@@ -66,17 +66,17 @@ TEST(SpecialAbilitiesAndMove, EveryOtherSpeciesHasOneLineBeforeTheMove) {
 }
 
 TEST(SpecialAbilitiesAndMove, LongLinesStayWhole) {
-    const std::string givin = closingLines(Species::Givin, 10, 20);
+    const std::string givin = abilitiesAndMoveLines(Species::Givin, 10, 20);
     const std::string line = givin.substr(2, givin.find("\r\n", 2) - 2);
     EXPECT_EQ(line.size(), 641U);
     EXPECT_NE(line.find("Vacuum protection:  Every Givin"), std::string::npos);
     EXPECT_TRUE(line.ends_with("over a 24 hour period to remain healthy."));
 
-    const std::string wookiee = closingLines(Species::Wookiee, 11, 20);
+    const std::string wookiee = abilitiesAndMoveLines(Species::Wookiee, 11, 20);
     EXPECT_EQ(wookiee,
               "\r\nSPECIAL ABILITIES: Berserker rage: +2D to damage when brawling, -2D to non-strength attributes and "
               "skills (see Valdoran 2ed. R&E page 218). Climbing claws: +2D to climbing\r\nMOVE: 11");
-    const std::string barabel = closingLines(Species::Barabel, 8, 20);
+    const std::string barabel = abilitiesAndMoveLines(Species::Barabel, 8, 20);
     EXPECT_NE(barabel.find("Radiation resistence: +2D"), std::string::npos);
 }
 

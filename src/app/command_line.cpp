@@ -16,6 +16,7 @@
 #include "frontend/option_names.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "writing/foundry_module.h"
 #include "writing/line_ends.h"
 #include "writing/run_text.h"
 
@@ -89,10 +90,23 @@ void showSpot(std::ostream& err, const std::vector<std::string_view>& lines, con
 class Output {
 public:
     Output(ExportFormat format, LineEnds lineEnds, std::string path, bool overwrite)
-        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {}
+        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {
+        if (format_ != ExportFormat::FoundryModule) return;
+        if (path_.empty()) throw BadInput{"--format foundry-module writes a module folder: give it with --output DIR"};
+        std::filesystem::path place = path_.lexically_normal();
+        if (place.filename().empty()) place = place.parent_path();
+        if (auto problem = foundryModuleIdProblem(place.filename().string())) {
+            throw BadInput{"--output " + inQuotes(path_.string()) + ": " + *problem};
+        }
+    }
 
     // Writes the roster; throws FileTrouble when a file cannot be written.
-    void write(const Roster& roster, std::ostream& out) const {
+    // `castName` names a module's pack folder.
+    void write(const Roster& roster, std::ostream& out, const std::string& castName) const {
+        if (format_ == ExportFormat::FoundryModule) {
+            if (auto problem = writeFoundryModule(roster, path_, castName, overwrite_)) throw FileTrouble{*problem};
+            return;
+        }
         if (exportFormatFacts(format_).filePerCharacter && !path_.empty()) {
             writeFolderOfFiles(roster);
             return;
@@ -170,7 +184,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
     auto* formatOption = app.add_option("-f,--format", format,
-                                        "text (default), json, markdown or foundry (Foundry VTT actors)")
+                                        "text (default), json, markdown, foundry (Foundry VTT actors) or foundry-module (a "
+                                        "Foundry VTT module holding the cast in a compendium pack)")
                              ->type_name("FORMAT");
     auto* inputOption = app.add_option("-i,--input", input,
                                        "Read sheets, or npcgen's JSON, from FILE (- for standard input) "
@@ -178,7 +193,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("FILE");
     auto* outputOption = app.add_option("-o,--output", output,
                                         "Write to PATH instead of standard output; for foundry, a folder "
-                                        "of one file per character")
+                                        "of one file per character; for foundry-module, the module's folder")
                              ->type_name("PATH");
     auto* forceOption = app.add_flag("--force", force, "Overwrite files that exist");
     auto* lineEndsOption = app.add_option("--line-ends", lineEnds,
@@ -260,8 +275,14 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         return kExitBadInput;
     }
 
+    std::string castName;
+    if (reading) {
+        castName = input == "-" ? std::string("standard input") : std::filesystem::path(input).stem().string();
+    } else {
+        castName = seedOption->count() > 0 ? "run of seed " + seed : std::string("run");
+    }
     try {
-        writer->write(roster, out);
+        writer->write(roster, out, castName);
     } catch (const FileTrouble& trouble) {
         err << "npcgen: " << trouble.message << '\n';
         return kExitFileError;

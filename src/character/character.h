@@ -45,7 +45,7 @@ struct Skill {
     // The rating in pips; the sheet shows its dice code.
     int pips = 0;
     // The attribute a skill of the game is rated on; none for the skills
-    // rated without one (" Sense ", " (A) Medicine ", ...) and for skills the
+    // rated without one ("Sense", "(A) Medicine", ...) and for skills the
     // game does not know.
     std::optional<Attribute> attribute;
 

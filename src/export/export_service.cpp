@@ -16,12 +16,14 @@ namespace {
 // The formats, one row each, in the order users are offered them. Sheet
 // text and Markdown are documents for people and keep the sheet's CR LF;
 // JSON and the actors are data for programs and end lines with LF.
-constexpr std::array<ExportFormatFacts, 4> kFormats{{
+constexpr std::array<ExportFormatFacts, 5> kFormats{{
     // format                     name        caption           extension  media type                     line ends       file per character  keeps unread parts
     {ExportFormat::SheetText,     "text",     "Sheet text",     ".txt",    "text/plain;charset=utf-8",    LineEnds::CrLf, false,              true},
     {ExportFormat::Markdown,      "markdown", "Markdown",       ".md",     "text/markdown;charset=utf-8", LineEnds::CrLf, false,              true},
     {ExportFormat::Json,          "json",     "JSON",           ".json",   "application/json",            LineEnds::Lf,   false,              true},
     {ExportFormat::FoundryActors, "foundry",  "Foundry actors", ".json",   "application/json",            LineEnds::Lf,   true,               false},
+    // A folder the user names, holding a database: writeFoundryModule.
+    {ExportFormat::FoundryModule, "foundry-module", "Foundry module", "", "",                          LineEnds::Lf,   false,              false},
 }};
 
 }  // namespace
@@ -45,7 +47,9 @@ std::optional<ExportFormat> exportFormatFromName(std::string_view name) {
 std::optional<ExportFormat> exportFormatFromFileName(std::string_view fileName) {
     // Single-file formats only: an actor is JSON of another kind.
     for (const ExportFormatFacts& facts : kFormats) {
-        if (!facts.filePerCharacter && endsWithIgnoringCase(fileName, facts.extension)) return facts.format;
+        if (!facts.filePerCharacter && !facts.extension.empty() && endsWithIgnoringCase(fileName, facts.extension)) {
+            return facts.format;
+        }
     }
     return std::nullopt;
 }
@@ -55,7 +59,8 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
     switch (format) {
         case ExportFormat::Json: return toJson(roster);
         case ExportFormat::Markdown: return withLineEnds(toMarkdown(roster), ends);
-        case ExportFormat::FoundryActors: return foundryActors(roster.characters);
+        case ExportFormat::FoundryActors:
+        case ExportFormat::FoundryModule: return foundryActors(roster.characters);
         case ExportFormat::SheetText: break;
     }
     std::string text = sheetText(roster.characters);
@@ -65,12 +70,11 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
 std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds,
                                        std::string_view baseName) {
     std::vector<ExportedFile> files;
-    if (exportFormatFacts(format).filePerCharacter) {
+    if (format == ExportFormat::FoundryActors || format == ExportFormat::FoundryModule) {
         const std::vector<std::string> names = actorFileNames(roster.characters);
+        std::vector<std::string> actors = foundryActorDocuments(roster.characters);
         files.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            files.push_back({names[i], foundryActor(roster.characters[i])});
-        }
+        for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], std::move(actors[i])});
         return files;
     }
     files.push_back({std::string(baseName) + std::string(exportFormatFacts(format).extension),

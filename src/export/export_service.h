@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@ enum class ExportFormat {
     Json,           // npcgen's JSON
     Markdown,       // a section per character
     FoundryActors,  // one Foundry VTT actor file per character
+    FoundryModule,  // a Foundry VTT module folder: the cast in one compendium pack (writeFoundryModule)
 };
 
 // One file an export makes: its name (a bare file name, no folder) and its
@@ -62,12 +64,14 @@ inline constexpr std::string_view kExportBaseName = "npcgen-characters";
 // where the format has lines to end (sheet text, Markdown). `baseName`
 // names a single file ("npcgen-characters" gives "npcgen-characters.json");
 // per-character files are named after their characters.
+// A module is a folder holding a database, written by writeFoundryModule;
+// for FoundryModule, exportRoster gives its actors as FoundryActors does.
 std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format,
                                        std::optional<LineEnds> lineEnds = std::nullopt,
                                        std::string_view baseName = kExportBaseName);
 
-// The bytes of a single-file format (everything but FoundryActors, whose
-// files are all its actors as one JSON array here).
+// The bytes of a single-file format (everything but FoundryActors and
+// FoundryModule, whose files are all its actors as one JSON array here).
 std::string exportText(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt);
 
 // What a text that a front end holds (a run, edited by hand or not) comes
@@ -87,5 +91,16 @@ struct TextExport {
 // from the sheets read from the text.
 TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt,
                           std::string_view baseName = kExportBaseName);
+
+// Writes the roster's characters as a Foundry VTT module at `folder`: its
+// module.json and one Actor compendium pack (a LevelDB database) holding
+// every character inside a pack folder named `castName`. The module is made
+// in a new folder beside `folder` and renamed into place, so nothing half
+// written is ever left there. `folder` may be missing or empty; a folder
+// with anything in it is replaced only when `overwrite`, a file never. The
+// folder's name is the module's id (see foundryModuleIdProblem). Returns a
+// message for the user when it fails. Native builds only.
+std::optional<std::string> writeFoundryModule(const Roster& roster, const std::filesystem::path& folder,
+                                              std::string_view castName, bool overwrite);
 
 }  // namespace npcgen

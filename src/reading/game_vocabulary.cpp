@@ -45,8 +45,7 @@ constexpr std::size_t kSkillSlots = 256;
 // the same attribute.
 constexpr ConstantList<KnownSkill, kSkillSlots / 2> skillVocabulary() {
     ConstantList<KnownSkill, kSkillSlots / 2> skills;
-    auto add = [&skills](std::string_view tableText, std::optional<Attribute> attribute) {
-        const std::string_view name = skillName(tableText);
+    auto add = [&skills](std::string_view name, std::optional<Attribute> attribute) {
         for (const KnownSkill& known : skills) {
             if (known.name != name) continue;
             if (known.attribute != attribute) throw "a skill name goes with two attributes";
@@ -197,7 +196,7 @@ std::optional<std::string_view> knownSex(std::string_view text) { return findTex
 
 std::optional<std::string_view> knownSpecialAbilities(std::string_view text) {
     for (const SpecialAbilityRow& row : SpecialAbilityTexts) {
-        if (specialAbilitiesOf(row.text) == text) return specialAbilitiesOf(row.text);
+        if (row.text == text) return row.text;
     }
     return std::nullopt;
 }

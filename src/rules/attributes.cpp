@@ -28,6 +28,7 @@ void generateAttributes(NpcRecord& record, RandomSource& random) {
 
     if (record.experienceLevel >= 5) {
         // The heroes' raise goes in its own order, not the sheet order.
+        using enum Attribute;
         for (Attribute attribute : {Dexterity, Knowledge, Perception, Strength, Mechanical, Technical}) {
             std::int16_t& pips = record.pips(attribute);
             if (pips <= 6) pips += RollRange(random, 0, 3);

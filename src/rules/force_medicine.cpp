@@ -30,7 +30,8 @@ void addForceSkills(const NpcRecord& record, RandomSource& random, Character& ch
 
 void addMedicineSkills(NpcRecord& record, RandomSource& random, Character& character) {
     const int level = record.experienceLevel;
-    addSkill(character, kFirstAidText, level + record.pips(Technical) + kFirstAidBonus, Technical);
+    addSkill(character, kFirstAidText, level + record.pips(Attribute::Technical) + kFirstAidBonus,
+             Attribute::Technical);
 
     std::int16_t roll = RollRange(random, 1, static_cast<int>(MedicinePackages.size()));
     if (level <= kLastGeneralistLevel) roll = 1;

@@ -12,7 +12,7 @@ void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& charact
         // Only the outdoor skills, 7 to 10.
         case classFromText("savage"):
         case classFromText("shaman"): roll = RollRange(random, 7, 10); break;
-        // Never " Gambling " nor the layman's " First aid ".
+        // Never "Gambling" nor the layman's "First aid".
         case classFromText("doctor"): roll = RollRange(random, 3, 10); break;
         default: break;
     }
@@ -23,7 +23,7 @@ void addGeneralSkill(NpcRecord& record, RandomSource& random, Character& charact
     const GeneralSkill& skill = GeneralSkills[entry - 1];
     const bool gamblersGambling = entry == 1 && record.characterClass == classFromText("gambler");
     const int pips = gamblersGambling
-                         ? level + record.pips(Perception) + kGamblerGamblingBonus
+                         ? level + record.pips(Attribute::Perception) + kGamblerGamblingBonus
                          : 2 * level + record.pips(skill.attribute);
     addSkill(character, skill.text, pips, skill.attribute);
 }

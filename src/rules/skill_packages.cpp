@@ -20,7 +20,7 @@ static_assert(packagesInGroupAndRollOrder(), "SkillPackages must list groups in 
 bool conditionMet(SkillCondition condition, const NpcRecord& record) {
     switch (condition) {
         case SkillCondition::NotScout: return record.characterClass != classFromText("scout");
-        case SkillCondition::NoUnderworld: return record.weight(Underworld) == 0;
+        case SkillCondition::NoUnderworld: return record.weight(SkillGroup::Underworld) == 0;
         case SkillCondition::Always: break;
     }
     return true;

@@ -37,22 +37,13 @@ inline constexpr std::array<ClassSkillWeightRow, kClassCount> ClassSkillWeights{
     {"doctor",              {0,          0,     0,         0,       0,     2,    0,         0,    4}},
 }};
 
-// A skill's name: its text in the tables without the one blank at each end
-// that separates skills on the sheet (" Grenade " is "Grenade").
-constexpr std::string_view skillName(std::string_view tableText) {
-    if (!tableText.empty() && tableText.front() == ' ') tableText.remove_prefix(1);
-    if (!tableText.empty() && tableText.back() == ' ') tableText.remove_suffix(1);
-    return tableText;
+// Adds a skill, named as the tables name it, with its rating in pips and
+// the attribute it is rated on (none for a skill rated without one).
+inline void addSkill(Character& character, std::string_view name, int pips, std::optional<Attribute> attribute) {
+    character.skills.push_back({SheetText::game(name), pips, attribute});
 }
 
-// Adds a skill, named by its text in the tables, with its rating in pips
-// and the attribute it is rated on (none for a skill rated without one).
-inline void addSkill(Character& character, std::string_view tableText, int pips,
-                     std::optional<Attribute> attribute) {
-    character.skills.push_back({SheetText::game(skillName(tableText)), pips, attribute});
-}
-
-// The skills block: sets the group weights from the class, adds a package
+// The skills: sets the group weights from the class, adds a package
 // (or the Force and Medicine sets) for every group with a weight, then the
 // general skill. Keeps the package rolls and the general roll in the record
 // for the equipment.

@@ -44,7 +44,7 @@ void addSpecialAbilitiesAndMove(const NpcRecord& record, Character& character) {
     for (std::size_t i = span.begin; i < span.end; ++i) {
         const SpecialAbilityRow& row = SpecialAbilityTexts[i];
         if (holds(row.condition, record.credits)) {
-            character.specialAbilities = SheetText::game(specialAbilitiesOf(row.text));
+            character.specialAbilities = SheetText::game(row.text);
         }
     }
 

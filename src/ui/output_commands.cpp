@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "export/export_service.h"
+#include "writing/foundry_module.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"
@@ -111,6 +114,17 @@ QString askFolderWithDialog(QWidget* parent, const QString& proposal) {
                                              proposal);
 }
 
+QString askModuleFolderWithDialog(QWidget* parent, const QString& proposal) {
+    QFileDialog dialog(parent, QStringLiteral("Export Foundry module: name the module's folder"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, knowing what is there
+    dialog.setDirectory(QFileInfo(proposal).absolutePath());
+    dialog.selectFile(QFileInfo(proposal).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
 ExistingFiles askExistingWithMessageBox(QWidget* parent, int existing, int total, const QString& folder) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Export for Foundry VTT"),
                     QStringLiteral("%1 of the %2 actor files are already in %3.")
@@ -188,6 +202,7 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
     dialogs_.askSaveAs = askSaveAsWithDialog;
     dialogs_.askPdfPath = askPdfPathWithDialog;
     dialogs_.askFolder = askFolderWithDialog;
+    dialogs_.askModuleFolder = askModuleFolderWithDialog;
     dialogs_.askExisting = askExistingWithMessageBox;
     dialogs_.askContinue = askContinueWithDialog;
     dialogs_.preview = previewWithDialog;
@@ -219,6 +234,8 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
         ->setObjectName(QStringLiteral("saveAs"));
     addAction(QStringLiteral("Export for Foundry VTT..."), {}, &OutputCommands::exportForFoundry)
         ->setObjectName(QStringLiteral("exportForFoundry"));
+    addAction(QStringLiteral("Export Foundry module..."), {}, &OutputCommands::exportFoundryModule)
+        ->setObjectName(QStringLiteral("exportFoundryModule"));
     addAction(QStringLiteral("Print..."), {QKeySequence(Qt::CTRL | Qt::Key_P)}, &OutputCommands::print)
         ->setObjectName(QStringLiteral("print"));
     addAction(QStringLiteral("Export PDF..."), {}, &OutputCommands::exportPdf)->setObjectName(QStringLiteral("exportPdf"));
@@ -358,6 +375,39 @@ void OutputCommands::exportForFoundry() {
     } else {
         dialogs_.tell(&window_, title, report);
     }
+}
+
+void OutputCommands::exportFoundryModule() {
+    const QString title = QStringLiteral("Export Foundry module");
+    const std::optional<Roster> roster = readSheetsForCommand(title);
+    if (!roster) return;
+    const QString path = dialogs_.askModuleFolder(&window_, QDir(lastFolder_).filePath(QStringLiteral("npcgen-cast")));
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    lastFolder_ = info.absolutePath();
+    const QString name = info.fileName();
+    if (const std::optional<std::string> problem = foundryModuleIdProblem(name.toStdString())) {
+        dialogs_.warn(&window_, title, qtext(*problem) + QLatin1Char('.'));
+        return;
+    }
+    bool replace = false;
+    if (info.isDir() && !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString question = QStringLiteral("%1 already holds files. Replace the folder with the module?")
+                                     .arg(QDir::toNativeSeparators(path));
+        if (!dialogs_.askContinue(&window_, title, question, {})) return;
+        replace = true;
+    }
+    const std::filesystem::path place(QFile::encodeName(path).toStdString());
+    if (const std::optional<std::string> problem = writeFoundryModule(*roster, place, name.toStdString(), replace)) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("Could not export the module:\n%1\nNothing was changed.").arg(qtext(*problem)));
+        return;
+    }
+    dialogs_.tell(&window_, title,
+                  QStringLiteral("Wrote the module %1 with %2. Copy the folder into Foundry's Data/modules and "
+                                 "enable it in your world.")
+                      .arg(QDir::toNativeSeparators(path),
+                           counted(static_cast<qsizetype>(roster->characters.size()), "actor", "actors")));
 }
 
 void OutputCommands::print() {

@@ -42,6 +42,9 @@ struct CommandDialogs {
     // A folder to export into, starting from a proposal; empty when the
     // user cancels.
     std::function<QString(QWidget* parent, const QString& proposal)> askFolder;
+    // The path of a Foundry module folder to make, starting from a
+    // proposal; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& proposal)> askModuleFolder;
     // Some of the files to write are already there: replace them, skip
     // them, or cancel.
     std::function<ExistingFiles(QWidget* parent, int existing, int total, const QString& folder)> askExisting;
@@ -78,6 +81,9 @@ public:
 
     void saveAs();
     void exportForFoundry();
+    // The whole cast as a Foundry VTT module (one compendium pack) in a
+    // folder the user names, as `npcgen --format foundry-module` writes it.
+    void exportFoundryModule();
     void print();
     void exportPdf();
 

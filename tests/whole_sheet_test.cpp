@@ -12,7 +12,7 @@
 #include "writing/run_text.h"
 #include "game/sheet_layout.h"
 #include "random/pcg32_random_source.h"
-#include "support/closing_record.h"
+#include "support/record_after_skills.h"
 #include "support/scripted_random.h"
 
 namespace npcgen {

@@ -9,7 +9,7 @@
 namespace npcgen::testing {
 
 // The group weights of each class, written out here rather than taken from
-// the skills code, so the closing tests stand on the game's table alone.
+// the skills code, so the tests of equipment, money and points stand on the game's table alone.
 // Index by CharacterClass; columns in SkillGroup order.
 inline constexpr std::array<std::array<std::int16_t, kSkillGroupCount>, kClassCount> kClassWeights{{
     // HW Com Und Pil Rep Tra Wil For Med
@@ -42,11 +42,11 @@ struct PackageRolls {
     std::int16_t medicine = 0;
 };
 
-// A record as the skills block leaves it before the closing sections: level,
+// A record as the skills rule leaves it before equipment, money and points: level,
 // species and class, the class's weights, the given package rolls and
 // general roll.
-inline NpcRecord closingRecord(CharacterClass characterClass, Species species, int level, int generalRoll,
-                               PackageRolls rolls = {}) {
+inline NpcRecord recordAfterSkills(CharacterClass characterClass, Species species, int level, int generalRoll,
+                                  PackageRolls rolls = {}) {
     NpcRecord record;
     record.experienceLevel = static_cast<std::int16_t>(level);
     record.species = species;

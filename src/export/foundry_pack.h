@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "writing/foundry_actors.h"
+
+namespace npcgen {
+
+// A Foundry VTT compendium pack on disk: a LevelDB database of JSON
+// documents under keys such as "!actors!<id>". Native builds only.
+
+// Writes the entries into a new database at `folder`, which must not exist.
+// Returns a message when it fails.
+std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
+                                            const std::vector<FoundryPackEntry>& entries);
+
+// The entries of the database at `folder`, in key order, or a message when
+// it cannot be read.
+struct FoundryPackReading {
+    std::vector<FoundryPackEntry> entries;
+    std::optional<std::string> problem;
+};
+FoundryPackReading readFoundryPack(const std::filesystem::path& folder);
+
+}  // namespace npcgen
