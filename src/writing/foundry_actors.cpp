@@ -51,16 +51,10 @@ using Layout = JsonWriter::Layout;
 bool isMedicineSkill(std::string_view name) {
     for (const MedicinePackage& package : MedicinePackages) {
         for (const MedicineSkill& skill : package.skills) {
-            if (!skill.text.empty() && skillName(skill.text) == name) return true;
+            if (!skill.text.empty() && skill.text == name) return true;
         }
     }
     return false;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
 }
 
 // --- ids ---------------------------------------------------------------------
@@ -160,7 +154,7 @@ constexpr std::string_view weaponKindName(WeaponKind kind) {
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
     if (gameSkill.empty()) return gameSkill;
     for (const Skill& skill : character.skills) {
-        if (sameIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
+        if (equalsIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
     }
     return gameSkill;
 }

@@ -88,8 +88,10 @@ TEST(ExportService, FormatsAreFoundByNameAndByExtension) {
         SCOPED_TRACE(std::string(facts.name));
         EXPECT_EQ(exportFormatFromName(facts.name), facts.format);
         EXPECT_EQ(&exportFormatFacts(facts.format), &facts);
-        EXPECT_EQ(facts.extension.front(), '.');
         EXPECT_FALSE(facts.caption.empty());
+        // A format written as a folder of its own has no extension of its files.
+        if (facts.extension.empty()) continue;
+        EXPECT_EQ(facts.extension.front(), '.');
         EXPECT_FALSE(facts.mediaType.empty());
     }
     EXPECT_EQ(exportFormatFromName("yaml"), std::nullopt);
@@ -126,10 +128,11 @@ TEST(ExportService, FilesAreNamedByTheBaseNameOrAfterTheirCharacters) {
     EXPECT_EQ(exportRoster(roster, ExportFormat::Markdown, std::nullopt, "cast").at(0).name, "cast.md");
     const std::vector<ExportedFile> actors = exportRoster(roster, ExportFormat::FoundryActors);
     const std::vector<std::string> names = actorFileNames(roster.characters);
+    const std::vector<std::string> documents = foundryActorDocuments(roster.characters);
     ASSERT_EQ(actors.size(), roster.characters.size());
     for (std::size_t i = 0; i < actors.size(); ++i) {
         EXPECT_EQ(actors[i].name, names[i]);
-        EXPECT_EQ(actors[i].bytes, foundryActor(roster.characters[i]));
+        EXPECT_EQ(actors[i].bytes, documents[i]);
     }
 }
 
