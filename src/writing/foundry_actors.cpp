@@ -56,12 +56,6 @@ bool isMedicineSkill(std::string_view name) {
     return false;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
 // --- ids ---------------------------------------------------------------------
 
 // splitmix64's finaliser: a bijection of 64-bit numbers that scatters them.
@@ -159,7 +153,7 @@ constexpr std::string_view weaponKindName(WeaponKind kind) {
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
     if (gameSkill.empty()) return gameSkill;
     for (const Skill& skill : character.skills) {
-        if (sameIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
+        if (equalsIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
     }
     return gameSkill;
 }
