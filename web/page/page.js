@@ -892,10 +892,12 @@ function message(text, lines, goOn) {
 
 // ---- Leaving the page: downloads, copies, print -----------------------------------------
 
-// The core's formats (a format of a file per character downloads as a
-// zip), then the print cards.
+// The core's formats that are files (a format of a file per character
+// downloads as a zip; one written as a folder of its own, the Foundry
+// module, has no extension and is not offered), then the print cards.
 function saveKinds() {
-  const kinds = texts.formats.map((format) => ({
+  const files = texts.formats.filter((format) => format.filePerCharacter || format.extension !== '');
+  const kinds = files.map((format) => ({
     kind: format.name,
     caption: format.caption + ' (' + (format.filePerCharacter ? '.zip' : format.extension) + ')',
   }));

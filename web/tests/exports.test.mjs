@@ -61,6 +61,19 @@ async function save(page, kind) {
 const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => match[1]);
 
 describe('downloads of an unedited run', () => {
+  test('the save menu offers the core\'s formats that download as files, then the cards', async () => {
+    const page = await open({ search });
+    await page.click('[data-command="saveAs"]');
+    const items = await page.$$eval('[data-save]', (nodes) => nodes.map((node) => ({
+      kind: node.dataset.save, caption: node.textContent,
+    })));
+    assert.deepEqual(items.slice(0, 4).map((item) => item.kind), ['text', 'markdown', 'json', 'foundry']);
+    assert.equal(items.at(-1).kind, 'cards');
+    // Each names the file it gives: no format that needs a folder of its own.
+    for (const item of items.slice(0, -1)) assert.match(item.caption, /^\S.* \(\.[a-z]+\)$/, item.caption);
+    await page.close();
+  });
+
   test('sheet text is the text mode\'s bytes, CR LF', async () => {
     const page = await open({ search });
     await save(page, 'text');
