@@ -77,7 +77,10 @@ std::optional<std::string> writeFoundryModule(const Roster& roster, const fs::pa
     if (error) return fail("cannot write " + where + ": " + error.message());
     // LevelDB makes the pack's folder itself.
     fs::remove(made / kFoundryPackPath, error);
-    if (auto problem = writeFoundryPack(made / kFoundryPackPath, foundryPackEntries(roster.characters, castName))) {
+    const auto entries = [&](const std::function<void(FoundryPackEntry&&)>& put) {
+        forEachFoundryPackEntry(roster.characters, castName, put);
+    };
+    if (auto problem = writeFoundryPack(made / kFoundryPackPath, entries)) {
         return fail(*problem);
     }
 

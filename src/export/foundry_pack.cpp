@@ -13,8 +13,7 @@ constexpr std::size_t kBatchBytes = 4 << 20;
 
 }  // namespace
 
-std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
-                                            const std::vector<FoundryPackEntry>& entries) {
+std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder, const FoundryPackSource& produce) {
     leveldb::Options options;
     options.create_if_missing = true;
     options.error_if_exists = true;
@@ -29,10 +28,10 @@ std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
         if (status.ok()) status = db->Write(leveldb::WriteOptions(), &batch);
         batch.Clear();
     };
-    for (const FoundryPackEntry& entry : entries) {
+    produce([&](FoundryPackEntry&& entry) {
         batch.Put(entry.key, entry.value);
         if (batch.ApproximateSize() >= kBatchBytes) flush();
-    }
+    });
     flush();
     // Into sorted tables, the logs gone: half the size on disk, and the form
     // Foundry's own tool leaves a pack in.

@@ -14,7 +14,6 @@
 #include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
-#include "rules/skills.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_text.h"
 
@@ -55,12 +54,6 @@ bool isMedicineSkill(std::string_view name) {
         }
     }
     return false;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
 }
 
 // --- ids ---------------------------------------------------------------------
@@ -160,7 +153,7 @@ constexpr std::string_view weaponKindName(WeaponKind kind) {
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
     if (gameSkill.empty()) return gameSkill;
     for (const Skill& skill : character.skills) {
-        if (sameIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
+        if (equalsIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
     }
     return gameSkill;
 }
@@ -443,10 +436,9 @@ std::string foundryActors(std::span<const Character> characters) {
     return out;
 }
 
-std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
+                             const std::function<void(FoundryPackEntry&&)>& put) {
     const CastIds ids(characters);
-    std::vector<FoundryPackEntry> entries;
-    entries.reserve(characters.size() * 24 + 1);
     FoundryPackEntry folder{"!folders!" + ids.folder(), {}};
     {
         JsonWriter json(folder.value);
@@ -467,15 +459,24 @@ std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> char
         stats(json);
         json.endObject();
     }
-    entries.push_back(std::move(folder));
+    put(std::move(folder));
+    std::vector<FoundryPackEntry> items;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         FoundryPackEntry entry{"!actors!" + ids.actor(i), {}};
-        const std::size_t at = entries.size();
-        entries.push_back({});
+        items.clear();
         JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, &entries);
-        entries[at] = std::move(entry);
+        actor(json, characters[i], ids, i, &items);
+        put(std::move(entry));
+        for (FoundryPackEntry& item : items) put(std::move(item));
     }
+}
+
+std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+    std::vector<FoundryPackEntry> entries;
+    entries.reserve(characters.size() * 24 + 1);
+    forEachFoundryPackEntry(characters, folderName, [&entries](FoundryPackEntry&& entry) {
+        entries.push_back(std::move(entry));
+    });
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct FoundryPackEntry {
 // Each document is what foundryActorDocuments() writes for it, an actor's
 // items given by their ids.
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName);
+// The same entries, in the same order, handed to `put` one by one, so a
+// large cast never stands in memory whole.
+void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
+                             const std::function<void(FoundryPackEntry&&)>& put);
 
 // The 16-letter-and-digit ids of a cast's folder and of each of its actors,
 // as foundryActorDocuments() and foundryPackEntries() give them.

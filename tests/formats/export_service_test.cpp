@@ -37,6 +37,28 @@ void expectLineEnds(const std::string& text, LineEnds ends) {
     EXPECT_GT(breaks, 0U);
 }
 
+TEST(LineEnds, EveryLineBreakBecomesTheOneAskedForAndNothingElseChanges) {
+    const struct {
+        std::string text, crlf, lf;
+    } cases[] = {
+        {"", "", ""},
+        {"no break", "no break", "no break"},
+        {"\n", "\r\n", "\n"},
+        {"\r\n\r\n", "\r\n\r\n", "\n\n"},
+        {"a\r\nb\nc", "a\r\nb\r\nc", "a\nb\nc"},
+        {"\nstarts and ends\r\n", "\r\nstarts and ends\r\n", "\nstarts and ends\n"},
+        // A lone CR is no line end of ours: it stays, as any other byte.
+        {"a\rb\r", "a\rb\r", "a\rb\r"},
+        {"a\r\r\nb", "a\r\r\nb", "a\r\nb"},
+        {"Twi\xC2\xB4lek\n\n", "Twi\xC2\xB4lek\r\n\r\n", "Twi\xC2\xB4lek\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(withLineEnds(c.text, LineEnds::CrLf), c.crlf);
+        EXPECT_EQ(withLineEnds(c.text, LineEnds::Lf), c.lf);
+    }
+}
+
 TEST(ExportService, EachFormatIsWrittenWithTheLineEndsOfItsRow) {
     const Roster roster = readSheets(seededRun(4, 3)).roster;
     const struct {
@@ -67,10 +89,12 @@ TEST(ExportService, FormatsAreFoundByNameAndByExtension) {
         EXPECT_EQ(exportFormatFromName(facts.name), facts.format);
         EXPECT_EQ(&exportFormatFacts(facts.format), &facts);
         EXPECT_FALSE(facts.caption.empty());
-        if (facts.format == ExportFormat::FoundryModule) continue;  // a folder: no extension, no media type
+        // A format written as a folder of its own has no extension of its files.
+        if (facts.extension.empty()) continue;
         EXPECT_EQ(facts.extension.front(), '.');
         EXPECT_FALSE(facts.mediaType.empty());
     }
+    EXPECT_EQ(exportFormatFromFileName("my-cast"), std::nullopt);
     EXPECT_EQ(exportFormatFromName("yaml"), std::nullopt);
     EXPECT_EQ(exportFormatFromName("JSON"), std::nullopt);  // names are typed as listed
     EXPECT_EQ(exportFormatFromFileName("cast.MD"), ExportFormat::Markdown);

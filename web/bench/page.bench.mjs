@@ -1,17 +1,39 @@
-// The page in chromium: from load to ready, Generate with 20 characters
-// until the text is on screen, and the largest count against the
-// browser's floor (the same text set into a fresh text area).
+// The page in chromium: from load to ready; Generate with 20 characters
+// until their cards are painted; the largest run until its first cards are
+// painted and until all are made, against the WebAssembly core's own time
+// for that run; a keystroke in the Text view of the largest cast; undo back
+// to the largest cast; and what each part adds to the single file.
 //   node web/bench/page.bench.mjs        (after scripts/web)
-import { startBrowser, openPage } from '../tests/support/browser.mjs';
+import { readFileSync, existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { startBrowser, openPage, pagePath } from '../tests/support/browser.mjs';
+import { loadCore } from '../tests/support/core.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const { browser, close } = await startBrowser();
+const controls = { level: 0, species: 0, type: 0, mostlyHumans: false, noShamansOrSavages: false };
 
+// The core alone, in Node: the run made at once, as the page's worker makes it.
+const core = await loadCore();
+function coreTime(count, repeats) {
+  const times = [];
+  for (let i = 0; i < repeats; ++i) {
+    const start = performance.now();
+    core.generate('1', String(count), controls);
+    times.push(performance.now() - start);
+  }
+  core.module._npcgen_release();
+  return median(times);
+}
+const core20 = coreTime(20, 200);
+const coreLargest = coreTime(32767, 3);
+
+const { browser, close } = await startBrowser();
 try {
   const loads = [];
   for (let i = 0; i < 7; ++i) {
     const page = await openPage(browser);
-    // Navigation start to the generator's controls ready for a click.
+    // Navigation start to the generator ready for a click.
     loads.push(await page.evaluate(() => new Promise((resolve) => {
       const wait = () => (document.body.dataset.ready ? resolve(performance.now()) : setTimeout(wait, 1));
       wait();
@@ -20,59 +42,89 @@ try {
   }
 
   const page = await openPage(browser);
-  // Generate, measured from the click to the text set (synchronous), and
-  // to the next frame, which shows it.
-  const generateTimes = await page.evaluate(async () => {
-    const box = document.querySelector('[data-control="numberofcharacters"]');
-    box.value = '20';
-    const button = document.querySelector('[data-control="Command1"]');
+  // A click on Generate until the frame that paints the new cards.
+  const generate = (countText) => page.evaluate(async (countText) => {
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-    const set = [];
-    const shown = [];
-    for (let i = 0; i < 60; ++i) {
-      await frame();
-      const start = performance.now();
-      button.click();
-      set.push(performance.now() - start);
-      document.querySelector('#text').getBoundingClientRect();
-      shown.push((await frame()) - start);
-    }
-    return { set, shown };
-  });
-
-  const largest = await page.evaluate(async () => {
     const box = document.querySelector('[data-control="numberofcharacters"]');
-    box.value = '32767';
-    const text = document.querySelector('#text');
-    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-    const start = performance.now();
-    document.querySelector('[data-control="Command1"]').click();
-    while (document.body.classList.contains('busy') || text.value.length === 0) await new Promise((r) => setTimeout(r, 5));
-    text.scrollHeight;
-    const page = (await frame()) - start;
-
-    // The floor: the same text into a fresh text area of the same size.
-    const value = text.value;
-    const fresh = document.createElement('textarea');
-    fresh.style.cssText = getComputedStyle(text).cssText;
-    fresh.style.position = 'absolute';
-    document.body.append(fresh);
+    box.value = countText;
     await frame();
-    const floorStart = performance.now();
-    fresh.value = value;
-    fresh.scrollHeight;
-    const floor = (await frame()) - floorStart;
-    fresh.remove();
-    return { page, floor, characters: value.length };
+    const drawnBefore = Number(document.body.dataset.cardsDrawn || 0);
+    const start = performance.now();
+    document.querySelector('[data-command="generate"]').click();
+    while (Number(document.body.dataset.cardsDrawn || 0) === drawnBefore) await new Promise((r) => setTimeout(r, 0));
+    const firstPainted = (await frame()) - start;
+    while (document.body.classList.contains('busy')) await new Promise((r) => setTimeout(r, 2));
+    const allMade = performance.now() - start;
+    return { firstPainted, allMade };
+  }, countText);
+
+  const twenty = [];
+  for (let i = 0; i < 30; ++i) twenty.push((await generate('20')).firstPainted);
+  // The largest run, after a small one (so the page is warm, as in use).
+  const largest = await generate('32767');
+
+  // Undo back to the largest cast, from a small one made after it.
+  await generate('3');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const undo = await page.evaluate(async () => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+    await frame();
+    const drawnBefore = Number(document.body.dataset.cardsDrawn || 0);
+    const start = performance.now();
+    document.querySelector('[data-command="undo"]').click();
+    while (Number(document.body.dataset.cardsDrawn || 0) === drawnBefore) await new Promise((r) => setTimeout(r, 0));
+    return (await frame()) - start;
   });
 
-  console.log(`load to ready: ${median(loads).toFixed(1)} ms (median of ${loads.length})`);
-  console.log(`Generate, 20 characters: text set in ${median(generateTimes.set).toFixed(2)} ms,`
-    + ` on screen (next frame) in ${median(generateTimes.shown).toFixed(2)} ms (median of ${generateTimes.set.length});`
-    + ` a frame is 16.7 ms`);
-  console.log(`Generate, 32767 characters (${(largest.characters / 1e6).toFixed(1)} M characters): ${largest.page.toFixed(0)} ms;`
-    + ` the browser's floor (the same text into a fresh text area): ${largest.floor.toFixed(0)} ms;`
-    + ` ratio ${(largest.page / largest.floor).toFixed(2)}`);
+  // The Text view of the largest cast: opening it, then keystrokes typed
+  // in the middle of it, each until the frame that paints it.
+  const opened = await page.evaluate(async () => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+    await frame();
+    const start = performance.now();
+    document.querySelector('[data-command="textView"]').click();
+    return (await frame()) - start;
+  });
+  await page.evaluate(() => {
+    const view = document.querySelector('#text-view').editorView;
+    const middle = Math.floor(view.state.doc.length / 2);
+    view.dispatch({ selection: { anchor: middle }, scrollIntoView: true });
+    view.focus();
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const keys = [];
+  for (let i = 0; i < 25; ++i) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    // From the key's event to the end of the frame that paints its letter.
+    await page.evaluate(() => {
+      window.keyPainted = new Promise((resolve) => {
+        document.addEventListener('keydown', () => {
+          const pressed = performance.now();
+          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - pressed), 0));
+        }, { once: true });
+      });
+    });
+    await page.keyboard.press('x');
+    keys.push(await page.evaluate(() => window.keyPainted));
+  }
+
+  const sizesFile = join(dirname(pagePath()), 'npcgen-sizes.json');
+  const sizes = existsSync(sizesFile) ? JSON.parse(readFileSync(sizesFile, 'utf8')) : null;
+
+  console.log(`load to ready: ${median(loads).toFixed(0)} ms (median of ${loads.length})`);
+  console.log(`Generate, 20 characters: cards painted ${median(twenty).toFixed(1)} ms after the click`
+    + ` (median of ${twenty.length}); the core alone makes them in ${core20.toFixed(2)} ms; a frame is 16.7 ms`);
+  console.log(`Generate, 32767 characters: first cards painted after ${largest.firstPainted.toFixed(0)} ms,`
+    + ` all made after ${largest.allMade.toFixed(0)} ms; the core alone: ${coreLargest.toFixed(0)} ms`
+    + ` (${(largest.allMade / coreLargest).toFixed(1)}x)`);
+  console.log(`Undo back to the largest cast: cards painted after ${undo.toFixed(0)} ms`);
+  console.log(`Text view of the largest cast: open in ${opened.toFixed(0)} ms; a keystroke painted in`
+    + ` ${median(keys).toFixed(1)} ms (median of ${keys.length}, slowest ${Math.max(...keys).toFixed(1)} ms)`);
+  if (sizes) {
+    console.log(`the single file: ${(sizes.total / 1024).toFixed(0)} KiB, of which:`);
+    const parts = Object.entries(sizes.parts).sort((a, b) => b[1] - a[1]);
+    for (const [name, bytes] of parts) console.log(`  ${name}: ${(bytes / 1024).toFixed(1)} KiB`);
+  }
 } finally {
   await close();
 }

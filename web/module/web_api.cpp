@@ -76,19 +76,6 @@ void writeOptions(JsonWriter& json, std::string_view name, const Options& option
     json.endArray();
 }
 
-// The options a page's controls stand for; indices into the option tables.
-GeneratorOptions controlOptions(std::int16_t count, int level, int species, int type, int mostlyHumans,
-                                int noShamansOrSavages) {
-    GeneratorOptions options;
-    options.count = count;
-    options.experienceChoice = LevelOptions.at(static_cast<std::size_t>(level)).level;
-    options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species)).species;
-    options.classChoice = ClassOptions.at(static_cast<std::size_t>(type)).characterClass;
-    options.mostlyHumans = mostlyHumans != 0;
-    options.noShamansOrSavages = noShamansOrSavages != 0;
-    return options;
-}
-
 // What an address says, gathered value by value.
 struct Address {
     OptionNames names;
@@ -112,6 +99,22 @@ int indexOf(const Options& options, const Choice& choice, auto member) {
 }
 
 }  // namespace
+
+// The options a page's controls stand for; indices into the option tables.
+GeneratorOptions controlOptions(std::int16_t count, int level, int species, int type, int mostlyHumans,
+                                int noShamansOrSavages) {
+    GeneratorOptions options;
+    options.count = count;
+    options.experienceChoice = LevelOptions.at(static_cast<std::size_t>(level)).level;
+    options.speciesChoice = SpeciesOptions.at(static_cast<std::size_t>(species)).species;
+    options.classChoice = ClassOptions.at(static_cast<std::size_t>(type)).characterClass;
+    options.mostlyHumans = mostlyHumans != 0;
+    options.noShamansOrSavages = noShamansOrSavages != 0;
+    return options;
+}
+
+std::uint64_t seedInUse() { return lastSeed; }
+
 }  // namespace npcgen::web
 
 using namespace npcgen;
@@ -270,7 +273,8 @@ EMSCRIPTEN_KEEPALIVE int npcgen_count_is_large() {
 EMSCRIPTEN_KEEPALIVE void npcgen_address_start() { address = {}; }
 
 // One value of the address: its name in input 0, its value in input 1.
-// Returns 1, or 0 with the refusal as the result.
+// Returns 1 (also for a name that is not the generator's), or 0 with the
+// refusal of a value the generator cannot take as the result.
 EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
     const std::string_view name = input(0);
     const std::string value(input(1));
@@ -296,12 +300,9 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
             return 0;
         }
         (name == "mostly-humans" ? address.names.mostlyHumans : address.names.noShamansOrSavages) = *flag;
-    } else {
-        result() = "unknown value " + inQuotes(name) +
-                 " in the address; accepted: seed, count, level, species, type, mostly-humans, "
-                 "no-shamans-or-savages";
-        return 0;
     }
+    // Any other name is not the generator's (messengers and sites add their
+    // own, "fbclid" and the like): the run is read without it.
     return 1;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "character/generator_options.h"
 
 // The buffers the page's texts cross by (see web_api.cpp).
 namespace npcgen::web {
@@ -12,5 +15,15 @@ std::string_view input(int which);
 
 // The text of the last call, for the page to read.
 std::string& result();
+
+// Appends `text` as a JSON string, quoted and escaped.
+void appendJson(std::string& out, std::string_view text);
+
+// The options a page's controls stand for; indices into the option tables.
+GeneratorOptions controlOptions(std::int16_t count, int level, int species, int type, int mostlyHumans,
+                                int noShamansOrSavages);
+
+// The seed npcgen_use_seed took last.
+std::uint64_t seedInUse();
 
 }  // namespace npcgen::web

@@ -86,6 +86,45 @@
         if (!module._npcgen_address_run()) return { refusal: result() };
         return { run: JSON.parse(result()) };
       },
+      // What follows the last sheet of a cast's text, and what stands
+      // between two sheets: {between, last}.
+      sheetEnds() {
+        module._npcgen_sheet_ends();
+        return JSON.parse(result());
+      },
+      // Starts a run to be made in steps: {count} or {refusal}.
+      runStart(seed, countText, controls) {
+        put(1, seed);
+        if (!module._npcgen_use_seed()) return { refusal: result() };
+        put(1, countText);
+        const count = module._npcgen_run_start(controls.level, controls.species, controls.type,
+          controls.mostlyHumans ? 1 : 0, controls.noShamansOrSavages ? 1 : 0);
+        return count ? { count } : { refusal: result() };
+      },
+      // Up to `most` more sheets of the run started last: {sheets, left}.
+      runStep(most) {
+        const left = module._npcgen_run_step(most);
+        const sheets = JSON.parse(result());
+        module._npcgen_release();
+        return { sheets, left };
+      },
+      // A cast's text read back: {items: [{sheet} or {note, problem}]} or
+      // {failure}.
+      readCast(text) {
+        put(0, text);
+        module._npcgen_read_cast();
+        const read = JSON.parse(result());
+        module._npcgen_release();
+        return read;
+      },
+      // The cards' facts of sheets (null for one that is not a sheet).
+      cards(sheets) {
+        put(0, sheets.map((sheet) => sheet + '\0').join(''));
+        module._npcgen_cards();
+        const facts = JSON.parse(result());
+        module._npcgen_release();
+        return facts;
+      },
       // Whether an undo history that can undo `steps` steps and holds
       // `bytes` of text must drop its oldest step (the window's budget).
       undoOverBudget(steps, bytes) {

@@ -98,7 +98,6 @@ describe('the address', () => {
       [['seed', '18446744073709551616'], /seed "18446744073709551616"/],
       [['seed', ''], /seed ""/],
       [['mostly-humans', 'maybe'], /mostly-humans "maybe" is not 1 or 0/],
-      [['colour', 'red'], /unknown value "colour" in the address/],
       [['species', 'Human\u0000<b>'], /unknown species "Human\u0000<b>"/],
     ];
     for (const [pair, message] of cases) {
@@ -106,6 +105,14 @@ describe('the address', () => {
       assert.equal(read.run, undefined, pair.join('='));
       assert.match(read.refusal, message);
     }
+  });
+
+  test('a name that is not the generator\'s is passed over, the known ones still read', () => {
+    const plain = core.readAddress([['seed', '5'], ['count', '3'], ['species', 'wookiee']]);
+    for (const others of [[['fbclid', 'IwAR0'], ['utm_source', 'x']], [['colour', 'red']], [['', '']]]) {
+      assert.deepEqual(core.readAddress([['seed', '5'], ...others, ['count', '3'], ['species', 'wookiee']]), plain);
+    }
+    assert.match(core.readAddress([['fbclid', 'x'], ['species', 'Ewok']]).refusal, /unknown species "Ewok"/);
   });
 
   test('names are matched as the text mode matches them', () => {
@@ -178,5 +185,75 @@ describe('runs', () => {
     const run = core.generate('3', '32767', controlsOf({}));
     assert.equal(run.made, 32767);
     assert.equal(sha256(Buffer.from(run.text, 'utf8')), sha256(printed(['--seed', '3', '-n', '32767'])));
+  });
+});
+
+describe('the cast', () => {
+  // A run made in steps, its sheets joined by the core's sheet ends, is the
+  // run's text byte for byte, whatever the steps.
+  test('a run made in steps is the run made at once', () => {
+    const ends = core.sheetEnds();
+    for (const run of runs) {
+      const seed = run.args[run.args.indexOf('--seed') + 1];
+      const count = run.args[run.args.indexOf('-n') + 1];
+      for (const step of [1, 7, 1000]) {
+        assert.equal(core.runStart(seed, count, controlsOf(run.controls)).count, Number(count));
+        const sheets = [];
+        for (let left = 1; left > 0;) {
+          const made = core.runStep(step);
+          sheets.push(...made.sheets);
+          left = made.left;
+        }
+        const text = sheets.join(ends.between) + ends.last;
+        assert.equal(sha256(Buffer.from(text, 'utf8')), sha256(printed(run.args)), `${run.args.join(' ')}, steps of ${step}`);
+      }
+    }
+    assert.match(core.runStart('1', 'abc', controlsOf({})).refusal, /^Number of characters/);
+  });
+
+  test('a text reads back as its sheets, and what is not a sheet as notes where they stood', () => {
+    const run = printed(['--seed', '3', '-n', '3']).toString('utf8');
+    const ends = core.sheetEnds();
+    const read = core.readCast(run);
+    assert.equal(read.items.length, 3);
+    assert.equal(read.items.map((item) => item.sheet).join(ends.between) + ends.last, run);
+
+    const [first, second, third] = run.split(ends.between);
+    const edited = [first, 'a note between', second.replace(/^SEX: .*$/m, 'no sex line'), third.replace(/\r\n$/, '')]
+      .join(ends.between) + '\r\nlast words';
+    const items = core.readCast(edited).items;
+    assert.deepEqual(items.map((item) => (item.sheet !== undefined ? 'sheet' : item.note)),
+      ['sheet', 'a note between', second.replace(/^SEX: .*$/m, 'no sex line').trimEnd(), 'sheet', 'last words']);
+    assert.match(items[2].problem, /^sheet 3, line \d+: expected a line starting with 'SEX:'/);
+    assert.equal(core.readCast('   ').failure, 'the input is empty');
+  });
+
+  test('a card\'s facts are the character\'s: attributes with their skills, equipment in groups, the closing lines', () => {
+    const run = printed(['--seed', '11', '-n', '40', '--level', '5']).toString('utf8');
+    const ends = core.sheetEnds();
+    const sheets = core.readCast(run).items.map((item) => item.sheet);
+    const cards = core.cards([...sheets, 'not a sheet']);
+    assert.equal(cards.length, 41);
+    assert.equal(cards[40], null);
+    for (const [i, card] of cards.slice(0, 40).entries()) {
+      const sheet = sheets[i];
+      assert.equal(`NAME: ${card.name} `, sheet.split('\r\n')[0]);
+      assert.deepEqual(card.attributes.map((attribute) => attribute.name.toUpperCase() + ' ' + attribute.dice).join(', ') + '.',
+        sheet.match(/^DEXTERITY .*$/m)[0]);
+      // Every skill of the sheet is on the card once, under its attribute or apart.
+      const skills = [...card.attributes.flatMap((attribute) => attribute.skills), ...card.otherSkills];
+      const line = sheet.match(/^SKILLS: (.*)$/m)[1];
+      for (const skill of skills) assert.ok(line.includes(`${skill.name} ${skill.dice}`), `${skill.name} ${skill.dice}`);
+      assert.equal(skills.map((skill) => `${skill.name} ${skill.dice}`).join(' ').length, line.trim().length);
+      // The equipment line holds every item, in one group each.
+      const equipment = sheet.match(/^EQUIPMENT:(.*)$/m)[1];
+      for (const item of [...card.weapons, ...card.armour, ...card.gear]) assert.ok(equipment.includes(item), item);
+      for (const weapon of card.weapons) assert.doesNotMatch(weapon, /armor|vest|jumpsuit/);
+      for (const armour of card.armour) assert.match(armour, /armor|vest|jumpsuit|suit/);
+      assert.deepEqual(card.lines.map((line) => `${line.label} ${line.value}`.trim()),
+        sheet.split('\r\n').filter((text) => /^(FORCE|CHARACTER|SPECIAL|MOVE)/.test(text)).map((text) => text.trimEnd()));
+    }
+    assert.ok(cards.some((card) => card.armour.length > 0) && cards.some((card) => card.weapons.length > 0));
+    void ends;
   });
 });

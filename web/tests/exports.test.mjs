@@ -20,9 +20,23 @@ let folder;
 before(async () => {
   ({ browser, close } = await startBrowser());
   folder = mkdtempSync(join(tmpdir(), 'npcgen-downloads-'));
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
 });
+
+// A page in a browser context of its own (its own saved cast), whose
+// downloads go to the folder.
+async function open(options) {
+  const context = await browser.createBrowserContext();
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, eventsEnabled: true, browserContextId: context.id });
+  const page = await openPage(browser, { ...options, context });
+  const closePage = page.close.bind(page);
+  page.close = async () => {
+    await closePage();
+    await context.close();
+  };
+  return page;
+}
 after(async () => {
   if (close) await close();
   if (folder) rmSync(folder, { recursive: true, force: true });
@@ -40,22 +54,35 @@ async function waitForFile(name) {
 }
 
 async function save(page, kind) {
-  await page.click(control('saveAs'));
+  await page.click('[data-command="saveAs"]');
   await page.click(`[data-save="${kind}"]`);
 }
 
 const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => match[1]);
 
 describe('downloads of an unedited run', () => {
+  test('the save menu offers the core\'s formats that download as files, then the cards', async () => {
+    const page = await open({ search });
+    await page.click('[data-command="saveAs"]');
+    const items = await page.$$eval('[data-save]', (nodes) => nodes.map((node) => ({
+      kind: node.dataset.save, caption: node.textContent,
+    })));
+    assert.deepEqual(items.slice(0, 4).map((item) => item.kind), ['text', 'markdown', 'json', 'foundry']);
+    assert.equal(items.at(-1).kind, 'cards');
+    // Each names the file it gives: no format that needs a folder of its own.
+    for (const item of items.slice(0, -1)) assert.match(item.caption, /^\S.* \(\.[a-z]+\)$/, item.caption);
+    await page.close();
+  });
+
   test('sheet text is the text mode\'s bytes, CR LF', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     await save(page, 'text');
     assert.deepEqual(await waitForFile('npcgen-characters.txt'), printed(run));
     await page.close();
   });
 
   test('Markdown, JSON and Foundry actors hold every character', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     const characters = names(printed(run).toString('utf8'));
     assert.equal(characters.length, 3);
 
@@ -83,16 +110,38 @@ describe('downloads of an unedited run', () => {
   });
 });
 
+describe('a card', () => {
+  test('"Download actor" gives the card\'s character as the cast\'s actors give it', async () => {
+    const page = await open({ search });
+    await page.waitForSelector('#card-list .card[data-index="1"]');
+    await save(page, 'foundry');
+    const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
+    await page.click('#card-list .card[data-index="1"] button[aria-label^="Download "]');
+    // Alone, the actor has its own place and ids in its folder; the
+    // character is the same.
+    const name = Object.keys(zip)[1];
+    const alone = JSON.parse((await waitForFile(name)).toString('utf8'));
+    const inCast = JSON.parse(strFromU8(zip[name]));
+    assert.equal(alone.name, inCast.name);
+    assert.deepEqual(alone.system, inCast.system);
+    assert.deepEqual(alone.items.map((item) => [item.name, item.type]), inCast.items.map((item) => [item.name, item.type]));
+    await page.close();
+  });
+});
+
 describe('an edited text', () => {
   test('keeps its edits, and unreadable parts are named before going on', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     // A changed name is kept; a sheet cut short cannot be read.
-    await page.$eval('#text', (box) => {
-      box.value = box.value.replace(/^NAME: .*$/m, 'NAME: Edited Byhand ')
+    await page.click('[data-command="textView"]');
+    await page.$eval('#text-view', (holder) => {
+      const view = holder.editorView;
+      const text = view.state.doc.toString()
+        .replace(/^NAME: .*$/m, 'NAME: Edited Byhand ')
         .replace(/^SEX: .*$/m, 'nonsense where a line was');
-      box.dispatchEvent(new Event('input'));
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
     });
-    const edited = await page.$eval('#text', (box) => box.value);
+    const edited = await page.$eval('#text-view', (holder) => holder.editorView.state.doc.toString());
 
     await save(page, 'text');
     assert.equal((await waitForFile('npcgen-characters.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
@@ -121,7 +170,7 @@ describe('an edited text', () => {
   });
 
   test('an empty text says why nothing can be saved', async () => {
-    const page = await openPage(browser);
+    const page = await open();
     await save(page, 'markdown');
     const shown = await page.$eval('#message', (dialog) => ({ open: dialog.open, text: dialog.textContent }));
     assert.equal(shown.open, true);
@@ -132,13 +181,13 @@ describe('an edited text', () => {
 
 describe('print', () => {
   test('one card per character, with the sheet\'s facts', async () => {
-    const page = await openPage(browser, { search });
+    const page = await open({ search });
     await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
     await save(page, 'cards');
     await page.waitForFunction(() => document.body.dataset.printed === 'yes');
-    const cards = await page.$$eval('#cards .card', (nodes) => nodes.map((card) => ({
-      name: card.querySelector('h2').textContent,
-      attributes: card.querySelectorAll('.attributes dt').length,
+    const cards = await page.$$eval('#print .card', (nodes) => nodes.map((card) => ({
+      name: card.querySelector('.name').textContent,
+      attributes: card.querySelectorAll('.attribute').length,
       skills: card.querySelectorAll('.skills li').length,
       text: card.textContent,
     })));
@@ -152,9 +201,9 @@ describe('print', () => {
     }
     await page.emulateMediaType('print');
     const shown = await page.evaluate(() => ({
-      window: getComputedStyle(document.querySelector('#window')).display,
-      cards: getComputedStyle(document.querySelector('#cards')).display,
-      breakInside: getComputedStyle(document.querySelector('.card')).breakInside,
+      window: getComputedStyle(document.querySelector('#app')).display,
+      cards: getComputedStyle(document.querySelector('#print')).display,
+      breakInside: getComputedStyle(document.querySelector('#print .card')).breakInside,
     }));
     assert.deepEqual(shown, { window: 'none', cards: 'grid', breakInside: 'avoid' });
     await page.close();

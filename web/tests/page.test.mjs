@@ -1,17 +1,15 @@
 // The built page in a real browser (the system's chromium, headless),
-// opened from disk: its controls, runs, history, address, downloads, print
-// cards, and that it asks the network for nothing.
+// opened from disk: its controls, runs, cards, history, what it keeps
+// across a reload, its address, and that it asks the network for nothing.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { startBrowser, openPage, pagePath, pageUrl } from './support/browser.mjs';
-import { printed, sha256 } from './support/core.mjs';
+import { startBrowser, openPage, pageUrl, castText, cardNames } from './support/browser.mjs';
+import { printed } from './support/core.mjs';
 
 const control = (name) => `[data-control="${name}"]`;
-const text = control('Text');
+const commandButton = (name) => `[data-command="${name}"]`;
 const count = control('numberofcharacters');
-const generate = control('Command1');
+const generate = commandButton('generate');
 
 let browser;
 let close;
@@ -22,10 +20,6 @@ const pageErrors = [];
 
 before(async () => {
   ({ browser, close } = await startBrowser());
-  browser.on('targetcreated', async (target) => {
-    const page = await target.page();
-    if (page) page.on('request', (request) => requests.push(request.url()));
-  });
 });
 after(async () => close && close());
 
@@ -38,12 +32,29 @@ async function fresh(options) {
 }
 
 const value = (page, selector) => page.$eval(selector, (node) => node.value);
-const sheets = (page) => page.$eval(text, (node) => node.value.split('NAME: ').length - 1);
+const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters/) || [0, 0])[1]));
+const idle = (page) => page.waitForFunction(() => !document.body.classList.contains('busy') && !document.querySelector('[data-command="generate"]').disabled);
+
+// Waits until every card of a small cast is drawn.
+async function drawn(page) {
+  await idle(page);
+  await page.waitForFunction(() => {
+    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters(?:, (\d+) notes)?/);
+    const items = status ? Number(status[1]) + Number(status[2] || 0) : 0;
+    return document.querySelectorAll('#card-list .card').length === items;
+  });
+}
 
 async function setCount(page, countText) {
   await page.click(count, { clickCount: 3 });
   await page.keyboard.press('Backspace');
   if (countText) await page.keyboard.type(countText);
+}
+
+async function make(page, countText, how = generate) {
+  await setCount(page, countText);
+  await page.click(how);
+  await drawn(page);
 }
 
 async function withKey(page, key, action) {
@@ -55,34 +66,46 @@ async function withKey(page, key, action) {
   }
 }
 
-async function undo(page, redo = false) {
+async function undoKey(page, redo = false) {
   await withKey(page, 'Control', async () => {
     if (redo) await withKey(page, 'Shift', () => page.keyboard.press('KeyZ'));
     else await page.keyboard.press('KeyZ');
   });
+  await drawn(page);
 }
 
+async function clickAndDraw(page, selector) {
+  await page.click(selector);
+  await drawn(page);
+}
+
+const cardButton = (index, caption) => `#card-list .card[data-index="${index}"] .card-commands button:is([aria-label^="${caption} "])`;
+
 describe('the controls', () => {
-  test('start as the window starts', async () => {
+  test('start as the window starts, the focus in the count box with its text selected', async () => {
     const page = await fresh();
     const state = await page.evaluate(() => {
       const checked = (frame) => [...document.querySelectorAll(`[data-control="${frame}"] [aria-checked="true"]`)]
         .map((node) => node.textContent);
+      const box = document.querySelector('[data-control="numberofcharacters"]');
       return {
         title: document.title,
         species: checked('Frame1'), types: checked('Frame2'), levels: checked('Frame3'),
         options: document.querySelectorAll('button.option').length,
-        count: document.querySelector('[data-control="numberofcharacters"]').value,
+        count: box.value,
+        focus: document.activeElement === box, selected: [box.selectionStart, box.selectionEnd],
         minusDisabled: document.querySelector('[data-control="Command3"]').disabled,
-        boxes: [...document.querySelectorAll('input[type=checkbox]')].map((box) => box.checked),
-        text: document.querySelector('#text').value,
+        boxes: [...document.querySelectorAll('input[type=checkbox]')].map((node) => node.checked),
+        cards: document.querySelectorAll('.card').length,
         hintHidden: document.querySelector('[data-control="countHint"]').hidden,
+        undo: document.querySelector('[data-command="undo"]').disabled,
       };
     });
     assert.deepEqual(state, {
       title: 'Valdoran D6 NPC generator Ver. 1.1',
       species: ['Random'], types: ['Random'], levels: ['Trained'],
-      options: 19 + 14 + 6, count: '1', minusDisabled: true, boxes: [false, false], text: '', hintHidden: true,
+      options: 19 + 14 + 6, count: '1', focus: true, selected: [0, 1], minusDisabled: true, boxes: [false, false],
+      cards: 0, hintHidden: true, undo: true,
     });
     await page.close();
   });
@@ -100,40 +123,61 @@ describe('the controls', () => {
     const page = await fresh();
     const minusDisabled = () => page.$eval(control('Command3'), (node) => node.disabled);
     await page.click(control('Command2'));
-    assert.equal(await value(page, count), '2');
-    assert.equal(await minusDisabled(), false);
+    await page.waitForFunction(() => document.querySelector('[data-control="numberofcharacters"]').value === '2');
+    await page.waitForFunction(() => !document.querySelector('[data-control="Command3"]').disabled);
     await page.click(control('Command3'));
+    await page.waitForFunction(() => document.querySelector('[data-control="Command3"]').disabled);
     assert.equal(await value(page, count), '1');
     assert.equal(await minusDisabled(), true);
     await setCount(page, '2.3');
     await page.click(control('Command2'));
-    assert.equal(await value(page, count), '3.3');
+    await page.waitForFunction(() => document.querySelector('[data-control="numberofcharacters"]').value === '3.3');
+    await page.close();
+  });
+
+  test('Enter on the count box, an option or a check box generates', async () => {
+    const page = await fresh();
+    await setCount(page, '2');
+    await page.keyboard.press('Enter');
+    await drawn(page);
+    assert.equal(await cardCount(page), 2);
+    await page.focus(control('human'));
+    await page.keyboard.press('Enter');
+    await drawn(page);
+    assert.deepEqual(await page.$$eval('#card-list .card .kind', (nodes) => nodes.map((node) => node.textContent.split(' \u00b7 ')[0])),
+      ['Human', 'Human']);
+    await page.focus(control('mosthuman') + ' input');
+    await page.keyboard.press('Enter');
+    await drawn(page);
+    assert.equal(await page.$eval(control('mosthuman') + ' input', (node) => node.checked), false, 'Enter does not tick it');
+    assert.equal(await page.evaluate(() => document.querySelector('[data-command="undo"]').disabled), false);
     await page.close();
   });
 });
 
 describe('runs', () => {
-  test('Generate makes as many sheets as the count says, a fraction rounded half to even', async () => {
+  test('Generate makes as many cards as the count says, a fraction rounded half to even', async () => {
     const page = await fresh();
     for (const [countText, made] of [['1', 1], ['3', 3], ['2.5', 2], ['3.5', 4]]) {
-      await setCount(page, countText);
-      await page.click(generate);
-      assert.equal(await sheets(page), made, countText);
+      await make(page, countText);
+      assert.equal(await cardCount(page), made, countText);
+      assert.equal((await cardNames(page)).length, made, countText);
     }
     await page.close();
   });
 
-  test('a refused count says why and leaves the text as it was', async () => {
+  test('a refused count says why and leaves the cast as it was', async () => {
     const page = await fresh();
-    await page.click(generate);
-    const before = await value(page, text);
+    await make(page, '2');
+    const before = await cardNames(page);
     for (const countText of ['abc', '1e9', '40000', '']) {
       await setCount(page, countText);
       await page.click(generate);
-      assert.equal(await value(page, text), before, countText);
-      const hint = await page.$eval(control('countHint'), (node) => ({ hidden: node.hidden, text: node.textContent }));
-      assert.equal(hint.hidden, false);
-      assert.match(hint.text, /^Number of characters: type a number from -32768 to 32767/);
+      await page.waitForFunction(() => !document.querySelector('[data-control="countHint"]').hidden);
+      await idle(page);
+      assert.deepEqual(await cardNames(page), before, countText);
+      const hint = await page.$eval(control('countHint'), (node) => node.textContent);
+      assert.match(hint, /^Number of characters: type a number from -32768 to 32767/);
       assert.equal(await page.evaluate(() => document.activeElement.dataset.control), 'numberofcharacters');
     }
     await setCount(page, '2');
@@ -141,55 +185,102 @@ describe('runs', () => {
     await page.close();
   });
 
-  test('Enter in the count box generates', async () => {
+  test('Add puts a run after the cast; undo and redo step through, by button and by key', async () => {
     const page = await fresh();
-    await setCount(page, '2');
-    await page.keyboard.press('Enter');
-    assert.equal(await sheets(page), 2);
-    await page.close();
-  });
-
-  test('Shift+Generate adds a run, and undo and redo step through', async () => {
-    const page = await fresh();
-    await setCount(page, '2');
-    await page.click(generate);
-    const first = await value(page, text);
-    await withKey(page, 'Shift', () => page.click(generate));
-    const added = await value(page, text);
-    assert.equal(await sheets(page), 4);
+    await make(page, '2');
+    const first = await castText(page);
+    await clickAndDraw(page, commandButton('add'));
+    const added = await castText(page);
+    assert.equal(await cardCount(page), 4);
     assert.ok(added.startsWith(first.trimEnd() + '\n\n' + '-'.repeat(77) + '\n\nNAME: '));
-    await undo(page);
-    assert.equal(await value(page, text), first);
-    await undo(page);
-    assert.equal(await value(page, text), '');
-    await undo(page, true);
-    await undo(page, true);
-    assert.equal(await value(page, text), added);
+    await clickAndDraw(page, commandButton('undo'));
+    assert.equal(await castText(page), first);
+    await page.focus('body');
+    await undoKey(page);
+    assert.equal(await cardCount(page), 0);
+    await undoKey(page, true);
+    await clickAndDraw(page, commandButton('redo'));
+    assert.equal(await castText(page), added);
+    await withKey(page, 'Control', () => page.keyboard.press('KeyZ'));
+    await drawn(page);
+    await withKey(page, 'Control', () => page.keyboard.press('KeyY'));
+    await drawn(page);
+    assert.equal(await castText(page), added, 'Ctrl+Y redoes');
     await page.close();
   });
 
-  test('Clear text can be undone, typing keeps its own undo', async () => {
+  test('Clear, Remove and Generate over a cast offer their undo in a notice', async () => {
     const page = await fresh();
-    await page.click(generate);
-    const run = await value(page, text);
-    await page.click(control('Command4'));
-    assert.equal(await value(page, text), '');
-    await undo(page);
-    assert.equal(await value(page, text), run);
+    await make(page, '3');
+    const names = await cardNames(page);
+    const steps = [
+      [control('Command4'), /^Cleared 3 characters/, []],
+      [cardButton(1, 'Remove'), new RegExp(`^Removed ${names[1]}`), [names[0], names[2]]],
+      [generate, /^Replaced 3 characters/, null],
+    ];
+    for (const [selector, notice, after] of steps) {
+      await clickAndDraw(page, selector);
+      assert.match(await page.$eval('#notice-text', (node) => node.textContent), notice);
+      if (after) assert.deepEqual(await cardNames(page), after);
+      await clickAndDraw(page, '#notice-undo');
+      assert.deepEqual(await cardNames(page), names);
+    }
+    await page.close();
+  });
 
-    // Typed text: Ctrl+Z in the text undoes the typing first.
-    await page.click(text);
-    await page.keyboard.press('End');
-    await withKey(page, 'Control', () => page.keyboard.press('End'));
-    await page.keyboard.type('typed');
-    assert.equal(await value(page, text), run + 'typed');
-    await undo(page);
-    assert.equal(await value(page, text), run);
-    // Then the page's own steps: back to the empty text, forward to the run.
-    await undo(page);
-    assert.equal(await value(page, text), '');
-    await undo(page, true);
-    assert.equal(await value(page, text), run);
+  test('Re-roll changes only its card, and undo gives it back', async () => {
+    const page = await fresh();
+    await make(page, '5');
+    const before = await castText(page);
+    const names = await cardNames(page);
+    await clickAndDraw(page, cardButton(2, 'Re-roll'));
+    const after = await cardNames(page);
+    assert.deepEqual([...after.slice(0, 2), ...after.slice(3)], [...names.slice(0, 2), ...names.slice(3)]);
+    const sheets = (text) => text.split(/\n-{77}\n/);
+    const [was, now] = [sheets(before), sheets(await castText(page))];
+    assert.equal(now.length, 5);
+    for (const i of [0, 1, 3, 4]) assert.equal(now[i], was[i], `sheet ${i + 1} is untouched`);
+    assert.notEqual(now[2], was[2]);
+    await clickAndDraw(page, commandButton('undo'));
+    assert.equal(await castText(page), before);
+    await page.close();
+  });
+
+  test('a kept card survives "Re-roll the rest"', async () => {
+    const page = await fresh();
+    await make(page, '4');
+    const names = await cardNames(page);
+    await page.click(cardButton(1, 'Keep'));
+    await page.waitForFunction(() => document.querySelector('#card-list .card[data-index="1"]').classList.contains('kept'));
+    await clickAndDraw(page, commandButton('rerollRest'));
+    const after = await cardNames(page);
+    assert.equal(after[1], names[1]);
+    assert.equal(after.filter((name, i) => name === names[i]).length, 1, 'the others are new');
+    assert.equal(await page.$eval(cardButton(1, 'Keep'), (node) => node.getAttribute('aria-pressed')), 'true');
+    await page.close();
+  });
+
+  test('the Text view reads its edits back into cards; what is not a sheet becomes a note card', async () => {
+    const page = await fresh({ search: '?seed=42&count=3&level=3&species=human&type=soldier' });
+    await drawn(page);
+    await page.click(commandButton('textView'));
+    const before = await castText(page);
+    // Change the first name, and add a line of notes at the very end.
+    await page.evaluate(() => {
+      const view = document.querySelector('#text-view').editorView;
+      const text = view.state.doc.toString();
+      const name = text.indexOf('NAME: ') + 6;
+      view.dispatch({ changes: [{ from: name, to: text.indexOf(' ', name), insert: 'Edited' },
+        { from: text.length, insert: '\nnotes for the next session' }] });
+    });
+    await clickAndDraw(page, commandButton('cardsView'));
+    const names = await cardNames(page);
+    assert.equal(names.length, 4);
+    assert.match(names[0], /^Edited /);
+    assert.equal(names[3], 'Note');
+    assert.match(await page.$eval('#card-list .card.note pre', (node) => node.textContent), /notes for the next session/);
+    await clickAndDraw(page, commandButton('undo'));
+    assert.equal(await castText(page), before);
     await page.close();
   });
 
@@ -197,61 +288,152 @@ describe('runs', () => {
     const page = await fresh();
     const runs = [];
     for (let i = 0; i < 12; ++i) {
-      await page.click(generate);
-      runs.push(await value(page, text));
+      await clickAndDraw(page, generate);
+      runs.push(await cardNames(page));
     }
     for (let i = 10; i >= 1; --i) {
-      await undo(page);
-      assert.equal(await value(page, text), runs[i], `undo back to run ${i + 1}`);
+      await clickAndDraw(page, commandButton('undo'));
+      assert.deepEqual(await cardNames(page), runs[i], `undo back to run ${i + 1}`);
     }
-    // The window's budget: ten steps of small texts, no more.
-    await undo(page);
-    assert.equal(await value(page, text), runs[1]);
+    // The window's budget: ten steps of small casts, no more.
+    assert.equal(await page.$eval(commandButton('undo'), (node) => node.disabled), true);
+    assert.deepEqual(await cardNames(page), runs[1]);
     await page.close();
   });
 
   test('Read me shows the read-me text', async () => {
     const page = await fresh();
-    await page.click(control('Command5'));
+    await page.click(commandButton('readMe'));
     const readMe = await page.$eval('#readme', (node) => ({ open: node.open, text: node.textContent }));
     assert.equal(readMe.open, true);
     assert.match(readMe.text, /Abbreviations in the equipment: BR = blast radius, FR = fire rate\./);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#readme', (node) => node.open), false);
     await page.close();
   });
 
-  test('the largest count makes every sheet, behind the wait indicator', async () => {
+  test('the largest count shows its first cards with progress while the rest are made, and the page answers throughout', async () => {
     const page = await fresh();
     await setCount(page, '32767');
-    const busySeen = page.waitForFunction(() => document.body.classList.contains('busy'), { polling: 'mutation' });
+    // A timer asked for every 10 ms: the longest wait between two of its
+    // calls while the run is made.
+    await page.evaluate(() => {
+      window.longestWait = 0;
+      let last = performance.now();
+      window.ticker = setInterval(() => {
+        const now = performance.now();
+        window.longestWait = Math.max(window.longestWait, now - last);
+        last = now;
+      }, 10);
+    });
     await page.click(generate);
-    await busySeen;
+    await page.waitForFunction(() => document.querySelectorAll('#card-list .card').length > 0
+      && !document.querySelector('#progress').hidden, { polling: 'mutation' });
     await page.waitForFunction(() => !document.body.classList.contains('busy'), { timeout: 120000 });
-    assert.equal(await sheets(page), 32767);
+    const longestWait = await page.evaluate(() => {
+      clearInterval(window.ticker);
+      return window.longestWait;
+    });
+    assert.equal(await cardCount(page), 32767);
+    assert.ok(longestWait < 100, `the page did not answer for ${longestWait.toFixed(0)} ms`);
     await page.close();
   });
 });
 
+describe('kept in the browser', () => {
+  test('a reload gives back the cast byte for byte, its kept marks and the options', async () => {
+    const page = await fresh();
+    await page.click(control('rodian'));
+    await make(page, '4');
+    await page.click(cardButton(2, 'Keep'));
+    await page.waitForFunction(() => document.body.dataset.saved !== undefined);
+    const saved = await page.evaluate(() => document.body.dataset.saved);
+    await clickAndDraw(page, cardButton(0, 'Re-roll'));
+    const text = await castText(page);
+    await page.waitForFunction((before) => Number(document.body.dataset.saved) > Number(before), {}, saved);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    await drawn(page);
+    assert.equal(await castText(page), text);
+    assert.equal(await page.$eval(cardButton(2, 'Keep'), (node) => node.getAttribute('aria-pressed')), 'true');
+    assert.deepEqual(await page.$$eval('[aria-checked="true"]', (nodes) => nodes.map((node) => node.dataset.control).sort()),
+      ['exlevel1', 'randomclass', 'rodian']);
+    assert.equal(await value(page, count), '4');
+    await page.close();
+  });
+
+  test('two tabs do not overwrite each other\'s cast unasked', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await openPage(browser, { context });
+      const second = await openPage(browser, { context });
+      await first.bringToFront();
+      await make(first, '2');
+      await first.waitForFunction(() => document.body.dataset.saved !== undefined);
+      const kept = await castText(first);
+      await second.bringToFront();
+      await make(second, '3');
+      await second.waitForFunction(() => !document.querySelector('#conflict').hidden);
+      const third = await openPage(browser, { context });
+      await third.bringToFront();
+      await drawn(third);
+      assert.equal(await castText(third), kept, 'the first tab\'s cast is still the one kept');
+      // Asked, the second tab shows the kept cast (its own stays undoable).
+      await second.bringToFront();
+      await second.click('#conflict-load');
+      await drawn(second);
+      assert.equal(await castText(second), kept);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('the address', () => {
-  test('a link gives its run, byte for byte as the text mode prints it', async () => {
+  test('a link gives its run, byte for byte as the text mode prints it, and follows the run on screen', async () => {
     const page = await fresh({ search: '?seed=42&count=5&level=3&species=Human&type=soldier&mostly-humans=1' });
-    const shown = await value(page, text);
+    await drawn(page);
     const expected = printed(['--seed', '42', '-n', '5', '--level', '3', '--species', 'Human', '--type', 'soldier',
       '--mostly-humans']).toString('utf8');
-    assert.equal(shown, expected.replaceAll('\r\n', '\n'));
+    assert.equal(await castText(page), expected.replaceAll('\r\n', '\n'));
     const pressed = await page.$$eval('[aria-checked="true"]', (nodes) => nodes.map((node) => node.dataset.control));
     assert.deepEqual(pressed.sort(), ['exlevel3', 'human', 'soldier']);
     assert.equal(await value(page, count), '5');
     assert.equal(await page.$eval(control('mosthuman') + ' input', (node) => node.checked), true);
+
+    await make(page, '2');
+    const search = await page.evaluate(() => location.search);
+    assert.match(search, /^\?seed=\d+&count=2&/);
+    const again = await fresh({ search });
+    await drawn(again);
+    assert.equal(await castText(again), await castText(page));
+    await again.close();
     await page.close();
+  });
+
+  test('parameters that are not the generator\'s are ignored', async () => {
+    const search = '?seed=9&count=3&species=wookiee';
+    const plain = await fresh({ search });
+    const shared = await fresh({ search: search + '&fbclid=IwAR0abc&utm_source=messenger' });
+    await drawn(plain);
+    await drawn(shared);
+    assert.equal(await castText(shared), await castText(plain));
+    assert.equal(await shared.$eval('#message', (node) => node.open), false);
+    await plain.close();
+    await shared.close();
   });
 
   test('"Copy link" gives the run on screen, and says why not when there is none', async () => {
     const page = await fresh();
+    let shown = 0;
     const link = async () => {
-      await page.click(control('copyLink'));
+      await page.click(commandButton('copyLink'));
+      shown += 1;
+      await page.waitForFunction((n) => document.querySelector('#link-note').dataset.shown === String(n), {}, shown);
       return page.evaluate(() => ({
         note: document.querySelector('#link-text').textContent,
         field: document.querySelector('#link-field').hidden ? null : document.querySelector('#link-field').value,
+        download: !document.querySelector('#link-download').hidden,
       }));
     };
     assert.equal((await link()).field, null);
@@ -260,22 +442,23 @@ describe('the address', () => {
     await page.click(control('forceuser'));
     await page.click(control('exlevel6'));
     await page.click(control('nosavage'));
-    await setCount(page, '3');
-    await page.click(generate);
-    const run = await value(page, text);
-    const { field } = await link();
-    assert.ok(field.startsWith(pageUrl('?')), field);
+    await make(page, '3');
+    const run = await castText(page);
+    const made = await link();
+    assert.ok(made.field.startsWith(pageUrl('?')), made.field);
+    assert.match(made.note, /this file/, 'from a file, the link works for this file only');
 
-    const again = await fresh({ search: new URL(field).search });
-    assert.equal(await value(again, text), run);
+    const again = await fresh({ search: new URL(made.field).search });
+    await drawn(again);
+    assert.equal(await castText(again), run);
     await again.close();
 
-    await page.click(text);
-    await page.keyboard.type('x');
-    const edited = await link();
-    assert.equal(edited.field, null);
-    assert.match(edited.note, /edited/);
-    await withKey(page, 'Shift', () => page.click(generate));
+    await clickAndDraw(page, cardButton(0, 'Re-roll'));
+    const rerolled = await link();
+    assert.equal(rerolled.field, null);
+    assert.match(rerolled.note, /as it was made/);
+    assert.equal(rerolled.download, true, 'the download is offered instead');
+    await clickAndDraw(page, commandButton('add'));
     assert.match((await link()).note, /more than one run/);
     await page.close();
   });
@@ -288,6 +471,7 @@ describe('the address', () => {
       ['?type=%3Cscript%3Ealert(1)%3C%2Fscript%3E', 'unknown type "<script>alert(1)</script>"'],
       ['?species=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E', 'unknown species "<img src=x onerror=alert(1)>"'],
       ['?seed=abc', 'seed "abc"'],
+      ['?seed=1&fbclid=x&mostly-humans=maybe', 'mostly-humans "maybe" is not 1 or 0'],
     ];
     for (const [search, named] of cases) {
       const page = await fresh({ search });
@@ -296,41 +480,107 @@ describe('the address', () => {
         alerted = true;
         await dialog.dismiss();
       });
+      await page.waitForFunction(() => document.querySelector('#message').open);
       const shown = await page.$eval('#message', (node) => ({
-        open: node.open, text: node.querySelector('#message-text').textContent,
-        markup: node.querySelectorAll('script, img').length,
+        text: node.querySelector('#message-text').textContent, markup: node.querySelectorAll('script, img').length,
       }));
-      assert.equal(shown.open, true, search);
       assert.ok(shown.text.includes(named), shown.text);
       assert.equal(shown.markup, 0);
-      assert.equal(await value(page, text), '', 'no run');
+      assert.equal(await page.$$eval('.card', (nodes) => nodes.length), 0, 'no run');
       assert.equal(alerted, false);
       await page.close();
     }
   });
 });
 
-describe('a phone-sized screen', () => {
-  test('stacks the controls above the text, every target large enough to touch', async () => {
-    const page = await fresh({ width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
-    const facts = await page.evaluate(() => {
-      const targets = [...document.querySelectorAll('button.option, button.command, label.check, [data-control="numberofcharacters"]')]
-        .filter((node) => node.offsetParent !== null && !node.closest('dialog'));
-      const small = targets.map((node) => [node.textContent, node.getBoundingClientRect()])
-        .filter(([, box]) => box.height < 44 || box.width < 44).map(([name]) => name);
-      const bottom = (selector) => document.querySelector(selector).getBoundingClientRect().bottom;
+describe('layouts', () => {
+  // What a screen shows: sideways overflow, targets smaller than a finger,
+  // where the options and the cast stand, and the bottom bar.
+  async function layout(page) {
+    return page.evaluate(() => {
+      const box = (selector) => {
+        const { top, bottom, left, right, width } = document.querySelector(selector).getBoundingClientRect();
+        return { top, bottom, left, right, width };
+      };
+      // A check box's target is its label.
+      const targets = [...document.querySelectorAll('#app button, #app input:not(label.check input), #app label.check, #app summary')]
+        .filter((node) => node.offsetParent !== null || getComputedStyle(node).position === 'fixed');
+      const small = targets.map((node) => [node.getAttribute('aria-label') || node.textContent, node.getBoundingClientRect()])
+        .filter(([, rect]) => rect.width > 0 && (rect.height < 44 || rect.width < 44)).map(([name]) => name);
+      const countBox = document.querySelector('[data-control="numberofcharacters"]');
+      countBox.value = '32767';
+      const fits = countBox.scrollWidth <= countBox.clientWidth;
+      countBox.value = '1';
+      const generateBox = box('[data-command="generate"]');
       return {
-        small,
-        textTop: document.querySelector('#text').getBoundingClientRect().top,
-        controlsBottom: Math.max(bottom('[data-control="Command1"]'), bottom('[data-control="Frame4"]')),
         overflow: document.documentElement.scrollWidth - window.innerWidth,
+        small,
+        fontSize: getComputedStyle(document.body).fontSize,
+        options: box('#options'), cast: box('#cast'),
+        generateFixed: getComputedStyle(document.querySelector('.main-commands')).position === 'fixed',
+        generateVisible: generateBox.bottom <= window.innerHeight && generateBox.top >= 0,
+        countFits: fits, width: window.innerWidth,
       };
     });
-    assert.deepEqual(facts.small, []);
-    assert.ok(facts.textTop >= facts.controlsBottom, 'the text below the controls');
-    assert.equal(facts.overflow, 0, 'nothing wider than the screen');
-    await page.tap(generate);
-    assert.equal(await sheets(page), 1);
+  }
+
+  test('a laptop: the options in a panel beside the cast, 16 px type', async () => {
+    const page = await fresh({ width: 1366, height: 800 });
+    await make(page, '6');
+    const facts = await layout(page);
+    assert.equal(facts.overflow, 0);
+    assert.equal(facts.fontSize, '16px');
+    assert.ok(facts.cast.left >= facts.options.right, 'the cast beside the options');
+    assert.ok(facts.cast.right > 1300, 'the cast uses the width of the window');
+    assert.ok(facts.countFits, 'the count box shows five digits');
+    assert.equal(facts.generateVisible, true);
+    await page.close();
+  });
+
+  for (const [name, size] of [['a phone turned sideways', { width: 844, height: 390 }],
+    ['a phone', { width: 390, height: 844 }], ['the narrowest phone', { width: 320, height: 640 }]]) {
+    test(`${name}: options above the cast, finger-sized targets, Generate in reach, no sideways scroll`, async () => {
+      const page = await fresh({ ...size, deviceScaleFactor: 2, mobile: true });
+      await setCount(page, '3');
+      await page.tap(generate);
+      await drawn(page);
+      const facts = await layout(page);
+      assert.equal(facts.overflow, 0, 'nothing wider than the screen');
+      assert.deepEqual(facts.small, [], 'every target at least 44 px');
+      assert.ok(facts.cast.top >= facts.options.bottom, 'the cast below the options');
+      assert.ok(facts.cast.width >= size.width - 24, 'the cast fills the width');
+      assert.ok(facts.countFits, 'the count box shows five digits');
+      assert.equal(facts.generateFixed, true, 'Generate in a bar fixed at the bottom');
+      // Scrolled to the end, Generate is still there.
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      assert.equal((await layout(page)).generateVisible, true);
+      await page.close();
+    });
+  }
+});
+
+describe('print', () => {
+  test('Ctrl+P\'s cards hold every character of the current cast, from either view, none across two pages', async () => {
+    const page = await fresh({ search: '?seed=5&count=9' });
+    await drawn(page);
+    const names = await cardNames(page);
+    await clickAndDraw(page, cardButton(4, 'Remove'));
+    names.splice(4, 1);
+    await page.click(commandButton('textView'));
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+    await withKey(page, 'Control', () => page.keyboard.press('KeyP'));
+    await page.waitForFunction(() => document.body.dataset.printed === 'yes');
+    assert.deepEqual(await page.$$eval('#print .card .name', (nodes) => nodes.map((node) => node.textContent)), names);
+    await page.emulateMediaType('print');
+    const shown = await page.evaluate(() => ({
+      app: getComputedStyle(document.querySelector('#app')).display,
+      breakInside: getComputedStyle(document.querySelector('#print .card')).breakInside,
+    }));
+    assert.deepEqual(shown, { app: 'none', breakInside: 'avoid' });
+    const pdf = Buffer.from(await page.pdf({ format: 'A4', printBackground: true }));
+    const { execFileSync } = await import('node:child_process');
+    const pdfText = execFileSync('pdftotext', ['-layout', '-', '-'], { input: pdf }).toString('utf8');
+    for (const name of names) assert.ok(pdfText.replace(/\s+/g, ' ').includes(name), `${name} is printed`);
     await page.close();
   });
 });
@@ -364,32 +614,5 @@ describe('the page as a whole', () => {
     const others = requests.filter((url) => url.split('?')[0] !== page && !url.startsWith('data:') && !url.startsWith('blob:'));
     assert.ok(requests.length > 0, 'requests were recorded');
     assert.deepEqual(others, []);
-  });
-});
-
-// Last: it opens a page on a server, which the request check above would count.
-describe('served', () => {
-  test('works served as a plain file too', async () => {
-    const html = readFileSync(pagePath());
-    const server = createServer((request, response) => {
-      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-      response.end(html);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const address = `http://127.0.0.1:${server.address().port}/npcgen.html`;
-    const served = [];
-    try {
-      const page = await browser.newPage();
-      page.on('request', (request) => served.push(request.url()));
-      await page.goto(address + '?seed=3&count=2');
-      await page.waitForFunction(() => document.body.dataset.ready !== undefined);
-      assert.equal(await page.evaluate(() => document.body.dataset.ready), 'true');
-      assert.equal(await sheets(page), 2);
-      await page.close();
-    } finally {
-      server.close();
-    }
-    assert.deepEqual(served.filter((url) => !url.startsWith('data:') && !url.startsWith('blob:')),
-      [address + '?seed=3&count=2']);
   });
 });

@@ -40,11 +40,47 @@ export async function startBrowser() {
   return { browser, close };
 }
 
-// A fresh page, opened on the built file, once the generator is ready.
-export async function openPage(browser, { search = '', width = 681, height = 652, deviceScaleFactor = 1, mobile = false } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor, isMobile: mobile, hasTouch: mobile });
-  await page.goto(pageUrl(search), { waitUntil: 'load' });
+// A fresh page in a browser context of its own (its own storage, so no
+// test sees another's saved cast), opened on the built file once the
+// generator is ready. `coarse` makes the pointer a finger; `context` opens
+// the page beside others in a context given (two tabs of one browser).
+export async function openPage(browser, {
+  search = '', width = 1366, height = 800, deviceScaleFactor = 1, mobile = false, coarse = mobile, context = null,
+  url = null,
+} = {}) {
+  const own = context === null;
+  const browserContext = own ? await browser.createBrowserContext() : context;
+  const page = await browserContext.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor, isMobile: mobile, hasTouch: coarse });
+  if (own) {
+    const close = page.close.bind(page);
+    page.close = async () => {
+      await close();
+      await browserContext.close();
+    };
+  }
+  await page.goto(url || pageUrl(search), { waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.ready !== undefined);
   return page;
+}
+
+// The cast's sheet text, as the Text view's editor holds it.
+export async function castText(page) {
+  return page.evaluate(async () => {
+    const button = document.querySelector('[data-command="textView"]');
+    const wasCards = button.getAttribute('aria-pressed') !== 'true';
+    if (wasCards) button.click();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const text = document.querySelector('#text-view').editorView.state.doc.toString();
+    if (wasCards) {
+      document.querySelector('[data-command="cardsView"]').click();
+      while (document.body.dataset.view !== 'cards') await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+    return text;
+  });
+}
+
+// The names on the cards drawn, in order.
+export async function cardNames(page) {
+  return page.$$eval('#card-list .card', (cards) => cards.map((card) => card.querySelector('.name').textContent));
 }

@@ -1,0 +1,116 @@
+// The core's own thread: the page hands it the WebAssembly bytes, then asks
+// by message ({id, call, args}) and gets {id, value} or {id, error} back. A
+// run is made in steps, each step's sheets sent as soon as they are made
+// ({id, progress: {sheets, left}}), so the page shows the first cards at
+// once and stays free for input however long the run.
+/* global createNpcgenModule, npcgenWrapCore */
+'use strict';
+
+let core = null;
+
+// The first step is small, so the first cards come at once; later ones are
+// large, so a long run spends little on messages.
+const kFirstStep = 40;
+const kStep = 500;
+
+const calls = {
+  async start(wasm, high, low) {
+    const module = await createNpcgenModule({ wasmBinary: wasm });
+    core = npcgenWrapCore(module);
+    core.seedFromEntropy(high, low);
+    return { texts: core.texts(), ends: core.sheetEnds() };
+  },
+  pickSeed: () => core.pickSeed(),
+  countStep: (countText, step) => core.countStep(countText, step),
+  countIsOne: (countText) => core.countIsOne(countText),
+  countIsLarge: (countText) => core.countIsLarge(countText),
+  readAddress: (pairs) => core.readAddress(pairs),
+  readCast: (text) => core.readCast(text),
+  cards: (sheets) => core.cards(sheets),
+  exportText: (text, format) => core.exportText(text, format),
+  undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  // A run: seed null picks one. Sends its sheets step by step; gives
+  // {seed, count} or {refusal}.
+  async run(id, seed, countText, controls) {
+    const runSeed = seed === null ? core.pickSeed() : seed;
+    const started = core.runStart(runSeed, countText, controls);
+    if (started.refusal !== undefined) return started;
+    let step = kFirstStep;
+    for (;;) {
+      const { sheets, left } = core.runStep(step);
+      // The first cards come with their facts, ready to draw.
+      const cards = step === kFirstStep ? core.cards(sheets) : null;
+      postMessage({ id, progress: { sheets, left, cards } });
+      if (left === 0) break;
+      step = kStep;
+      // Between steps the worker answers the page's other calls (the
+      // facts of the first cards, above all).
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+    return { seed: runSeed, count: started.count };
+  },
+};
+
+// What the page keeps in the browser, kept here so that writing a large
+// cast never holds the page up. Each save has a number; a save is refused
+// ({conflict: true}) when another tab has saved since the save the page
+// knows, unless forced.
+let database = null;
+function openDatabase() {
+  if (database) return database;
+  database = new Promise((resolve) => {
+    let request;
+    try {
+      request = indexedDB.open('npcgen', 1);
+    } catch {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => request.result.createObjectStore('state');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+  return database;
+}
+
+calls.load = async () => {
+  const db = await openDatabase();
+  if (!db) return null;
+  return new Promise((resolve) => {
+    const store = db.transaction('state', 'readonly').objectStore('state');
+    const number = store.get('saveNumber');
+    const cast = store.get('cast');
+    store.transaction.oncomplete = () => resolve({ number: number.result || 0, cast: cast.result || null });
+    store.transaction.onerror = () => resolve(null);
+  });
+};
+
+calls.save = async (state, known, force) => {
+  const db = await openDatabase();
+  if (!db) return { number: known };
+  return new Promise((resolve) => {
+    const store = db.transaction('state', 'readwrite').objectStore('state');
+    let answer = { conflict: true };
+    const number = store.get('saveNumber');
+    number.onsuccess = () => {
+      const latest = number.result || 0;
+      if (latest !== known && !force) return;
+      answer = { number: latest + 1 };
+      store.put(latest + 1, 'saveNumber');
+      store.put(state, 'cast');
+    };
+    store.transaction.oncomplete = () => resolve(answer);
+    store.transaction.onerror = () => resolve({ conflict: true });
+    store.transaction.onabort = () => resolve({ conflict: true });
+  });
+};
+
+onmessage = async (event) => {
+  const { id, call, args } = event.data;
+  try {
+    const value = call === 'run' ? await calls.run(id, ...args) : await calls[call](...args);
+    postMessage({ id, value });
+  } catch (error) {
+    postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+  }
+};
