@@ -272,25 +272,13 @@ void MainWindow::buildCountFrame() {
     count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
     count_->setAccessibleName(QStringLiteral("Number of characters"));
 
-    // All five digits of the largest count show in the box's own font: where
-    // they need more room than the box has, it widens to the left and "+"
-    // and "-" follow its right edge.
-    const int fiveDigits = QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("32767")) + 14;
-    int buttonsLeft = px(1080);
-    if (fiveDigits > count_->width()) {
-        count_->setGeometry(px(120), px(360), fiveDigits, px(495));
-        buttonsLeft = std::max(buttonsLeft, px(120) + fiveDigits + px(105));
-    }
-
     auto* plus = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
     plus->setAccessibleName(QStringLiteral("One more character"));
     plus->setFont(sansSerifFont(13.5, true));
-    plus->move(buttonsLeft, plus->y());
     connect(plus, &QPushButton::clicked, this, &MainWindow::increaseCount);
 
     minus_ = makeCommand("Command3", kMinusCaption, twipsRect(1080, 600, 255, 255), frame);
     minus_->setFont(sansSerifFont(13.5, true));
-    minus_->move(buttonsLeft, minus_->y());
     minus_->setEnabled(false);
     minus_->setAccessibleName(QStringLiteral("One character fewer"));
     connect(minus_, &QPushButton::clicked, this, &MainWindow::decreaseCount);
@@ -537,7 +525,20 @@ void MainWindow::decreaseCount() {
 
 void MainWindow::countTextChanged(const QString& countText) {
     countHint_->hide();
+    fitCountBox();
     if (countTextValue(countText.toStdString()) == 1.0) minus_->setEnabled(false);
+}
+
+void MainWindow::fitCountBox() {
+    // The box keeps its place and size while its text fits. A longer count
+    // (the five digits of the largest) widens it to the left, in its own
+    // font, so "+" and "-" keep their places; it narrows again as the text
+    // shortens.
+    const QRect given = twipsRect(480, 360, 495, 495);
+    const int frameMargin = px(60);
+    const int needed = QFontMetrics(count_->font()).horizontalAdvance(count_->text()) + 2 * frameMargin;
+    const int width = std::min(std::max(needed, given.width()), given.x() + given.width() - frameMargin);
+    count_->setGeometry(given.x() + given.width() - width, given.y(), width, given.height());
 }
 
 void MainWindow::refuseCountText() {

@@ -90,6 +90,7 @@ private:
     void decreaseCount();
     // Any change of the count text: a count of exactly 1 disables "-".
     void countTextChanged(const QString& text);
+    void fitCountBox();
     // "Read me": opens the one read-me window, or brings it forward.
     void openReadMe();
 

@@ -510,10 +510,18 @@ void WorkPlaceTest::typingACountAtStartReplacesTheOne() {
     QCOMPARE(w.count()->text(), QStringLiteral("3"));
     QTest::keyClick(w.count(), Qt::Key_Return);
     QCOMPARE(test::sheetCount(w.text()), 3);
-    // All five digits of the largest count show in the box.
+    // All five digits of the largest count show in the box, which widens to
+    // the left for them: "+" and "-" keep their places, and a short count
+    // gives the box its first size back.
+    const QRect first = w.count()->geometry();
+    const QPoint plus = w.find<QAbstractButton>("Command2")->pos();
     w.typeCount("32767");
     const QFontMetrics metrics(w.count()->font());
     QVERIFY(w.count()->contentsRect().width() >= metrics.horizontalAdvance("32767"));
+    QCOMPARE(w.count()->geometry().right(), first.right());
+    QCOMPARE(w.find<QAbstractButton>("Command2")->pos(), plus);
+    w.typeCount("2");
+    QCOMPARE(w.count()->geometry(), first);
 }
 
 void WorkPlaceTest::clientAreaKeepsItsSizeAndTheTextTakesTheRest() {
