@@ -135,7 +135,7 @@ private:
             case Format::Foundry: return foundryActors(roster.characters);
             case Format::Text: break;
         }
-        std::string text = sheetText(roster.characters);
+        std::string text = rosterSheetText(roster);
         return lineEnds_ == LineEnds::Lf ? withLineEnds(std::move(text), LineEnds::Lf) : text;
     }
 
@@ -300,10 +300,15 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
     if (roster.unread.empty()) return kExitOk;
     const std::string source = input == "-" ? std::string("standard input") : input;
-    const std::vector<std::string_view> lines = textLines(inputText);
+    // JSON input has no lines of sheets to show: its parts name the
+    // character they were, or the sheet text they were kept from.
+    const bool json = isJsonText(inputText);
+    const std::vector<std::string_view> lines = json ? std::vector<std::string_view>{} : textLines(inputText);
     for (const UnreadPart& part : roster.unread) {
-        err << "npcgen: " << source << ": " << describe(part) << " (not read as a sheet";
-        err << (format == "json" || format == "markdown" ? "; kept in the output)\n" : ")\n");
+        err << "npcgen: " << source << ": ";
+        if (json && part.line > 0) err << "a part kept from the sheet text it was saved from, ";
+        err << describe(part) << " (not read as a sheet";
+        err << (format == "foundry" ? ")\n" : "; kept in the output)\n");
         showSpot(err, lines, part);
     }
     err << "npcgen: " << roster.unread.size() << (roster.unread.size() == 1 ? " part" : " parts")

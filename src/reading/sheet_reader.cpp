@@ -520,10 +520,20 @@ public:
                 i = notes(i);
             }
         }
+        if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_));
         return std::move(roster_);
     }
 
 private:
+    std::size_t offset(Line line) const { return static_cast<std::size_t>(line.data() - text_.data()); }
+
+    // A sheet or a part begins at `begin`: what stood since the last one
+    // ended is the gap after a part before it.
+    void endItem(std::size_t begin, bool part) {
+        if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        lastWasPart_ = part;
+    }
+
     // Where the part that begins at `first` ends: at the next separator, or
     // the next name line, or the end of the text.
     std::size_t partEnd(std::size_t first) const {
@@ -546,6 +556,9 @@ private:
             return end;
         }
         roster_.characters.push_back(std::move(character));
+        endItem(offset(lines_[first]), false);
+        const Line moveLine = lines_[parser.next() - 1];
+        lastEnd_ = offset(moveLine) + moveLine.size();
         return parser.next();
     }
 
@@ -564,8 +577,8 @@ private:
     void keep(std::size_t first, std::size_t end, const Problem& problem) {
         std::size_t last = end - 1;
         while (last > first && isEmpty(lines_[last])) --last;
-        const std::size_t begin = static_cast<std::size_t>(lines_[first].data() - text_.data());
-        const std::size_t stop = static_cast<std::size_t>(lines_[last].data() - text_.data()) + lines_[last].size();
+        const std::size_t begin = offset(lines_[first]);
+        const std::size_t stop = offset(lines_[last]) + lines_[last].size();
         const Line line = lines_[problem.line];
         UnreadPart part;
         part.sheet = sheet_;
@@ -574,6 +587,9 @@ private:
         part.problem = problem.what;
         part.text = std::string(text_.substr(begin, stop - begin));
         part.charactersBefore = roster_.characters.size();
+        part.gapBefore = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        endItem(begin, true);
+        lastEnd_ = stop;
         roster_.unread.push_back(std::move(part));
     }
 
@@ -584,6 +600,9 @@ private:
     // that follows a sheet with no separator between; notes before or after
     // a sheet share its number.
     int sheet_ = 1;
+    // Where the last sheet or part ended, and whether it was a part.
+    std::size_t lastEnd_ = 0;
+    bool lastWasPart_ = false;
     bool segmentHasContent_ = false;
     bool segmentHasSheet_ = false;
 };
@@ -622,12 +641,12 @@ std::vector<std::string_view> textLines(std::string_view text) {
     return splitLines(text);
 }
 
-Reading readSheetsOrJson(std::string_view text) {
-    std::string_view start = text;
-    if (start.starts_with(kByteOrderMark)) start.remove_prefix(kByteOrderMark.size());
-    const std::size_t first = start.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && (start[first] == '{' || start[first] == '[')) return readJson(text);
-    return readSheets(text);
+bool isJsonText(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
+
+Reading readSheetsOrJson(std::string_view text) { return isJsonText(text) ? readJson(text) : readSheets(text); }
 
 }  // namespace npcgen

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "reading/equipment_items.h"
@@ -559,7 +560,12 @@ TEST(SheetReader, KeepsWhatItCannotReadAndSaysWhere) {
         ASSERT_EQ(roster.unread.size(), c.unread.size());
         for (std::size_t i = 0; i < c.unread.size(); ++i) {
             EXPECT_EQ(describe(roster.unread[i]), describe(c.unread[i]));
-            EXPECT_EQ(roster.unread[i], c.unread[i]);
+            // What stood around a part is checked by the round trips of the
+            // sheet text writer.
+            const auto placeAndText = [](const UnreadPart& part) {
+                return std::tie(part.sheet, part.line, part.column, part.problem, part.text, part.charactersBefore);
+            };
+            EXPECT_EQ(placeAndText(roster.unread[i]), placeAndText(c.unread[i]));
         }
     }
 }
