@@ -400,6 +400,16 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
               kExitOk);
     EXPECT_NE(contents(actors / (first + ".json")), "mine");
 
+    // A name of a JSON file is refused, and nothing is made.
+    for (const std::string name : {"one.json", "Cast.JSON"}) {
+        const Outcome file = runWith({"-n", "2", "--format", "foundry", "--output", (folder / name).string()});
+        EXPECT_EQ(file.status, kExitBadInput);
+        EXPECT_EQ(file.err, "npcgen: --output \"" + (folder / name).string() +
+                                "\" names a file, but the actors go into a folder, one file each: name the folder "
+                                "(for example --output actors/)\n");
+        EXPECT_FALSE(fs::exists(folder / name));
+    }
+
     // A folder that cannot be made.
     store(folder / "plain", "x");
     const Outcome blocked = runWith({"-n", "1", "--format", "foundry", "--output", (folder / "plain").string()});

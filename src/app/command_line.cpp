@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <istream>
@@ -58,6 +59,15 @@ std::vector<std::string_view> formatNames() {
     std::vector<std::string_view> names;
     for (const FormatName& format : kFormats) names.push_back(format.name);
     return names;
+}
+
+// A path that names a JSON file (any case), not a folder.
+bool endsWithJson(std::string_view path) {
+    constexpr std::string_view kJson = ".json";
+    if (path.size() < kJson.size()) return false;
+    const std::string_view end = path.substr(path.size() - kJson.size());
+    return std::equal(end.begin(), end.end(), kJson.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
 GeneratorOptions optionsFrom(const OptionNames& names) {
@@ -263,6 +273,10 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                            "--level, --species, --type, --seed, ...)"};
         }
         const Format chosen = formatFrom(format);
+        if (chosen == Format::Foundry && endsWithJson(output)) {
+            throw BadInput{"--output " + inQuotes(output) + " names a file, but the actors go into a folder, one file "
+                           "each: name the folder (for example --output actors/)"};
+        }
         writer = std::make_unique<Output>(chosen, lineEndsFrom(lineEnds), output, force);
         if (!reading) {
             const GeneratorOptions options = optionsFrom(names);

@@ -173,6 +173,9 @@ TEST(FoundryActors, FileNamesAreSafeAndUnique) {
           "character (3).json"}},
         {{"CON", "com1", "lpt9", "Line\nbreak\ttab", "Ends with dots..."},
          {"_CON.json", "_com1.json", "_lpt9.json", "Line_break_tab.json", "Ends with dots.json"}},
+        // A device name is one whatever follows its first dot.
+        {{"nul.txt", "COM1.x", "aux.tar.gz", "Prn .md", "console.txt", "COM10.x"},
+         {"_nul.txt.json", "_COM1.x.json", "_aux.tar.gz.json", "_Prn .md.json", "console.txt.json", "COM10.x.json"}},
         {{longName, longName}, {std::string(95, 'a') + ".json", std::string(91, 'a') + " (2).json"}},
         {{"Twi\u00B4lek \u00E9\u00E9"}, {"Twi\u00B4lek \u00E9\u00E9.json"}},
     };
