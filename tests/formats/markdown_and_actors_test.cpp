@@ -49,15 +49,18 @@ TEST(Markdown, ASectionPerCharacterWithEverythingOfItsSheet) {
     EXPECT_EQ(markdown.find('\r'), std::string::npos);
     for (const Character& c : cast) {
         SCOPED_TRACE(c.name);
-        EXPECT_NE(markdown.find("## " + c.name + "\n"), std::string::npos);
+        // Everything of a character stands in its own section.
+        const std::size_t start = markdown.find("## " + c.name + "\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::string section = markdown.substr(start, markdown.find("\n## ", start) - start);
         std::string dice = "|";
         for (const int pips : c.attributes) dice += " " + DiceCode(pips) + " |";
-        EXPECT_NE(markdown.find(dice), std::string::npos);
+        EXPECT_NE(section.find(dice), std::string::npos);
         for (const Skill& skill : c.skills) {
-            EXPECT_NE(markdown.find(std::string(skill.name.view()) + " " + DiceCode(skill.pips)), std::string::npos);
+            EXPECT_NE(section.find(std::string(skill.name.view()) + " " + DiceCode(skill.pips)), std::string::npos);
         }
         for (const EquipmentItem& item : equipmentItems(c)) {
-            EXPECT_NE(markdown.find("- " + item.text + "\n"), std::string::npos) << item.text;
+            EXPECT_NE(section.find("- " + item.text + "\n"), std::string::npos) << item.text;
         }
     }
 }
