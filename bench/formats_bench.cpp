@@ -5,8 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
+#include "export/export_service.h"
 #include "writing/foundry_actors.h"
 #include "reading/json_reader.h"
 #include "writing/character_json.h"
@@ -121,6 +125,33 @@ void BM_WriteFoundryActors(benchmark::State& state) {
     writing(state, [](const Roster& roster) { return foundryActors(roster.characters); });
 }
 BENCHMARK(BM_WriteFoundryActors)->Unit(benchmark::kMillisecond);
+
+// The whole cast as a Foundry module on disk: the pack's documents, the
+// LevelDB database (written and compacted) and module.json, into a fresh
+// folder each time. "bytes" is the module's size on disk.
+void BM_WriteFoundryModule(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const Roster& roster = runRoster();
+    const fs::path parent = fs::temp_directory_path() / ("npcgen-bench-" + std::to_string(::getpid()));
+    fs::create_directories(parent);
+    const fs::path module = parent / "npcgen-bench";
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(module);
+        state.ResumeTiming();
+        if (auto problem = writeFoundryModule(roster, module, "bench", false)) {
+            state.SkipWithError(problem->c_str());
+            break;
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(module)) {
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    }
+    fs::remove_all(parent);
+    perSheet(state, static_cast<std::size_t>(bytes));
+}
+BENCHMARK(BM_WriteFoundryModule)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadJson(benchmark::State& state) {
     const std::string json = toJson(runRoster());

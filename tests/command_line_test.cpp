@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/system_random_source.h"
+#include "export/foundry_pack.h"
 #include "writing/character_json.h"
 #include "writing/line_ends.h"
 #include "reading/sheet_reader.h"
@@ -417,8 +419,109 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
     EXPECT_EQ(blocked.err, "npcgen: cannot write into " + (folder / "plain").string() + ": it is not a folder\n");
 }
 
+// The pack's documents as Foundry's import sees them: each actor with its
+// items in place of their ids, and the folders.
+struct PackDocuments {
+    std::vector<nlohmann::json> actors;
+    std::vector<nlohmann::json> folders;
+};
+
+PackDocuments packDocuments(const fs::path& pack) {
+    const FoundryPackReading reading = readFoundryPack(pack);
+    EXPECT_FALSE(reading.problem) << *reading.problem;
+    std::map<std::string, nlohmann::json> byKey;
+    for (const FoundryPackEntry& entry : reading.entries) byKey[entry.key] = nlohmann::json::parse(entry.value);
+    PackDocuments documents;
+    for (auto& [key, value] : byKey) {
+        if (key.rfind("!folders!", 0) == 0) documents.folders.push_back(value);
+        if (key.rfind("!actors!", 0) != 0) continue;
+        EXPECT_EQ(key, "!actors!" + value["_id"].get<std::string>());
+        nlohmann::json actor = value;
+        for (nlohmann::json& item : actor["items"]) {
+            const std::string itemKey = "!actors.items!" + value["_id"].get<std::string>() + "." + item.get<std::string>();
+            EXPECT_TRUE(byKey.contains(itemKey)) << itemKey;
+            item = byKey[itemKey];
+        }
+        documents.actors.push_back(actor);
+    }
+    return documents;
+}
+
+// A module holds the cast's actors exactly as --format foundry writes them,
+// in one folder named after the run or the input file; its folder is made
+// whole or not at all, and replaced only with --force.
+TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
+    TempFolder folder;
+    const fs::path module = folder / "my-cast";
+    const std::vector<std::string> run{"-n", "6", "--seed", "31"};
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--format", "foundry-module", "--output", module.string()});
+    const Outcome written = runWith(args);
+    ASSERT_EQ(written.status, kExitOk) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"my-cast"});
+
+    const nlohmann::json manifest = nlohmann::json::parse(contents(module / "module.json"));
+    EXPECT_EQ(manifest["id"], "my-cast");
+    ASSERT_EQ(manifest["packs"].size(), 1U);
+    EXPECT_EQ(manifest["packs"][0]["type"], "Actor");
+    EXPECT_EQ(manifest["packs"][0]["system"], manifest["relationships"]["systems"][0]["id"]);
+    const PackDocuments pack = packDocuments(module / manifest["packs"][0]["path"].get<std::string>());
+    std::vector<std::string> actorArgs = run;
+    actorArgs.insert(actorArgs.end(), {"--format", "foundry"});
+    const nlohmann::json actors = nlohmann::json::parse(runWith(actorArgs).out);
+    ASSERT_EQ(pack.actors.size(), actors.size());
+    std::map<std::string, nlohmann::json> actorById;
+    for (const nlohmann::json& actor : pack.actors) actorById[actor["_id"]] = actor;
+    for (const nlohmann::json& actor : actors) EXPECT_EQ(actorById[actor["_id"]], actor);
+    ASSERT_EQ(pack.folders.size(), 1U);
+    EXPECT_EQ(pack.folders[0]["name"], "run of seed 31");
+    EXPECT_EQ(pack.folders[0]["_id"], actors[0]["folder"]);
+    EXPECT_EQ(manifest["compatibility"]["minimum"], actors[0]["_stats"]["coreVersion"]);
+
+    // Not over a folder that holds anything, without --force; nothing is left
+    // beside it either.
+    store(module / "notes.txt", "mine");
+    const std::string before = contents(module / "module.json");
+    std::vector<std::string> other{"-n", "3", "--seed", "32", "--format", "foundry-module", "--output", module.string()};
+    const Outcome again = runWith(other);
+    EXPECT_EQ(again.status, kExitFileError);
+    EXPECT_EQ(again.err, "npcgen: " + module.string() + " exists and is not empty; use --force to replace it\n");
+    EXPECT_EQ(contents(module / "notes.txt"), "mine");
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"my-cast"});
+    other.push_back("--force");
+    EXPECT_EQ(runWith(other).status, kExitOk);
+    EXPECT_FALSE(fs::exists(module / "notes.txt"));
+    EXPECT_EQ(packDocuments(module / "packs/characters").actors.size(), 3U);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"my-cast"});
+
+    // An empty folder is filled; a file is never replaced; a folder that
+    // cannot be made leaves nothing behind.
+    fs::create_directory(folder / "empty");
+    store(folder / "session-4.txt", seededRun(2, 8));
+    const Outcome fromFile = runWith({"--input", (folder / "session-4.txt").string(), "--format", "foundry-module",
+                                      "--output", (folder / "empty").string()});
+    EXPECT_EQ(fromFile.status, kExitOk) << fromFile.err;
+    EXPECT_EQ(packDocuments(folder / "empty/packs/characters").folders.at(0)["name"], "session-4");
+    store(folder / "plain", "x");
+    for (const std::string& place : {(folder / "plain").string(), (folder / "plain" / "under").string()}) {
+        const Outcome blocked = runWith({"-n", "1", "--format", "foundry-module", "--output", place, "--force"});
+        EXPECT_EQ(blocked.status, kExitFileError) << place;
+        EXPECT_NE(blocked.err.find(place), std::string::npos) << blocked.err;
+    }
+    EXPECT_EQ(contents(folder / "plain"), "x");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"empty", "my-cast", "plain", "session-4.txt"}));
+
+    // A folder name Foundry would not load, or no folder at all: a bad value.
+    const Outcome badName = runWith({"-n", "1", "--format", "foundry-module", "--output", (folder / "My Cast").string()});
+    EXPECT_EQ(badName.status, kExitBadInput);
+    EXPECT_NE(badName.err.find("try \"my-cast\""), std::string::npos) << badName.err;
+    EXPECT_EQ(runWith({"-n", "1", "--format", "foundry-module"}).status, kExitBadInput);
+    EXPECT_FALSE(fs::exists(folder / "My Cast"));
+}
+
 TEST(TextMode, ListsOneNamePerLineInTheWindowsOrder) {
-    EXPECT_EQ(runWith({"--list", "formats"}).out, "text\njson\nmarkdown\nfoundry\n");
+    EXPECT_EQ(runWith({"--list", "formats"}).out, "text\nmarkdown\njson\nfoundry\nfoundry-module\n");
     const std::string species = runWith({"--list", "species"}).out;
     EXPECT_EQ(species.rfind("Random\nAqualish\nBarabel\nBith\nDevaronian\n", 0), 0U);
     EXPECT_NE(species.find("\nMon Calamari\nQuarren\n"), std::string::npos);

@@ -13,31 +13,16 @@
 
 #include "app/file_io.h"
 #include "app/system_random_source.h"
-#include "writing/foundry_actors.h"
-#include "writing/character_json.h"
-#include "writing/line_ends.h"
-#include "writing/markdown.h"
-#include "reading/sheet_reader.h"
+#include "export/export_service.h"
 #include "frontend/option_names.h"
+#include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "writing/foundry_module.h"
+#include "writing/line_ends.h"
 #include "writing/run_text.h"
-#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {
-
-// The formats the text mode writes, by the name --format takes.
-enum class Format { Text, Json, Markdown, Foundry };
-struct FormatName {
-    std::string_view name;
-    Format format;
-};
-constexpr std::array<FormatName, 4> kFormats{{
-    {"text", Format::Text},
-    {"json", Format::Json},
-    {"markdown", Format::Markdown},
-    {"foundry", Format::Foundry},
-}};
 
 struct BadInput {
     std::string message;
@@ -47,8 +32,6 @@ struct FileTrouble {
     std::string message;
 };
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::string joined(const std::vector<std::string_view>& names) {
     std::string list;
     for (const std::string_view name : names) list.append(list.empty() ? "" : ", ").append(name);
@@ -57,7 +40,7 @@ std::string joined(const std::vector<std::string_view>& names) {
 
 std::vector<std::string_view> formatNames() {
     std::vector<std::string_view> names;
-    for (const FormatName& format : kFormats) names.push_back(format.name);
+    for (const ExportFormatFacts& format : exportFormats()) names.push_back(format.name);
     return names;
 }
 
@@ -76,10 +59,8 @@ GeneratorOptions optionsFrom(const OptionNames& names) {
     return *named.options;
 }
 
-Format formatFrom(const std::string& name) {
-    for (const FormatName& format : kFormats) {
-        if (format.name == name) return format.format;
-    }
+ExportFormat formatFrom(const std::string& name) {
+    if (const std::optional<ExportFormat> format = exportFormatFromName(name)) return *format;
     throw BadInput{"unknown format " + inQuotes(name) + "; accepted: " + joined(formatNames())};
 }
 
@@ -118,16 +99,29 @@ void showSpot(std::ostream& err, const std::vector<std::string_view>& lines, con
 // a file or a folder.
 class Output {
 public:
-    Output(Format format, LineEnds lineEnds, std::string path, bool overwrite)
-        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {}
+    Output(ExportFormat format, LineEnds lineEnds, std::string path, bool overwrite)
+        : format_(format), lineEnds_(lineEnds), path_(std::move(path)), overwrite_(overwrite) {
+        if (format_ != ExportFormat::FoundryModule) return;
+        if (path_.empty()) throw BadInput{"--format foundry-module writes a module folder: give it with --output DIR"};
+        std::filesystem::path place = path_.lexically_normal();
+        if (place.filename().empty()) place = place.parent_path();
+        if (auto problem = foundryModuleIdProblem(place.filename().string())) {
+            throw BadInput{"--output " + inQuotes(path_.string()) + ": " + *problem};
+        }
+    }
 
     // Writes the roster; throws FileTrouble when a file cannot be written.
-    void write(const Roster& roster, std::ostream& out) const {
-        if (format_ == Format::Foundry && !path_.empty()) {
-            writeActorFolder(roster);
+    // `castName` names a module's pack folder.
+    void write(const Roster& roster, std::ostream& out, const std::string& castName) const {
+        if (format_ == ExportFormat::FoundryModule) {
+            if (auto problem = writeFoundryModule(roster, path_, castName, overwrite_)) throw FileTrouble{*problem};
             return;
         }
-        const std::string bytes = render(roster);
+        if (exportFormatFacts(format_).filePerCharacter && !path_.empty()) {
+            writeFolderOfFiles(roster);
+            return;
+        }
+        const std::string bytes = exportText(roster, format_, lineEnds_);
         if (path_.empty()) {
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             out.flush();
@@ -137,24 +131,13 @@ public:
         if (auto problem = writeWholeFile(path_, bytes, overwrite_)) throw FileTrouble{*problem};
     }
 
-private:
-    std::string render(const Roster& roster) const {
-        switch (format_) {
-            case Format::Json: return toJson(roster);
-            case Format::Markdown: return withLineEnds(toMarkdown(roster), lineEnds_);
-            case Format::Foundry: return foundryActors(roster.characters);
-            case Format::Text: break;
-        }
-        std::string text = rosterSheetText(roster);
-        return lineEnds_ == LineEnds::Lf ? withLineEnds(std::move(text), LineEnds::Lf) : text;
-    }
+    ExportFormat format() const { return format_; }
 
-    void writeActorFolder(const Roster& roster) const {
-        const std::vector<std::string> names = actorFileNames(roster.characters);
+private:
+    void writeFolderOfFiles(const Roster& roster) const {
         std::vector<FolderFile> files;
-        files.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            files.push_back({names[i], foundryActor(roster.characters[i])});
+        for (ExportedFile& file : exportRoster(roster, format_, lineEnds_)) {
+            files.push_back({std::move(file.name), std::move(file.bytes)});
         }
         const FolderResult result = writeFolder(path_, files, overwrite_);
         if (result.problem) {
@@ -164,7 +147,7 @@ private:
         }
     }
 
-    Format format_;
+    ExportFormat format_;
     LineEnds lineEnds_;
     std::filesystem::path path_;
     bool overwrite_;
@@ -211,7 +194,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
     auto* formatOption = app.add_option("-f,--format", format,
-                                        "text (default), json, markdown or foundry (Foundry VTT actors)")
+                                        "text (default), json, markdown, foundry (Foundry VTT actors) or foundry-module (a "
+                                        "Foundry VTT module holding the cast in a compendium pack)")
                              ->type_name("FORMAT");
     auto* inputOption = app.add_option("-i,--input", input,
                                        "Read sheets, or npcgen's JSON, from FILE (- for standard input) "
@@ -219,7 +203,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                             ->type_name("FILE");
     auto* outputOption = app.add_option("-o,--output", output,
                                         "Write to PATH instead of standard output; for foundry, a folder "
-                                        "of one file per character")
+                                        "of one file per character; for foundry-module, the module's folder")
                              ->type_name("PATH");
     auto* forceOption = app.add_flag("--force", force, "Overwrite files that exist");
     auto* lineEndsOption = app.add_option("--line-ends", lineEnds,
@@ -272,8 +256,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             throw BadInput{"--input reads sheets; it takes no --print and no options of a run (--count, "
                            "--level, --species, --type, --seed, ...)"};
         }
-        const Format chosen = formatFrom(format);
-        if (chosen == Format::Foundry && endsWithJson(output)) {
+        const ExportFormat chosen = formatFrom(format);
+        if (exportFormatFacts(chosen).filePerCharacter && endsWithJson(output)) {
             throw BadInput{"--output " + inQuotes(output) + " names a file, but the actors go into a folder, one file "
                            "each: name the folder (for example --output actors/)"};
         }
@@ -281,7 +265,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         if (!reading) {
             const GeneratorOptions options = optionsFrom(names);
             const auto random = randomFrom(seed, seedOption->count() > 0);
-            if (chosen == Format::Text && output.empty() && lineEnds == "crlf") {
+            if (chosen == ExportFormat::SheetText && output.empty() && lineEnds == "crlf") {
                 // The sheets as the run writes them, with nothing in between.
                 const std::string text = generateSheets(options, *random);
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -305,8 +289,14 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         return kExitBadInput;
     }
 
+    std::string castName;
+    if (reading) {
+        castName = input == "-" ? std::string("standard input") : std::filesystem::path(input).stem().string();
+    } else {
+        castName = seedOption->count() > 0 ? "run of seed " + seed : std::string("run");
+    }
     try {
-        writer->write(roster, out);
+        writer->write(roster, out, castName);
     } catch (const FileTrouble& trouble) {
         err << "npcgen: " << trouble.message << '\n';
         return kExitFileError;
@@ -322,7 +312,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         err << "npcgen: " << source << ": ";
         if (json && part.line > 0) err << "a part kept from the sheet text it was saved from, ";
         err << describe(part) << " (not read as a sheet";
-        err << (format == "foundry" ? ")\n" : "; kept in the output)\n");
+        err << (exportFormatFacts(writer->format()).keepsUnreadParts ? "; kept in the output)\n" : ")\n");
         showSpot(err, lines, part);
     }
     err << "npcgen: " << roster.unread.size() << (roster.unread.size() == 1 ? " part" : " parts")

@@ -1,8 +1,10 @@
 #include "export/export_service.h"
 
 #include <array>
-#include <cctype>
+#include <utility>
 
+#include "game/ascii_case.h"
+#include "reading/sheet_reader.h"
 #include "writing/character_json.h"
 #include "writing/foundry_actors.h"
 #include "writing/markdown.h"
@@ -11,25 +13,22 @@
 namespace npcgen {
 namespace {
 
-// The formats, one row each, in the order users are offered them.
-constexpr std::array<ExportFormatFacts, 4> kFormats{{
-    // format                        name        extension  line ends       file per character  keeps unread parts
-    {ExportFormat::SheetText,     "text",     ".txt",    LineEnds::CrLf, false,              true},
-    {ExportFormat::Json,          "json",     ".json",   LineEnds::Lf,   false,              true},
-    {ExportFormat::Markdown,      "markdown", ".md",     LineEnds::CrLf, false,              true},
-    {ExportFormat::FoundryActors, "foundry",  ".json",   LineEnds::Lf,   true,               false},
+// The formats, one row each, in the order users are offered them. Sheet
+// text and Markdown are documents for people and keep the sheet's CR LF;
+// JSON and the actors are data for programs and end lines with LF.
+constexpr std::array<ExportFormatFacts, 5> kFormats{{
+    // format                     name        caption           extension  media type                     line ends       file per character  keeps unread parts
+    {ExportFormat::SheetText,     "text",     "Sheet text",     ".txt",    "text/plain;charset=utf-8",    LineEnds::CrLf, false,              true},
+    {ExportFormat::Markdown,      "markdown", "Markdown",       ".md",     "text/markdown;charset=utf-8", LineEnds::CrLf, false,              true},
+    {ExportFormat::Json,          "json",     "JSON",           ".json",   "application/json",            LineEnds::Lf,   false,              true},
+    {ExportFormat::FoundryActors, "foundry",  "Foundry actors", ".json",   "application/json",            LineEnds::Lf,   true,               false},
+    // A folder the user names, holding a database: writeFoundryModule.
+    {ExportFormat::FoundryModule, "foundry-module", "Foundry module", "", "",                          LineEnds::Lf,   false,              false},
 }};
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    const std::string_view tail = text.substr(text.size() - end.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != end[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
+
+std::span<const ExportFormatFacts> exportFormats() { return kFormats; }
 
 const ExportFormatFacts& exportFormatFacts(ExportFormat format) {
     for (const ExportFormatFacts& facts : kFormats) {
@@ -48,7 +47,9 @@ std::optional<ExportFormat> exportFormatFromName(std::string_view name) {
 std::optional<ExportFormat> exportFormatFromFileName(std::string_view fileName) {
     // Single-file formats only: an actor is JSON of another kind.
     for (const ExportFormatFacts& facts : kFormats) {
-        if (!facts.filePerCharacter && endsWithIgnoringCase(fileName, facts.extension)) return facts.format;
+        if (!facts.filePerCharacter && !facts.extension.empty() && endsWithIgnoringCase(fileName, facts.extension)) {
+            return facts.format;
+        }
     }
     return std::nullopt;
 }
@@ -58,7 +59,8 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
     switch (format) {
         case ExportFormat::Json: return toJson(roster);
         case ExportFormat::Markdown: return withLineEnds(toMarkdown(roster), ends);
-        case ExportFormat::FoundryActors: return foundryActors(roster.characters);
+        case ExportFormat::FoundryActors:
+        case ExportFormat::FoundryModule: return foundryActors(roster.characters);
         case ExportFormat::SheetText: break;
     }
     std::string text = rosterSheetText(roster);
@@ -68,17 +70,36 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
 std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds,
                                        std::string_view baseName) {
     std::vector<ExportedFile> files;
-    if (exportFormatFacts(format).filePerCharacter) {
+    if (format == ExportFormat::FoundryActors || format == ExportFormat::FoundryModule) {
         const std::vector<std::string> names = actorFileNames(roster.characters);
+        std::vector<std::string> actors = foundryActorDocuments(roster.characters);
         files.reserve(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            files.push_back({names[i], foundryActor(roster.characters[i])});
-        }
+        for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], std::move(actors[i])});
         return files;
     }
     files.push_back({std::string(baseName) + std::string(exportFormatFacts(format).extension),
                      exportText(roster, format, lineEnds)});
     return files;
+}
+
+TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds,
+                          std::string_view baseName) {
+    TextExport exported;
+    const ExportFormatFacts& facts = exportFormatFacts(format);
+    if (format == ExportFormat::SheetText) {
+        exported.files.push_back({std::string(baseName) + std::string(facts.extension),
+                                  withLineEnds(std::string(text), lineEnds.value_or(facts.lineEnds))});
+        return exported;
+    }
+    Reading reading = readSheets(text);
+    if (reading.failure) {
+        exported.failure = std::move(reading.failure);
+        return exported;
+    }
+    exported.files = exportRoster(reading.roster, format, lineEnds, baseName);
+    exported.unread = std::move(reading.roster.unread);
+    exported.characters = reading.roster.characters.size();
+    return exported;
 }
 
 }  // namespace npcgen

@@ -17,6 +17,11 @@ namespace npcgen {
 inline constexpr std::string_view kCountHint =
     "Number of characters: type a number from -32768 to 32767, such as 3 or 2.5.";
 
+// Runs of at least this many characters take long enough that a front end
+// shows that it is busy (a wait cursor, a busy page) before making them.
+inline constexpr std::int16_t kLargeRun = 200;
+constexpr bool isLargeRun(std::int16_t count) { return count >= kLargeRun; }
+
 // The number the text holds, or nothing when it holds none.
 std::optional<double> countTextValue(std::string_view text);
 

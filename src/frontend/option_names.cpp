@@ -4,45 +4,56 @@
 #include <utility>
 
 #include "frontend/option_captions.h"
+#include "game/ascii_case.h"
 
 namespace npcgen {
 namespace {
 
-// Lower-case ASCII letters and digits only: what is left of a name once case,
-// blanks, slashes and apostrophes (any of ' ´ ’ `) are ignored.
-std::string folded(std::string_view name) {
+// A type's caption names it whole ("Smuggler/pirate") or by either half
+// ("smuggler", "pirate").
+bool namesType(const std::string& key, const ClassOption& option) {
+    if (key == foldedName(option.caption) || key == foldedName(classText(*option.characterClass))) return true;
+    const std::size_t slash = option.caption.find('/');
+    return slash != std::string_view::npos &&
+           (key == foldedName(option.caption.substr(0, slash)) || key == foldedName(option.caption.substr(slash + 1)));
+}
+
+bool isRandom(const std::string& key) { return key == foldedName(kRandomCaption); }
+
+}  // namespace
+
+std::string foldedName(std::string_view name) {
     std::string key;
+    key.reserve(name.size());
     for (const char c : name) {
-        if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+        const char lower = asciiLower(c);
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) key += lower;
     }
     return key;
 }
 
-// A type's caption names it whole ("Smuggler/pirate") or by either half
-// ("smuggler", "pirate").
-bool namesType(const std::string& key, const ClassOption& option) {
-    if (key == folded(option.caption) || key == folded(classText(*option.characterClass))) return true;
-    const std::size_t slash = option.caption.find('/');
-    return slash != std::string_view::npos &&
-           (key == folded(option.caption.substr(0, slash)) || key == folded(option.caption.substr(slash + 1)));
+std::string shortName(std::string_view caption) {
+    return foldedName(caption.substr(0, caption.find('/')));
 }
 
-bool isRandom(const std::string& key) { return key == folded(kRandomCaption); }
-
-}  // namespace
+std::string inQuotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
 
 std::optional<NamedChoice<Species>> speciesFromName(std::string_view name) {
-    const std::string key = folded(name);
+    const std::string key = foldedName(name);
     if (isRandom(key)) return NamedChoice<Species>{};
     for (const SpeciesOption& option : SpeciesOptions) {
-        if (option.species && folded(option.caption()) == key) return NamedChoice<Species>{option.species};
+        if (option.species && foldedName(option.caption()) == key) return NamedChoice<Species>{option.species};
     }
     return std::nullopt;
 }
 
 std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name) {
-    const std::string key = folded(name);
+    const std::string key = foldedName(name);
     if (isRandom(key)) return NamedChoice<CharacterClass>{};
     for (const ClassOption& option : ClassOptions) {
         if (option.characterClass && namesType(key, option)) return NamedChoice<CharacterClass>{option.characterClass};
@@ -51,9 +62,9 @@ std::optional<NamedChoice<CharacterClass>> classFromName(std::string_view name) 
 }
 
 std::optional<int> levelFromName(std::string_view name) {
-    const std::string key = folded(name);
+    const std::string key = foldedName(name);
     for (const LevelOption& option : LevelOptions) {
-        if (key == std::to_string(option.level) || key == folded(option.caption)) return option.level;
+        if (key == std::to_string(option.level) || key == foldedName(option.caption)) return option.level;
     }
     // The correct spellings are accepted too; a user should not have to guess.
     if (key == "experienced") return 2;
@@ -113,13 +124,6 @@ std::optional<int> wholeNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-std::string inQuotes(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
 }
 
 NamedOptions refused(std::string line) { return {std::nullopt, std::move(line)}; }

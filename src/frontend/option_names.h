@@ -21,6 +21,19 @@ struct NamedChoice {
 // "twilek" and "Twi´lek" are one species and "Force user" and "forceuser"
 // one type. Each returns nothing for a name it does not know.
 
+// A name as it is matched: lower-case ASCII letters and digits only, what
+// is left once case, blanks, slashes and apostrophes (any of ' ´ ’ `) are
+// ignored ("Twi´lek" gives "twilek").
+std::string foldedName(std::string_view name);
+
+// The shortest name that reads back as an option, for addresses: its
+// caption folded, and only the first half of a two-part type caption
+// ("Smuggler/pirate" gives "smuggler").
+std::string shortName(std::string_view caption);
+
+// A value as a message quotes it: "Ewok", in double quotes.
+std::string inQuotes(std::string_view text);
+
 // "Random", a species caption.
 std::optional<NamedChoice<Species>> speciesFromName(std::string_view name);
 // "Random", a class caption ("Bountyhunter/ Outlaw"), either half of it

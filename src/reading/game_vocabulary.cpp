@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "game/ascii_case.h"
 #include "rules/equipment_texts.h"
 #include "rules/special_abilities.h"
 #include "rules/name_and_sex.h"
@@ -138,13 +139,6 @@ consteval std::array<std::pair<std::size_t, std::size_t>, 256> piecesByFirstByte
 }
 constexpr auto kPiecesByFirstByte = piecesByFirstByte();
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
 
 template <std::size_t N>
 std::optional<std::string_view> findText(const std::array<std::string_view, N>& texts, std::string_view text) {
@@ -167,7 +161,7 @@ std::optional<KnownSkill> knownSkill(std::string_view name) {
 std::optional<KnownSkill> knownSkillIgnoringCase(std::string_view name) {
     if (auto exact = knownSkill(name)) return exact;
     for (const KnownSkill& known : kSkills) {
-        if (equalIgnoringCase(known.name, name)) return known;
+        if (equalsIgnoringCase(known.name, name)) return known;
     }
     return std::nullopt;
 }

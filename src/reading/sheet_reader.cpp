@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/ascii_case.h"
 #include "game/dice_code.h"
 #include "rules/special_abilities.h"
 #include "reading/equipment_items.h"
@@ -48,17 +49,6 @@ std::size_t firstBlank(std::string_view text) {
 std::string_view trimmedRight(std::string_view text) {
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return lower(a) == lower(b); });
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && startsWithIgnoringCase(a, b);
 }
 
 // The first byte at which `text` stops being UTF-8, or npos.

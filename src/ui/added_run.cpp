@@ -1,29 +1,32 @@
 #include "ui/added_run.h"
 
-#include "game/sheet_layout.h"
+#include <QByteArray>
+
+#include "writing/sheet_text.h"
 
 namespace npcgen {
-namespace {
-
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
-}  // namespace
 
 RunJoint joinRun(QStringView text) {
-    qsizetype last = text.size();  // just after the last character that is not blank
-    while (last > 0 && text[last - 1].isSpace()) --last;
-    if (last == 0) return {};
-
-    qsizetype keep = last;  // the end of that character's line, its own blanks kept
-    while (keep < text.size() && !isLineBreak(text[keep])) ++keep;
-    qsizetype lineStart = last;
-    while (lineStart > 0 && !isLineBreak(text[lineStart - 1])) --lineStart;
-
-    const auto separator = QLatin1StringView(kSheetSeparator.data(), static_cast<qsizetype>(kSheetSeparator.size()));
-    if (text.sliced(lineStart, last - lineStart).trimmed() == separator) return {keep, QStringLiteral("\n\n")};
-    return {keep, QStringLiteral("\n\n") + separator + QStringLiteral("\n\n")};
+    // The core's rule, on the end of the text as UTF-8 with each of the
+    // box's line breaks as one "\n": what follows the joint is then blanks
+    // and line breaks alone, one byte for each character of the text. The
+    // rule looks no further back than the last line that is not blank, so
+    // an end that holds that line and a line break before it decides; a
+    // text of millions of characters is not converted whole.
+    for (qsizetype size = 4096;; size *= 2) {
+        const bool whole = size >= text.size();
+        QString end = (whole ? text : text.last(size)).toString();
+        end.replace(QChar::ParagraphSeparator, u'\n');
+        end.replace(QChar::LineSeparator, u'\n');
+        const QByteArray utf8 = end.toUtf8();
+        const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const AddedRunJoint joint = addedRunJoint(bytes);
+        if (whole || (joint.keep > 0 && bytes.substr(0, joint.keep).find_first_of("\r\n") != std::string_view::npos)) {
+            QString between = QString::fromStdString(joint.between);
+            between.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return {text.size() - (utf8.size() - static_cast<qsizetype>(joint.keep)), between};
+        }
+    }
 }
 
 qsizetype documentLength(QStringView text) {

@@ -12,13 +12,9 @@ struct RunJoint {
     QString between;
 };
 
-// Joins a run to the text before it as one run would write the two: the
-// text's last line, an empty line, the separator, an empty line, and the new
-// run's first sheet. The blank lines after the text's last line (a run ends
-// with three line breaks; an edited text may have more, or none) make way
-// for that; a text that already ends with the separator gets no second one,
-// and a text of nothing but blanks gives way to the run. Line breaks in
-// `between` are "\n"; the text's may be any the output box holds.
+// Joins a run to the text before it by the core's rule (addedRunJoint),
+// for the box's text: its line breaks may be any the box holds (U+2029,
+// U+2028, CR LF, LF); those in `between` are "\n".
 RunJoint joinRun(QStringView text);
 
 // How many positions of a text document `text` takes: a CR LF is one line

@@ -37,9 +37,6 @@ QRect twipsRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
-// Runs of at least this many characters take long enough to show a wait cursor.
-constexpr std::int16_t kLargeRun = 200;
-
 // The tops of the options inside their frames, in the shared tables' order
 // (top to bottom); the captions, control names and choices come from there.
 constexpr std::array<int, SpeciesOptions.size()> kSpeciesTops{
@@ -321,7 +318,7 @@ void MainWindow::generate(RunPlacement placement) {
     }
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
-    const WaitCursor wait(*count >= kLargeRun);
+    const WaitCursor wait(isLargeRun(*count));
     const QString run = text(generateSheets(options, random_));
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,13 +20,12 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "writing/foundry_actors.h"
-#include "writing/character_json.h"
-#include "writing/line_ends.h"
-#include "writing/markdown.h"
+#include "export/export_service.h"
+#include "writing/foundry_module.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"
@@ -34,16 +34,27 @@
 namespace npcgen {
 namespace {
 
+QString qtext(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The kinds of file "Save as" offers, in its order, and the export
+// service's format of each.
 struct FileType {
     SheetFileType type;
-    const char* filter;
-    const char* suffix;
+    ExportFormat format;
+
+    // "Sheet text (*.txt)"
+    QString filter() const {
+        const ExportFormatFacts& facts = exportFormatFacts(format);
+        return qtext(facts.caption) + QStringLiteral(" (*") + qtext(facts.extension) + QLatin1Char(')');
+    }
+    // "txt"
+    QString suffix() const { return qtext(exportFormatFacts(format).extension.substr(1)); }
 };
 
 constexpr std::array<FileType, 3> kFileTypes{{
-    {SheetFileType::Text, "Sheet text (*.txt)", "txt"},
-    {SheetFileType::Markdown, "Markdown (*.md)", "md"},
-    {SheetFileType::Json, "JSON (*.json)", "json"},
+    {SheetFileType::Text, ExportFormat::SheetText},
+    {SheetFileType::Markdown, ExportFormat::Markdown},
+    {SheetFileType::Json, ExportFormat::Json},
 }};
 
 const FileType& fileType(SheetFileType type) {
@@ -55,7 +66,7 @@ const FileType& fileType(SheetFileType type) {
 
 QString withSuffix(const QString& path, SheetFileType type) {
     const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + QLatin1String(fileType(type).suffix));
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + fileType(type).suffix());
 }
 
 std::optional<SaveChoice> askSaveAsWithDialog(QWidget* parent, const SaveChoice& proposal) {
@@ -63,19 +74,19 @@ std::optional<SaveChoice> askSaveAsWithDialog(QWidget* parent, const SaveChoice&
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const FileType& entry : kFileTypes) filters << QLatin1String(entry.filter);
+    for (const FileType& entry : kFileTypes) filters << entry.filter();
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(QLatin1String(fileType(proposal.type).filter));
-    dialog.setDefaultSuffix(QLatin1String(fileType(proposal.type).suffix));
+    dialog.selectNameFilter(fileType(proposal.type).filter());
+    dialog.setDefaultSuffix(fileType(proposal.type).suffix());
     dialog.setDirectory(QFileInfo(proposal.path).absolutePath());
     dialog.selectFile(QFileInfo(proposal.path).fileName());
     SheetFileType chosen = proposal.type;
     // The name's extension follows the type picked.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         for (const FileType& entry : kFileTypes) {
-            if (filter != QLatin1String(entry.filter)) continue;
+            if (filter != entry.filter()) continue;
             chosen = entry.type;
-            dialog.setDefaultSuffix(QLatin1String(entry.suffix));
+            dialog.setDefaultSuffix(entry.suffix());
             const QStringList typed = dialog.selectedFiles();
             if (!typed.isEmpty() && !QFileInfo(typed.first()).fileName().isEmpty()) {
                 dialog.selectFile(QFileInfo(withSuffix(typed.first(), chosen)).fileName());
@@ -101,6 +112,17 @@ QString askPdfPathWithDialog(QWidget* parent, const QString& proposal) {
 QString askFolderWithDialog(QWidget* parent, const QString& proposal) {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("Export for Foundry VTT: pick a folder"),
                                              proposal);
+}
+
+QString askModuleFolderWithDialog(QWidget* parent, const QString& proposal) {
+    QFileDialog dialog(parent, QStringLiteral("Export Foundry module: name the module's folder"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, knowing what is there
+    dialog.setDirectory(QFileInfo(proposal).absolutePath());
+    dialog.selectFile(QFileInfo(proposal).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 ExistingFiles askExistingWithMessageBox(QWidget* parent, int existing, int total, const QString& folder) {
@@ -164,8 +186,6 @@ QString counted(qsizetype count, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
-QString qtext(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
 QByteArray bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The page layout of the printer the system would print on.
@@ -182,6 +202,7 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
     dialogs_.askSaveAs = askSaveAsWithDialog;
     dialogs_.askPdfPath = askPdfPathWithDialog;
     dialogs_.askFolder = askFolderWithDialog;
+    dialogs_.askModuleFolder = askModuleFolderWithDialog;
     dialogs_.askExisting = askExistingWithMessageBox;
     dialogs_.askContinue = askContinueWithDialog;
     dialogs_.preview = previewWithDialog;
@@ -213,6 +234,8 @@ OutputCommands::OutputCommands(OutputBox& box, QWidget& window)
         ->setObjectName(QStringLiteral("saveAs"));
     addAction(QStringLiteral("Export for Foundry VTT..."), {}, &OutputCommands::exportForFoundry)
         ->setObjectName(QStringLiteral("exportForFoundry"));
+    addAction(QStringLiteral("Export Foundry module..."), {}, &OutputCommands::exportFoundryModule)
+        ->setObjectName(QStringLiteral("exportFoundryModule"));
     addAction(QStringLiteral("Print..."), {QKeySequence(Qt::CTRL | Qt::Key_P)}, &OutputCommands::print)
         ->setObjectName(QStringLiteral("print"));
     addAction(QStringLiteral("Export PDF..."), {}, &OutputCommands::exportPdf)->setObjectName(QStringLiteral("exportPdf"));
@@ -235,7 +258,27 @@ bool OutputCommands::boxIsBlank(const QString& title) {
     return true;
 }
 
-std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title, Unread unread) {
+bool OutputCommands::goOnWithout(const QString& title, const std::vector<UnreadPart>& unread,
+                                 std::size_t characters, bool keptInFile) {
+    QStringList parts;
+    for (const UnreadPart& part : unread) parts << qtext(describe(part));
+    if (!keptInFile && characters == 0) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("None of the text could be read as character sheets:\n%1").arg(parts.join('\n')));
+        return false;
+    }
+    if (parts.isEmpty()) return true;
+    const QString intro =
+        keptInFile ? QStringLiteral("%1 of the text could not be read as character sheets. The file keeps them as "
+                                    "they are, marked as not read, and the %2 that could be read as characters.")
+                   : QStringLiteral("%1 of the text could not be read as character sheets and will be left out. Go on "
+                                    "with the %2 that could be read?");
+    const QString parted = counted(parts.size(), "part", "parts");
+    const QString sheets = counted(static_cast<qsizetype>(characters), "sheet", "sheets");
+    return dialogs_.askContinue(&window_, title, intro.arg(parted, sheets), parts);
+}
+
+std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title) {
     if (boxIsBlank(title)) return std::nullopt;
     const QByteArray text = sheetTextBytes(box_.document()->toRawText());
     Reading reading = readSheets(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
@@ -243,28 +286,23 @@ std::optional<Roster> OutputCommands::readSheetsForCommand(const QString& title,
         dialogs_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*reading.failure)));
         return std::nullopt;
     }
-    Roster& roster = reading.roster;
-    QStringList parts;
-    for (const UnreadPart& part : roster.unread) parts << qtext(describe(part));
-    if (unread == Unread::LeftOut && roster.characters.empty()) {
-        dialogs_.warn(&window_, title,
-                      QStringLiteral("None of the text could be read as character sheets:\n%1").arg(parts.join('\n')));
+    if (!goOnWithout(title, reading.roster.unread, reading.roster.characters.size(), false)) return std::nullopt;
+    return std::move(reading.roster);
+}
+
+std::optional<TextExport> OutputCommands::exportForCommand(const QString& title, ExportFormat format) {
+    if (boxIsBlank(title)) return std::nullopt;
+    const QByteArray text = sheetTextBytes(box_.document()->toRawText());
+    TextExport exported =
+        exportFromText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format);
+    if (exported.failure) {
+        dialogs_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*exported.failure)));
         return std::nullopt;
     }
-    if (!parts.isEmpty()) {
-        const QString intro =
-            unread == Unread::KeptInFile
-                ? QStringLiteral("%1 of the text could not be read as character sheets. The file keeps them as "
-                                 "they are, marked as not read, and the %2 that could be read as characters.")
-                : QStringLiteral("%1 of the text could not be read as character sheets and will be left out. Go on "
-                                 "with the %2 that could be read?");
-        const QString parted = counted(parts.size(), "part", "parts");
-        const QString sheets = counted(static_cast<qsizetype>(roster.characters.size()), "sheet", "sheets");
-        if (!dialogs_.askContinue(&window_, title, intro.arg(parted, sheets), parts)) {
-            return std::nullopt;
-        }
+    if (!goOnWithout(title, exported.unread, exported.characters, exportFormatFacts(format).keepsUnreadParts)) {
+        return std::nullopt;
     }
-    return std::move(roster);
+    return exported;
 }
 
 void OutputCommands::saveAs() {
@@ -276,19 +314,11 @@ void OutputCommands::saveAs() {
     lastFolder_ = QFileInfo(choice->path).absolutePath();
     lastType_ = choice->type;
 
-    // Sheet text is the box's text as it is, read or not.
-    QByteArray content;
-    if (choice->type == SheetFileType::Text) {
-        content = sheetTextBytes(box_.document()->toRawText());
-    } else {
-        const std::optional<Roster> roster = readSheetsForCommand(title, Unread::KeptInFile);
-        if (!roster) return;
-        // As the text mode writes them: Markdown with the sheets' CR LF,
-        // JSON with LF.
-        content = choice->type == SheetFileType::Markdown ? bytes(withLineEnds(toMarkdown(*roster), LineEnds::CrLf))
-                                                          : bytes(toJson(*roster));
-    }
-    if (const std::optional<QString> error = writeWhole(choice->path, content)) {
+    // Sheet text is the box's text as it stands, read or not; the other
+    // formats are written from the sheets read from it.
+    const std::optional<TextExport> exported = exportForCommand(title, fileType(choice->type).format);
+    if (!exported) return;
+    if (const std::optional<QString> error = writeWhole(choice->path, bytes(exported->files.front().bytes))) {
         dialogs_.warn(&window_, title,
                       QStringLiteral("Could not save %1:\n%2\nNothing was changed.")
                           .arg(QDir::toNativeSeparators(choice->path), *error));
@@ -297,8 +327,8 @@ void OutputCommands::saveAs() {
 
 void OutputCommands::exportForFoundry() {
     const QString title = QStringLiteral("Export for Foundry VTT");
-    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
-    if (!roster) return;
+    const std::optional<TextExport> exported = exportForCommand(title, ExportFormat::FoundryActors);
+    if (!exported) return;
     const QString folder = dialogs_.askFolder(&window_, lastFolder_);
     if (folder.isEmpty()) return;
     lastFolder_ = folder;
@@ -308,26 +338,26 @@ void OutputCommands::exportForFoundry() {
         return;
     }
 
-    const std::vector<std::string> names = actorFileNames(roster->characters);
+    const std::vector<ExportedFile>& files = exported->files;
     int existing = 0;
-    for (const std::string& name : names) existing += QFileInfo::exists(dir.filePath(qtext(name))) ? 1 : 0;
+    for (const ExportedFile& file : files) existing += QFileInfo::exists(dir.filePath(qtext(file.name))) ? 1 : 0;
     ExistingFiles choice = ExistingFiles::Replace;
     if (existing > 0) {
-        choice = dialogs_.askExisting(&window_, existing, static_cast<int>(names.size()), folder);
+        choice = dialogs_.askExisting(&window_, existing, static_cast<int>(files.size()), folder);
         if (choice == ExistingFiles::Cancel) return;
     }
 
     int written = 0;
     int skipped = 0;
     QStringList failures;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString path = dir.filePath(qtext(names[i]));
+    for (const ExportedFile& file : files) {
+        const QString path = dir.filePath(qtext(file.name));
         if (choice == ExistingFiles::Skip && QFileInfo::exists(path)) {
             ++skipped;
             continue;
         }
-        if (const std::optional<QString> error = writeWhole(path, bytes(foundryActor(roster->characters[i])))) {
-            failures << QStringLiteral("%1: %2").arg(qtext(names[i]), *error);
+        if (const std::optional<QString> error = writeWhole(path, bytes(file.bytes))) {
+            failures << QStringLiteral("%1: %2").arg(qtext(file.name), *error);
         } else {
             ++written;
         }
@@ -347,9 +377,42 @@ void OutputCommands::exportForFoundry() {
     }
 }
 
+void OutputCommands::exportFoundryModule() {
+    const QString title = QStringLiteral("Export Foundry module");
+    const std::optional<Roster> roster = readSheetsForCommand(title);
+    if (!roster) return;
+    const QString path = dialogs_.askModuleFolder(&window_, QDir(lastFolder_).filePath(QStringLiteral("npcgen-cast")));
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    lastFolder_ = info.absolutePath();
+    const QString name = info.fileName();
+    if (const std::optional<std::string> problem = foundryModuleIdProblem(name.toStdString())) {
+        dialogs_.warn(&window_, title, qtext(*problem) + QLatin1Char('.'));
+        return;
+    }
+    bool replace = false;
+    if (info.isDir() && !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString question = QStringLiteral("%1 already holds files. Replace the folder with the module?")
+                                     .arg(QDir::toNativeSeparators(path));
+        if (!dialogs_.askContinue(&window_, title, question, {})) return;
+        replace = true;
+    }
+    const std::filesystem::path place(QFile::encodeName(path).toStdString());
+    if (const std::optional<std::string> problem = writeFoundryModule(*roster, place, name.toStdString(), replace)) {
+        dialogs_.warn(&window_, title,
+                      QStringLiteral("Could not export the module:\n%1\nNothing was changed.").arg(qtext(*problem)));
+        return;
+    }
+    dialogs_.tell(&window_, title,
+                  QStringLiteral("Wrote the module %1 with %2. Copy the folder into Foundry's Data/modules and "
+                                 "enable it in your world.")
+                      .arg(QDir::toNativeSeparators(path),
+                           counted(static_cast<qsizetype>(roster->characters.size()), "actor", "actors")));
+}
+
 void OutputCommands::print() {
     const QString title = QStringLiteral("Print");
-    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
+    const std::optional<Roster> roster = readSheetsForCommand(title);
     if (!roster) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Characters"));
@@ -363,7 +426,7 @@ void OutputCommands::print() {
 
 void OutputCommands::exportPdf() {
     const QString title = QStringLiteral("Export PDF");
-    const std::optional<Roster> roster = readSheetsForCommand(title, Unread::LeftOut);
+    const std::optional<Roster> roster = readSheetsForCommand(title);
     if (!roster) return;
     const QString path = dialogs_.askPdfPath(&window_, QDir(lastFolder_).filePath(QStringLiteral("characters.pdf")));
     if (path.isEmpty()) return;

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "character/roster.h"
+#include "export/export_service.h"
 
 class QAction;
 class QPrinter;
@@ -40,6 +42,9 @@ struct CommandDialogs {
     // A folder to export into, starting from a proposal; empty when the
     // user cancels.
     std::function<QString(QWidget* parent, const QString& proposal)> askFolder;
+    // The path of a Foundry module folder to make, starting from a
+    // proposal; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& proposal)> askModuleFolder;
     // Some of the files to write are already there: replace them, skip
     // them, or cancel.
     std::function<ExistingFiles(QWidget* parent, int existing, int total, const QString& folder)> askExisting;
@@ -57,8 +62,9 @@ struct CommandDialogs {
 // The commands on the output box's text that reach past the window: undo
 // and redo of the whole history from anywhere in the window, saving,
 // exporting and printing. Each is an action with a shortcut or a place in
-// the box's menu. Every format but sheet text takes the characters from the
-// core's sheet reader, never from the window's own reading of the text.
+// the box's menu. Every file is written by the core's export service,
+// which reads the sheets with the core's reader, never with the window's
+// own reading of the text.
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
@@ -75,16 +81,25 @@ public:
 
     void saveAs();
     void exportForFoundry();
+    // The whole cast as a Foundry VTT module (one compendium pack) in a
+    // folder the user names, as `npcgen --format foundry-module` writes it.
+    void exportFoundryModule();
     void print();
     void exportPdf();
 
 private:
-    // What becomes of the parts of the text that are not sheets.
-    enum class Unread { KeptInFile, LeftOut };
-    // The box's text read as sheets, or nothing when there is nothing to
-    // read, nothing could be read, or the user would not go on without the
-    // parts that could not be read.
-    std::optional<Roster> readSheetsForCommand(const QString& title, Unread unread);
+    // Whether to go on when parts of the text could not be read as sheets
+    // (asking the user), where the file keeps them or leaves them out.
+    bool goOnWithout(const QString& title, const std::vector<UnreadPart>& unread, std::size_t characters,
+                     bool keptInFile);
+    // The box's text read as sheets for the cards, or nothing when there is
+    // nothing to read, nothing could be read, or the user would not go on
+    // without the parts that could not be read.
+    std::optional<Roster> readSheetsForCommand(const QString& title);
+    // The box's text in a format through the export service, or nothing as
+    // for readSheetsForCommand (where the format keeps the unread parts,
+    // the user is told so instead).
+    std::optional<TextExport> exportForCommand(const QString& title, ExportFormat format);
 
     QAction* addAction(const QString& text, QList<QKeySequence> shortcuts, void (OutputCommands::*command)());
     // Says there is nothing to work on when the box is blank.

@@ -74,7 +74,7 @@ void UndoHistory::push(State state) {
 }
 
 void UndoHistory::trim() {
-    while (at_ > static_cast<std::size_t>(kMaxSteps) || (at_ > 1 && bytes() > kMaxBytes)) {
+    while (undoHistoryOverBudget(static_cast<int>(at_), bytes())) {
         states_.pop_front();
         --at_;
     }

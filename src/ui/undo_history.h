@@ -6,6 +6,8 @@
 #include <deque>
 #include <memory>
 
+#include "frontend/undo_budget.h"
+
 namespace npcgen {
 
 // The texts the output box has held around its whole-text steps ("Generate",
@@ -13,17 +15,15 @@ namespace npcgen {
 // taken as one step), for undoing and redoing them. The box's document
 // records the typing since the last step itself; this keeps what came before.
 //
-// Memory: the last kMaxSteps steps or kMaxBytes of text, whichever is less,
-// but always at least the last step (the text before it and after it). A run
-// of the largest count is about 24 million characters (48 MB), so after
-// such runs only the last step is kept; after runs of a few hundred
-// characters all ten are. A step that adds a run to the text shares its
-// characters with the text before it instead of copying them, so adding run
-// after run keeps one copy of the text, not one per step.
+// Memory: as the front ends' undo budget allows (undoHistoryOverBudget:
+// the last 10 steps or 64 MB of text, whichever is less, but always at least
+// the last step). A step that adds a run to the text shares its characters
+// with the text before it instead of copying them, so adding run after run
+// keeps one copy of the text, not one per step.
 class UndoHistory {
 public:
-    static constexpr int kMaxSteps = 10;
-    static constexpr std::size_t kMaxBytes = 64u * 1024u * 1024u;
+    static constexpr int kMaxSteps = kUndoSteps;
+    static constexpr std::size_t kMaxBytes = kUndoBytes;
 
     UndoHistory();
 

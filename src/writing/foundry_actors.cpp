@@ -4,10 +4,18 @@
 #include <array>
 #include <set>
 
-#include "reading/equipment_items.h"
-#include "writing/json_writer.h"
+#include <cstdint>
+#include <variant>
+
+#include "game/ascii_case.h"
 #include "game/sheet_layout.h"
+#include "reading/equipment_items.h"
+#include "reading/game_vocabulary.h"
+#include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
+#include "rules/force_medicine.h"
+#include "writing/json_writer.h"
+#include "writing/sheet_text.h"
 
 namespace npcgen {
 namespace {
@@ -15,38 +23,287 @@ namespace {
 // The system's attribute keys for ours, by attributeIndex(); Dexterity is
 // the system's agility.
 constexpr std::array<std::string_view, kAttributeCount> kAttributeKeys{"agi", "kno", "mec", "per", "str", "tec"};
+// The same as a weapon's stats name them.
+constexpr std::array<std::string_view, kAttributeCount> kWeaponAttributeKeys{"AGI", "KNO", "MEC", "PER", "STR", "TEC"};
 
 // The system's attributes in the order its template lists them; "met"
 // (metaphysics) is none of ours and starts at 0.
 constexpr std::array<std::string_view, kAttributeCount + 1> kTemplateOrder{"agi", "str", "mec", "kno",
                                                                           "per", "tec", "met"};
 
-// Where a skill that no attribute governs goes: "met", whose score is 0, so
-// the skill keeps its printed rating.
-constexpr std::string_view kNoAttributeKey = "met";
+// Where a skill rated without an attribute goes: an advanced skill (rolled
+// at its own rating, no attribute added) under an attribute the NPC sheet
+// lists ("met" it does not). The Medicine skills stand with the doctor's
+// first aid under Technical; the Force skills, and skills the game does not
+// know, under Perception.
+constexpr Attribute kMedicineAttribute = Attribute::Technical;
+constexpr Attribute kOtherAdvancedAttribute = Attribute::Perception;
 
 // The name of the special-abilities item for a text that names none.
 constexpr std::string_view kUnnamedAbilities = "Special abilities";
 
+// A folder sorts its actors by `sort`, in cast order, this far apart.
+constexpr int kSortStep = 100000;
+
 using Layout = JsonWriter::Layout;
 
-void item(JsonWriter& json, std::string_view name, std::string_view type) {
+bool isMedicineSkill(std::string_view name) {
+    for (const MedicinePackage& package : MedicinePackages) {
+        for (const MedicineSkill& skill : package.skills) {
+            if (!skill.text.empty() && skill.text == name) return true;
+        }
+    }
+    return false;
+}
+
+// --- ids ---------------------------------------------------------------------
+
+// splitmix64's finaliser: a bijection of 64-bit numbers that scatters them.
+std::uint64_t scatter(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+constexpr std::string_view kIdDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The ids of a cast's documents. The key is the cast's names in order, so
+// the same cast gets the same ids whichever front end writes it, and edits
+// of a sheet's numbers keep them. A document's id spells, in its first 11
+// letters, a bijection of (key, position, slot): no two documents of a cast
+// share an id.
+class CastIds {
+public:
+    explicit CastIds(std::span<const Character> cast) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL;  // FNV-1a
+        const auto add = [&hash](unsigned char byte) {
+            hash ^= byte;
+            hash *= 0x100000001B3ULL;
+        };
+        for (const Character& character : cast) {
+            for (const char c : character.name) add(static_cast<unsigned char>(c));
+            add(0);
+        }
+        key_ = scatter(hash ^ cast.size());
+    }
+
+    std::string actor(std::size_t position) const { return id(position, 0); }
+    std::string item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
+    std::string folder() const { return id(0xFFFFFFFFULL, 0xFFFFFFFFULL); }
+
+private:
+    std::string id(std::uint64_t position, std::uint64_t slot) const {
+        std::uint64_t unique = scatter(key_ ^ ((position << 32) | (slot & 0xFFFFFFFFULL)));
+        std::string id(16, '0');
+        std::uint64_t tail = scatter(unique + 1);
+        for (std::size_t i = 0; i < 11; ++i) {
+            id[i] = kIdDigits[unique % kIdDigits.size()];
+            unique /= kIdDigits.size();
+        }
+        for (std::size_t i = 11; i < 16; ++i) {
+            id[i] = kIdDigits[tail % kIdDigits.size()];
+            tail /= kIdDigits.size();
+        }
+        return id;
+    }
+
+    std::uint64_t key_ = 0;
+};
+
+// --- the sheet as HTML ---------------------------------------------------------
+
+// The whole sheet, each line kept: the sheet's own text escaped for HTML.
+std::string sheetHtml(const Character& character) {
+    std::string text;
+    SheetWriter out(text);
+    writeSheet(character, false, out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string html = "<p>";
+    html.reserve(text.size() + text.size() / 8 + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+            case '&': html += "&amp;"; break;
+            case '<': html += "&lt;"; break;
+            case '>': html += "&gt;"; break;
+            case '"': html += "&quot;"; break;
+            case '\'': html += "&#39;"; break;
+            case '\r': break;
+            case '\n': html += "<br>\n"; break;
+            default: html.push_back(c);
+        }
+    }
+    html += "</p>";
+    return html;
+}
+
+// --- items ---------------------------------------------------------------------
+
+constexpr std::string_view weaponKindName(WeaponKind kind) {
+    switch (kind) {
+        case WeaponKind::Melee: return "Melee";
+        case WeaponKind::Thrown: return "Thrown";
+        case WeaponKind::Missile: return "Missile";
+        case WeaponKind::Ranged: break;
+    }
+    return "Ranged";
+}
+
+// The name of the character's own skill for a weapon, or the game's.
+std::string_view skillFor(const Character& character, std::string_view gameSkill) {
+    if (gameSkill.empty()) return gameSkill;
+    for (const Skill& skill : character.skills) {
+        if (equalsIgnoringCase(skill.name.view(), gameSkill)) return skill.name.view();
+    }
+    return gameSkill;
+}
+
+void weaponSystem(JsonWriter& json, const Character& character, const WeaponStats& weapon) {
+    const std::string_view damageType = weapon.damageType == DamageType::Energy ? "e" : "p";
+    json.member("quantity", weapon.quantity);
+    json.key("equipped");
     json.beginObject(Layout::Inline);
+    json.member("value", true);
+    json.endObject();
+    json.member("subtype", weaponKindName(weapon.kind));
+    json.key("stats");
+    json.beginObject(Layout::Inline);
+    const std::optional<KnownSkill> skill = knownSkill(weapon.skill);
+    const Attribute attribute = skill && skill->attribute ? *skill->attribute : Attribute::Dexterity;
+    json.member("attribute", kWeaponAttributeKeys[attributeIndex(attribute)]);
+    json.member("skill", skillFor(character, weapon.skill));
+    json.member("specialization", "");
+    json.member("parry_skill", skillFor(character, weapon.parrySkill));
+    json.member("parry_specialization", "");
+    json.endObject();
+    const WeaponRanges ranges = weapon.ranges.value_or(WeaponRanges{});
+    json.key("range");
+    json.beginObject(Layout::Inline);
+    json.member("short", ranges.shortRange);
+    json.member("medium", ranges.mediumRange);
+    json.member("long", ranges.longRange);
+    json.endObject();
+    json.key("damage");
+    json.beginObject(Layout::Inline);
+    json.member("type", damageType);
+    json.member("score", weapon.damage);
+    json.member("muscle", weapon.strength);
+    json.member("str", weapon.strength);
+    json.endObject();
+    json.key("stun");
+    json.beginObject(Layout::Inline);
+    json.member("stun_only", weapon.stunOnly);
+    json.member("score", weapon.stunOnly ? weapon.damage : weapon.addedStun);
+    json.member("type", weapon.addedStun > 0 && !weapon.stunOnly ? "p" : damageType);
+    json.endObject();
+    if (!weapon.blastRadius.empty()) {
+        json.key("blast_radius");
+        json.beginObject(Layout::Inline);
+        for (std::size_t band = 0; band < 4; ++band) {
+            const BlastBand b = band < weapon.blastRadius.size() ? weapon.blastRadius[band] : BlastBand{};
+            json.key(std::string(1, static_cast<char>('1' + band)));
+            json.beginObject(Layout::Inline);
+            json.member("range", weapon.stunOnly ? 0 : b.range);
+            json.member("damage", weapon.stunOnly ? 0 : b.damage);
+            json.member("stun_range", weapon.stunOnly ? b.range : 0);
+            json.member("stun_damage", weapon.stunOnly ? b.damage : 0);
+            json.endObject();
+        }
+        json.endObject();
+    }
+    if (weapon.fireRate) json.member("rof", *weapon.fireRate);
+    if (!weapon.difficulty.empty()) json.member("difficulty", weapon.difficulty);
+}
+
+void armourSystem(JsonWriter& json, const ArmourStats& armour) {
+    json.member("quantity", 1);
+    json.key("equipped");
+    json.beginObject(Layout::Inline);
+    json.member("value", true);
+    json.endObject();
+    json.member("pr", armour.physical);
+    json.member("er", armour.energy);
+}
+
+// Calls `each(name, type, writeSystem)` for every item of the actor, in the
+// order the sheet shows them: skills, special abilities, equipment.
+template <class Each>
+void eachItem(const Character& character, Each each) {
+    for (const Skill& skill : character.skills) {
+        each(skill.name.view(), "skill", [&](JsonWriter& json) {
+            // The system adds the attribute's score to the skill's own; a
+            // skill rated without one rolls its own rating alone.
+            if (skill.attribute) {
+                json.member("attribute", kAttributeKeys[attributeIndex(*skill.attribute)]);
+                json.member("base", skill.pips - character.pips(*skill.attribute));
+                json.member("isAdvancedSkill", false);
+            } else {
+                const Attribute shownUnder =
+                    isMedicineSkill(skill.name.view()) ? kMedicineAttribute : kOtherAdvancedAttribute;
+                json.member("attribute", kAttributeKeys[attributeIndex(shownUnder)]);
+                json.member("base", skill.pips);
+                json.member("isAdvancedSkill", true);
+            }
+        });
+    }
+    if (character.specialAbilities) {
+        const std::string_view text = character.specialAbilities->view();
+        std::vector<NamedAbility> abilities = namedAbilities(text);
+        if (abilities.empty()) abilities.push_back({{}, text});
+        for (const NamedAbility& ability : abilities) {
+            each(ability.name.empty() ? kUnnamedAbilities : ability.name, "specialability",
+                 [&](JsonWriter& json) { json.member("description", ability.text); });
+        }
+    }
+    for (const EquipmentItem& gear : equipmentItems(character)) {
+        const ItemStats stats = itemStats(gear.text);
+        const std::string_view type = std::holds_alternative<WeaponStats>(stats)  ? "weapon"
+                                      : std::holds_alternative<ArmourStats>(stats) ? "armor"
+                                                                                   : "gear";
+        each(gear.text, type, [&](JsonWriter& json) {
+            json.member("description", gear.text);
+            if (const auto* weapon = std::get_if<WeaponStats>(&stats)) weaponSystem(json, character, *weapon);
+            if (const auto* armour = std::get_if<ArmourStats>(&stats)) armourSystem(json, *armour);
+        });
+    }
+}
+
+template <class System>
+void itemDocument(JsonWriter& json, std::string_view id, std::string_view name, std::string_view type,
+                  const System& system) {
+    json.beginObject(Layout::Inline);
+    json.member("_id", id);
     json.member("name", name);
     json.member("type", type);
     json.key("system");
     json.beginObject();
+    system(json);
+    json.endObject();
+    json.key("effects");
+    json.beginArray();
+    json.endArray();
+    json.endObject();
 }
 
-void endItem(JsonWriter& json) {
-    json.endObject();
+void stats(JsonWriter& json) {
+    json.key("_stats");
+    json.beginObject(Layout::Inline);
+    json.member("coreVersion", kFoundryOldestCore);
+    json.member("systemId", kFoundrySystemId);
     json.endObject();
 }
 
-void actor(JsonWriter& json, const Character& character) {
-    json.beginObject();
+// Writes the actor. Its items go inside it, or, with `packItems`, each to an
+// entry of its own, the actor listing their ids.
+void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position,
+           std::vector<FoundryPackEntry>* packItems) {
+    const std::string id = ids.actor(position);
+    json.beginObject(packItems ? Layout::Inline : Layout::Lines);
+    json.member("_id", id);
     json.member("name", character.name);
     json.member("type", "npc");
+    json.member("folder", ids.folder());
+    json.member("sort", static_cast<long long>(position + 1) * kSortStep);
 
     json.key("system");
     json.beginObject();
@@ -75,33 +332,27 @@ void actor(JsonWriter& json, const Character& character) {
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
+    field("description", "content", sheetHtml(character));
     json.endObject();
 
     json.key("items");
-    json.beginArray();
-    for (const Skill& skill : character.skills) {
-        // The system adds the attribute's score to the skill's own.
-        const std::string_view key = skill.attribute ? kAttributeKeys[attributeIndex(*skill.attribute)] : kNoAttributeKey;
-        item(json, skill.name.view(), "skill");
-        json.member("attribute", key);
-        json.member("base", skill.pips - (skill.attribute ? character.pips(*skill.attribute) : 0));
-        endItem(json);
-    }
-    if (character.specialAbilities) {
-        const std::string_view text = character.specialAbilities->view();
-        std::vector<NamedAbility> abilities = namedAbilities(text);
-        if (abilities.empty()) abilities.push_back({{}, text});
-        for (const NamedAbility& ability : abilities) {
-            item(json, ability.name.empty() ? kUnnamedAbilities : ability.name, "specialability");
-            json.member("description", ability.text);
-            endItem(json);
+    json.beginArray(packItems ? Layout::Inline : Layout::Lines);
+    std::size_t index = 0;
+    eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
+        const std::string itemId = ids.item(position, index++);
+        if (!packItems) {
+            itemDocument(json, itemId, name, type, system);
+            return;
         }
-    }
-    for (const EquipmentItem& gear : equipmentItems(character)) {
-        item(json, gear.text, "gear");
-        json.member("description", gear.text);
-        endItem(json);
-    }
+        json.value(itemId);
+        FoundryPackEntry entry{"!actors.items!" + id + "." + itemId, {}};
+        JsonWriter item(entry.value);
+        itemDocument(item, itemId, name, type, system);
+        packItems->push_back(std::move(entry));
+    });
+    json.endArray();
+    json.key("effects");
+    json.beginArray();
     json.endArray();
 
     // What the system has no place for travels in the actor's flags.
@@ -114,6 +365,7 @@ void actor(JsonWriter& json, const Character& character) {
     json.member("swimmingMove", character.swimmingMove);
     json.endObject();
     json.endObject();
+    stats(json);
     json.endObject();
 }
 
@@ -161,28 +413,81 @@ std::string cut(std::string text, std::size_t bytes) {
     return text;
 }
 
-std::string folded(std::string name) {
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name;
-}
-
 }  // namespace
 
 std::string foundryActor(const Character& character) {
-    std::string out;
-    JsonWriter json(out);
-    actor(json, character);
-    return out;
+    return std::move(foundryActorDocuments(std::span<const Character>(&character, 1)).front());
+}
+
+std::vector<std::string> foundryActorDocuments(std::span<const Character> characters) {
+    const CastIds ids(characters);
+    std::vector<std::string> documents(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        JsonWriter json(documents[i]);
+        actor(json, characters[i], ids, i, nullptr);
+    }
+    return documents;
 }
 
 std::string foundryActors(std::span<const Character> characters) {
+    const CastIds ids(characters);
     std::string out;
-    out.reserve(characters.size() * 3 * kRoomPerSheet + 16);  // untouched room costs nothing
+    out.reserve(characters.size() * 6 * kRoomPerSheet + 16);  // untouched room costs nothing
     JsonWriter json(out);
     json.beginArray();
-    for (const Character& character : characters) actor(json, character);
+    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr);
     json.endArray();
     return out;
+}
+
+void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
+                             const std::function<void(FoundryPackEntry&&)>& put) {
+    const CastIds ids(characters);
+    FoundryPackEntry folder{"!folders!" + ids.folder(), {}};
+    {
+        JsonWriter json(folder.value);
+        json.beginObject(Layout::Inline);
+        json.member("_id", ids.folder());
+        json.member("name", folderName);
+        json.member("type", "Actor");
+        json.member("description", "");
+        json.key("folder");
+        json.null();
+        json.member("sorting", "m");
+        json.member("sort", 0);
+        json.key("color");
+        json.null();
+        json.key("flags");
+        json.beginObject();
+        json.endObject();
+        stats(json);
+        json.endObject();
+    }
+    put(std::move(folder));
+    std::vector<FoundryPackEntry> items;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        FoundryPackEntry entry{"!actors!" + ids.actor(i), {}};
+        items.clear();
+        JsonWriter json(entry.value);
+        actor(json, characters[i], ids, i, &items);
+        put(std::move(entry));
+        for (FoundryPackEntry& item : items) put(std::move(item));
+    }
+}
+
+std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+    std::vector<FoundryPackEntry> entries;
+    entries.reserve(characters.size() * 24 + 1);
+    forEachFoundryPackEntry(characters, folderName, [&entries](FoundryPackEntry&& entry) {
+        entries.push_back(std::move(entry));
+    });
+    return entries;
+}
+
+std::string foundryFolderId(std::span<const Character> characters) { return CastIds(characters).folder(); }
+
+std::string foundryActorId(std::span<const Character> characters, std::size_t position) {
+    return CastIds(characters).actor(position);
 }
 
 std::vector<std::string> actorFileNames(std::span<const Character> characters) {
@@ -194,7 +499,7 @@ std::vector<std::string> actorFileNames(std::span<const Character> characters) {
         for (int copy = 1;; ++copy) {
             const std::string suffix = copy == 1 ? std::string() : " (" + std::to_string(copy) + ")";
             name = cut(base, kLongestFileName - kExtension.size() - suffix.size()) + suffix + std::string(kExtension);
-            if (taken.insert(folded(name)).second) break;
+            if (taken.insert(asciiLowered(name)).second) break;
         }
         names.push_back(std::move(name));
     }

@@ -1,19 +1,56 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "character/character.h"
 
 namespace npcgen {
 
+// The game system the actors are made for (OpenD6 Space), and the oldest
+// Foundry core they are written for: the first stable release that keeps
+// compendium packs as LevelDB databases.
+inline constexpr std::string_view kFoundrySystemId = "od6s";
+inline constexpr std::string_view kFoundryOldestCore = "11.315";
+
 // A character as an NPC actor of the OpenD6 Space system for Foundry Virtual
-// Tabletop: one JSON document, as the actor's "Import Data" takes it.
+// Tabletop: one JSON document, as the actor's "Import Data" takes it. Alone,
+// it is a cast of one.
 std::string foundryActor(const Character& character);
+
+// The actors of a cast, one JSON document each, in order. Their ids (and
+// their items' and folder's) come from the cast's names in order and each
+// character's place, so the same cast gives the same ids from any front end
+// and a re-import updates rather than duplicates.
+std::vector<std::string> foundryActorDocuments(std::span<const Character> characters);
 
 // The actors of several characters as one JSON array.
 std::string foundryActors(std::span<const Character> characters);
+
+// One entry of a compendium pack: its key ("!actors!<id>",
+// "!actors.items!<actor id>.<item id>", "!folders!<id>") and its JSON.
+struct FoundryPackEntry {
+    std::string key;
+    std::string value;
+};
+
+// The entries of an Actor compendium pack holding the cast inside one folder
+// named `folderName`: the folder, then each actor followed by its items.
+// Each document is what foundryActorDocuments() writes for it, an actor's
+// items given by their ids.
+std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName);
+// The same entries, in the same order, handed to `put` one by one, so a
+// large cast never stands in memory whole.
+void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
+                             const std::function<void(FoundryPackEntry&&)>& put);
+
+// The 16-letter-and-digit ids of a cast's folder and of each of its actors,
+// as foundryActorDocuments() and foundryPackEntries() give them.
+std::string foundryFolderId(std::span<const Character> characters);
+std::string foundryActorId(std::span<const Character> characters, std::size_t position);
 
 // A file name for each character's actor, in order: its name made safe for
 // any file system (no path separators or control characters, no leading dot,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace npcgen {
 
@@ -80,6 +81,15 @@ void JsonWriter::value(long long number) {
     beforeItem();
     char digits[24];
     out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void JsonWriter::value(double number) {
+    beforeItem();
+    // Not every standard library has to_chars for floating point (the web
+    // build's has not); 15 digits give back any number a sheet holds.
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.15g", number);
+    out_.append(digits, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 void JsonWriter::value(bool truth) {

@@ -33,6 +33,7 @@ public:
     void value(long long number);
     void value(int number) { value(static_cast<long long>(number)); }
     void value(std::size_t number) { value(static_cast<long long>(number)); }
+    void value(double number);
     void value(bool truth);
     void null();
     // The value, or null where there is none.

@@ -1,5 +1,6 @@
 #include "writing/sheet_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -287,19 +288,17 @@ std::string rosterSheetText(const Roster& roster) {
     return text;
 }
 
-std::string textWithRunAdded(std::string_view text, std::string_view run) {
+AddedRunJoint addedRunJoint(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t\r\n");
-    if (last == std::string_view::npos) return std::string(run);
+    if (last == std::string_view::npos) return {};
     // The text keeps its last line whole, that line's own blanks included.
     const std::size_t keep = std::min(text.find_first_of("\r\n", last), text.size());
     const std::size_t lineStart = text.find_last_of("\r\n", last) + 1;  // npos + 1 is 0
     std::string_view lastLine = text.substr(lineStart, last + 1 - lineStart);
     lastLine.remove_prefix(std::min(lastLine.find_first_not_of(" \t"), lastLine.size()));
 
-    std::string joined;
-    SheetWriter out(joined);
-    out.reserveMore(keep + kSheetSeparator.size() + 8 + run.size());
-    out.append(text.substr(0, keep));
+    AddedRunJoint joint{keep, {}};
+    SheetWriter out(joint.between);
     if (lastLine == kSheetSeparator) {
         // A separator is there already: an empty line, and the run.
         out.lineBreak();
@@ -308,7 +307,14 @@ std::string textWithRunAdded(std::string_view text, std::string_view run) {
         // The same bytes that stand between two sheets of one run.
         writeSheetEnd(true, out);
     }
-    out.append(run);
+    return joint;
+}
+
+std::string textWithRunAdded(std::string_view text, std::string_view run) {
+    const AddedRunJoint joint = addedRunJoint(text);
+    std::string joined;
+    joined.reserve(joint.keep + joint.between.size() + run.size());
+    joined.append(text.substr(0, joint.keep)).append(joint.between).append(run);
     return joined;
 }
 

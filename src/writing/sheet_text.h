@@ -48,6 +48,14 @@ void writeForceLines(const Character& character, SheetWriter& out);
 void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& out);
 void writeSheetEnd(bool anotherFollows, SheetWriter& out);
 
+// Where a run added after a text begins: the text keeps its first `keep`
+// bytes, then `between` and the run follow (see textWithRunAdded).
+struct AddedRunJoint {
+    std::size_t keep = 0;
+    std::string between;
+};
+AddedRunJoint addedRunJoint(std::string_view text);
+
 // A text with a run added after it, as "add" in a front end makes it: the
 // blank lines after the text's last line give way to what stands between
 // two sheets of one run (the line break that ends the last sheet, an empty

@@ -111,7 +111,7 @@ TEST(FoundryActors, EachActorHoldsItsSheet) {
             const Character& c = cast[i];
             const Json& actor = actors[i];
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(actor, Json::parse(foundryActor(c)));
+            EXPECT_EQ(actor, Json::parse(foundryActorDocuments(cast)[i]));
             EXPECT_EQ(actor["name"], c.name);
             EXPECT_EQ(actor["type"], "npc");
             const Json& system = actor["system"];
@@ -131,16 +131,20 @@ TEST(FoundryActors, EachActorHoldsItsSheet) {
             for (const Json& item : actor["items"]) {
                 if (item["type"] == "skill") skills.push_back(&item);
                 if (item["type"] == "specialability") abilities.push_back(&item);
-                if (item["type"] == "gear") gear.push_back(&item);
+                if (item["type"] == "gear" || item["type"] == "weapon" || item["type"] == "armor") gear.push_back(&item);
             }
             ASSERT_EQ(skills.size(), c.skills.size());
             for (std::size_t s = 0; s < skills.size(); ++s) {
                 const Json& skill = *skills[s];
                 EXPECT_EQ(skill["name"], c.skills[s].name.view());
                 const std::string attribute = skill["system"]["attribute"];
-                const int score = attribute == "met" ? 0 : c.attributes[keyOf.at(attribute)];
+                const bool advanced = skill["system"]["isAdvancedSkill"];
+                const int score = advanced ? 0 : c.attributes[keyOf.at(attribute)];
                 EXPECT_EQ(skill["system"]["base"].get<int>() + score, c.skills[s].pips) << skill.dump();
-                EXPECT_EQ(attribute == "met", !c.skills[s].attribute) << skill.dump();
+                // A skill rated without an attribute rolls its own rating,
+                // shown under an attribute the NPC sheet lists.
+                EXPECT_EQ(advanced, !c.skills[s].attribute) << skill.dump();
+                EXPECT_TRUE(keyOf.contains(attribute)) << skill.dump();
             }
             const std::size_t named = c.specialAbilities ? namedAbilities(c.specialAbilities->view()).size() : 0;
             EXPECT_EQ(abilities.size(), named);
@@ -156,10 +160,14 @@ TEST(FoundryActors, SkillsTheGameDoesNotKnowKeepTheirRating) {
     c.skills = {{SheetText(std::string("Sabacc")), 14, std::nullopt}};
     c.specialAbilities = SheetText(std::string("Can hold its breath for an hour."));
     const Json actor = Json::parse(foundryActor(c));
-    EXPECT_EQ(actor["items"][0], Json::parse(R"({"name": "Sabacc", "type": "skill",
-                                                "system": {"attribute": "met", "base": 14}})"));
-    EXPECT_EQ(actor["items"][1], Json::parse(R"({"name": "Special abilities", "type": "specialability",
-                                                "system": {"description": "Can hold its breath for an hour."}})"));
+    Json skill = actor["items"][0];
+    Json ability = actor["items"][1];
+    skill.erase("_id");
+    ability.erase("_id");
+    EXPECT_EQ(skill, Json::parse(R"({"name": "Sabacc", "type": "skill", "effects": [],
+                                    "system": {"attribute": "per", "base": 14, "isAdvancedSkill": true}})"));
+    EXPECT_EQ(ability, Json::parse(R"({"name": "Special abilities", "type": "specialability", "effects": [],
+                                      "system": {"description": "Can hold its breath for an hour."}})"));
 }
 
 TEST(FoundryActors, FileNamesAreSafeAndUnique) {

@@ -89,7 +89,7 @@ done <<'EOF'
 -t bounty	Bountyhunter/ Outlaw
 --type thief/	Thief/agent
 --format j	json
--f ''	text|json|markdown|foundry
+-f ''	text|markdown|json|foundry|foundry-module
 --line-ends ''	crlf|lf
 --list ''	levels|species|types|formats
 --list s	species

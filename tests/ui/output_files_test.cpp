@@ -18,10 +18,14 @@
 #include <QtTest/QTest>
 
 #include <csignal>
+#include <map>
+
+#include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
 #include "game/dice_code.h"
 #include "reading/equipment_items.h"
+#include "export/foundry_pack.h"
 #include "writing/foundry_actors.h"
 #include "reading/special_abilities_names.h"
 #include "reading/sheet_reader.h"
@@ -59,6 +63,7 @@ struct Answers {
     std::optional<SaveChoice> saveAs;
     QString pdfPath;
     QString folder;
+    QString moduleFolder;
     QList<std::pair<int, int>> existingAsked;  // existing, total
     ExistingFiles existing = ExistingFiles::Cancel;
     QStringList unreadListed;
@@ -79,6 +84,7 @@ struct Answers {
             return pdfPath;
         };
         dialogs.askFolder = [this](QWidget*, const QString&) { return folder; };
+        dialogs.askModuleFolder = [this](QWidget*, const QString&) { return moduleFolder; };
         dialogs.askExisting = [this](QWidget*, int count, int total, const QString&) {
             existingAsked << std::pair(count, total);
             return existing;
@@ -184,6 +190,7 @@ private slots:
     void foundryActorsOneFilePerCharacter();
     void foundryNeverReplacesSilently_data();
     void foundryNeverReplacesSilently();
+    void foundryModuleIsTheTextModesModule();
     void pdfHoldsEveryCardWhole();
     void printShowsAPreview();
     void cardsFillPagesWithoutSplitting_data();
@@ -327,7 +334,8 @@ void OutputFilesTest::blankBoxHasNothingToSave() {
 
 void OutputFilesTest::blankBoxHasNothingForAnyCommand_data() {
     QTest::addColumn<QString>("entry");
-    for (const char* entry : {"Save as...", "Export for Foundry VTT...", "Print...", "Export PDF..."}) {
+    for (const char* entry : {"Save as...", "Export for Foundry VTT...", "Export Foundry module...", "Print...",
+                              "Export PDF..."}) {
         QTest::newRow(entry) << entry;
     }
 }
@@ -502,6 +510,72 @@ void OutputFilesTest::foundryNeverReplacesSilently() {
         QCOMPARE(answers.told.size(), 1);
         QVERIFY2(answers.told[0].contains(QStringLiteral("Wrote %1 ").arg(written)), qPrintable(answers.told[0]));
     }
+}
+
+// The pack's actors, each with its items in place of their ids, and the
+// names of its folders.
+std::pair<std::vector<nlohmann::json>, QStringList> packActors(const QString& module) {
+    const npcgen::FoundryPackReading reading =
+        npcgen::readFoundryPack(QFile::encodeName(module + "/packs/characters").toStdString());
+    std::map<std::string, nlohmann::json> byKey;
+    for (const npcgen::FoundryPackEntry& entry : reading.entries) byKey[entry.key] = nlohmann::json::parse(entry.value);
+    std::vector<nlohmann::json> actors;
+    QStringList folders;
+    for (auto& [key, value] : byKey) {
+        if (key.rfind("!folders!", 0) == 0) folders << QString::fromStdString(value["name"].get<std::string>());
+        if (key.rfind("!actors!", 0) != 0) continue;
+        nlohmann::json actor = value;
+        for (nlohmann::json& item : actor["items"]) {
+            item = byKey["!actors.items!" + value["_id"].get<std::string>() + "." + item.get<std::string>()];
+        }
+        actors.push_back(actor);
+    }
+    return {actors, folders};
+}
+
+// The window's module is the text mode's for the same text: the actors the
+// core writes for the box's characters, in a folder named after the module;
+// a folder that holds anything is replaced only when the user says so, and
+// a name Foundry would not load is refused before anything is written.
+void OutputFilesTest::foundryModuleIsTheTextModesModule() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("6");
+    const std::vector<npcgen::Character> characters = charactersIn(w);
+    Answers answers(w);
+    answers.moduleFolder = folder.filePath("my-cast");
+    QVERIFY(w.pickFromMenu("Export Foundry module..."));
+    QVERIFY2(answers.warnings.isEmpty(), qPrintable(answers.warnings.join('\n')));
+    QCOMPARE(answers.told.size(), 1);
+    QVERIFY(answers.told[0].contains("6 actors"));
+    const auto [actors, folders] = packActors(answers.moduleFolder);
+    QCOMPARE(folders, QStringList{"my-cast"});
+    std::map<std::string, nlohmann::json> byId;
+    for (const nlohmann::json& actor : actors) byId[actor["_id"]] = actor;
+    const std::vector<std::string> expected = npcgen::foundryActorDocuments(characters);
+    QCOMPARE(byId.size(), expected.size());
+    for (const std::string& document : expected) {
+        const nlohmann::json actor = nlohmann::json::parse(document);
+        QVERIFY(byId[actor["_id"]] == actor);
+    }
+
+    // Asked before a folder with files in it is replaced.
+    writeFile(answers.moduleFolder + "/notes.txt", "mine");
+    answers.goOn = false;
+    w.commands()->exportFoundryModule();
+    QCOMPARE(readFile(answers.moduleFolder + "/notes.txt"), QByteArray("mine"));
+    answers.goOn = true;
+    w.commands()->exportFoundryModule();
+    QVERIFY(!QFile::exists(answers.moduleFolder + "/notes.txt"));
+    QCOMPARE(packActors(answers.moduleFolder).first.size(), 6U);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"my-cast"});
+
+    answers.moduleFolder = folder.filePath("My Cast");
+    w.commands()->exportFoundryModule();
+    QCOMPARE(answers.warnings.size(), 1);
+    QVERIFY(answers.warnings[0].contains("my-cast"));
+    QVERIFY(!QFile::exists(answers.moduleFolder));
 }
 
 void OutputFilesTest::pdfHoldsEveryCardWhole() {

@@ -160,6 +160,17 @@ void OutputHistoryTest::joinRun_data() {
     QTest::newRow("ends with the separator and more lines") << "=\n\n\n\n" << "=\n\nNAME";
     QTest::newRow("empty") << "" << "NAME";
     QTest::newRow("only blanks") << "\n \n\n" << "NAME";
+    // Long texts: the joint is found from the text's end, however far back
+    // its last line begins.
+    const QString longLine(10000, u'x');
+    QTest::newRow("a long last line") << "MOVE: 10\n" + longLine + "\n\n" << "MOVE: 10\n" + longLine + between;
+    QTest::newRow("one long line") << longLine << longLine + between;
+    QTest::newRow("many blank lines") << "MOVE: 10" + QString(9000, u'\n') << "MOVE: 10" + between;
+    QTest::newRow("many blank paragraphs") << longLine + QString(9000, QChar::ParagraphSeparator)
+                                           << longLine + between;
+    QTest::newRow("the separator after a long text") << longLine + "\n\n=\n" + QString(5000, u'\n')
+                                                     << longLine + "\n\n=\n\nNAME";
+    QTest::newRow("a long text of blanks") << QString(20000, u' ') + "\n\n" << "NAME";
 }
 
 void OutputHistoryTest::joinRun() {

@@ -5,20 +5,21 @@
 
 #include <emscripten/emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "export/export_service.h"
 #include "frontend/count_text.h"
 #include "frontend/option_captions.h"
 #include "frontend/option_names.h"
 #include "random/pcg32_random_source.h"
+#include "frontend/undo_budget.h"
 #include "frontend/window_texts.h"
 #include "run/generation_run.h"
+#include "writing/json_writer.h"
 #include "writing/run_text.h"
 #include "writing/sheet_text.h"
 #include "web_buffers.h"
@@ -34,13 +35,6 @@ std::string resultText;
 std::string_view input(int which) { return inputs[which == 0 ? 0 : 1]; }
 std::string& result() { return resultText; }
 
-void appendJson(std::string& out, std::string_view text) {
-    // nlohmann's JSON does the escaping; a byte that is not UTF-8 (none
-    // reaches here: the reader refuses such text) would become U+FFFD
-    // rather than stop the page.
-    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 namespace {
 
 // The source that picks each run's seed: the browser's entropy to begin
@@ -49,61 +43,37 @@ namespace {
 // source of the seed it was given, so the page can link to it.
 std::optional<Pcg32RandomSource> seedPicker;
 std::uint64_t lastSeed = 0;
+bool lastRunAdded = false;
 
 std::uint64_t clockTick() {
     // performance.now() in nanoseconds; the state mixed with it does the rest.
     return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
 }
 
-void appendField(std::string& out, std::string_view name, std::string_view value) {
-    appendJson(out, name);
-    out += ':';
-    appendJson(out, value);
-}
-
-// A short name for an address: the caption without case, blanks or
-// punctuation, and only the first half of a two-part type caption. The
-// text mode's matching reads each one back as its option.
-std::string linkName(std::string_view caption) {
-    const std::size_t slash = caption.find('/');
-    if (slash != std::string_view::npos) caption = caption.substr(0, slash);
-    std::string name;
-    for (const char c : caption) {
-        if (c >= 'A' && c <= 'Z') name += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
-    }
-    return name;
-}
-
+// The options of one control group, each with its control's name, its
+// caption and the name an address gives it.
 template <class Options>
-void appendOptions(std::string& out, std::string_view name, const Options& options) {
-    appendJson(out, name);
-    out += ":[";
-    bool first = true;
+void writeOptions(JsonWriter& json, std::string_view name, const Options& options) {
+    json.key(name);
+    json.beginArray();
     for (const auto& option : options) {
-        if (!first) out += ',';
-        first = false;
-        out += '{';
-        appendField(out, "control", option.control);
-        out += ',';
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("control", option.control);
         if constexpr (requires { option.caption(); }) {
-            appendField(out, "caption", option.caption());
-            out += ',';
-            appendField(out, "link", linkName(option.caption()));
+            json.member("caption", option.caption());
+            json.member("link", shortName(option.caption()));
         } else if constexpr (requires { option.level; }) {
             // A level goes by its number: "Minor hero/villan" has no half
             // that names it alone.
-            appendField(out, "caption", option.caption);
-            out += ',';
-            appendField(out, "link", std::to_string(option.level));
+            json.member("caption", option.caption);
+            json.member("link", std::to_string(option.level));
         } else {
-            appendField(out, "caption", option.caption);
-            out += ',';
-            appendField(out, "link", linkName(option.caption));
+            json.member("caption", option.caption);
+            json.member("link", shortName(option.caption));
         }
-        out += '}';
+        json.endObject();
     }
-    out += ']';
+    json.endArray();
 }
 
 // The options a page's controls stand for; indices into the option tables.
@@ -131,12 +101,6 @@ std::optional<bool> flagValue(std::string_view text) {
     if (text.empty() || text == "1" || text == "true" || text == "yes" || text == "on") return true;
     if (text == "0" || text == "false" || text == "no" || text == "off") return false;
     return std::nullopt;
-}
-
-std::string inQuotes(std::string_view text) {
-    std::string quoted;
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
 }
 
 template <class Options, class Choice>
@@ -174,52 +138,61 @@ EMSCRIPTEN_KEEPALIVE void npcgen_release() {
 // The window's words and options, as JSON, for the page to build its controls.
 EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     std::string& out = result();
-    out = "{";
-    appendField(out, "title", kWindowTitle);
-    out += ',';
-    appendField(out, "speciesFrame", kSpeciesFrameCaption);
-    out += ',';
-    appendField(out, "typeFrame", kClassFrameCaption);
-    out += ',';
-    appendField(out, "experienceFrame", kExperienceFrameCaption);
-    out += ',';
-    appendField(out, "countFrame", kCountFrameCaption);
-    out += ',';
-    appendField(out, "noShamansOrSavages", kNoShamansOrSavagesCaption);
-    out += ',';
-    appendField(out, "mostlyHumans", kMostlyHumansCaption);
-    out += ',';
-    appendField(out, "plus", kPlusCaption);
-    out += ',';
-    appendField(out, "minus", kMinusCaption);
-    out += ',';
-    appendField(out, "readMe", kReadMeCaption);
-    out += ',';
-    appendField(out, "clearText", kClearTextCaption);
-    out += ',';
-    appendField(out, "generate", kGenerateCaption);
-    out += ',';
-    appendField(out, "readMeTitle", kReadMeTitle);
-    out += ',';
-    appendField(out, "countHint", kCountHint);
-    out += ',';
-    appendField(out, "firstCount", OptionNames{}.count);
-    out += ',';
-    appendJson(out, "readMeParagraphs");
-    out += ":[";
-    for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
-        if (i > 0) out += ',';
-        out += '{';
-        appendField(out, "text", kReadMeParagraphs[i].text);
-        out += kReadMeParagraphs[i].bold ? ",\"bold\":true}" : ",\"bold\":false}";
+    out.clear();
+    JsonWriter json(out);
+    json.beginObject();
+    json.member("title", kWindowTitle);
+    json.member("speciesFrame", kSpeciesFrameCaption);
+    json.member("typeFrame", kClassFrameCaption);
+    json.member("experienceFrame", kExperienceFrameCaption);
+    json.member("countFrame", kCountFrameCaption);
+    json.member("noShamansOrSavages", kNoShamansOrSavagesCaption);
+    json.member("mostlyHumans", kMostlyHumansCaption);
+    json.member("plus", kPlusCaption);
+    json.member("minus", kMinusCaption);
+    json.member("readMe", kReadMeCaption);
+    json.member("clearText", kClearTextCaption);
+    json.member("generate", kGenerateCaption);
+    json.member("readMeTitle", kReadMeTitle);
+    json.member("countHint", kCountHint);
+    json.member("firstCount", OptionNames{}.count);
+    json.key("readMeParagraphs");
+    json.beginArray();
+    for (const auto& paragraph : kReadMeParagraphs) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("text", paragraph.text);
+        json.member("bold", paragraph.bold);
+        json.endObject();
     }
-    out += "],";
-    appendOptions(out, "levels", LevelOptions);
-    out += ',';
-    appendOptions(out, "species", SpeciesOptions);
-    out += ',';
-    appendOptions(out, "types", ClassOptions);
-    out += '}';
+    json.endArray();
+    writeOptions(json, "levels", LevelOptions);
+    writeOptions(json, "species", SpeciesOptions);
+    writeOptions(json, "types", ClassOptions);
+    // The export service's formats, for the save menu and what to tell of
+    // the parts that are not sheets.
+    json.key("formats");
+    json.beginArray();
+    for (const ExportFormatFacts& facts : exportFormats()) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("name", facts.name);
+        json.member("caption", facts.caption);
+        json.member("extension", facts.extension);
+        json.member("mediaType", facts.mediaType);
+        json.member("filePerCharacter", facts.filePerCharacter);
+        json.member("keepsUnreadParts", facts.keepsUnreadParts);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+// Whether the page's undo history, able to undo `steps` steps and holding
+// `bytes` of text, must drop its oldest step: the window's budget.
+EMSCRIPTEN_KEEPALIVE int npcgen_undo_over_budget(int steps, double bytes) {
+    // Any number past the budget is as much over it as any other.
+    const double over = static_cast<double>(kUndoBytes) + 1;
+    const std::size_t held = static_cast<std::size_t>(bytes > 0 ? (bytes < over ? bytes : over) : 0);
+    return undoHistoryOverBudget(steps, held) ? 1 : 0;
 }
 
 // Seeds the picker of run seeds from the browser's entropy.
@@ -262,9 +235,14 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
     const GeneratorOptions options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     auto random = Pcg32RandomSource::reproducible(lastSeed);
     result() = generateSheets(options, random);
-    if (add) result() = textWithRunAdded(input(0), result());
+    // A blank text gives way to the run, by the same rule that joins them.
+    lastRunAdded = add != 0 && addedRunJoint(input(0)).keep > 0;
+    if (lastRunAdded) result() = textWithRunAdded(input(0), result());
     return charactersInRun(options);
 }
+
+// Whether the last run was added after a text (1), or stands alone (0).
+EMSCRIPTEN_KEEPALIVE int npcgen_run_was_added() { return lastRunAdded ? 1 : 0; }
 
 // "+" (step 1) and "-" (step -1) on the count text (input 1): 1 and the new
 // text as the result, or 0 and the hint when the text holds no number.
@@ -280,6 +258,13 @@ EMSCRIPTEN_KEEPALIVE int npcgen_count_step(int step) {
 
 // Whether the count text (input 1) holds exactly 1, which disables "-".
 EMSCRIPTEN_KEEPALIVE int npcgen_count_is_one() { return countTextValue(input(1)) == 1.0 ? 1 : 0; }
+
+// Whether the count text (input 1) makes a large run, one that takes long
+// enough that the page shows it is busy first, as the window does.
+EMSCRIPTEN_KEEPALIVE int npcgen_count_is_large() {
+    const std::optional<std::int16_t> count = countFromText(input(1));
+    return count && isLargeRun(*count) ? 1 : 0;
+}
 
 // Starts reading an address.
 EMSCRIPTEN_KEEPALIVE void npcgen_address_start() { address = {}; }
@@ -330,17 +315,18 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_run() {
         return 0;
     }
     const GeneratorOptions& options = *named.options;
-    result() = "{\"count\":";
-    appendJson(result(), std::to_string(options.count));
-    result() += ",\"level\":" + std::to_string(options.experienceChoice - 1);
-    result() += ",\"species\":" + std::to_string(indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
-    result() += ",\"type\":" + std::to_string(indexOf(ClassOptions, options.classChoice, &ClassOption::characterClass));
-    result() += options.mostlyHumans ? ",\"mostlyHumans\":true" : ",\"mostlyHumans\":false";
-    result() += options.noShamansOrSavages ? ",\"noShamansOrSavages\":true" : ",\"noShamansOrSavages\":false";
-    result() += ",\"seed\":";
-    if (address.seed) appendJson(result(), std::to_string(*address.seed));
-    else result() += "null";
-    result() += '}';
+    result().clear();
+    JsonWriter json(result());
+    json.beginObject(JsonWriter::Layout::Inline);
+    json.member("count", std::to_string(options.count));
+    json.member("level", options.experienceChoice - 1);
+    json.member("species", indexOf(SpeciesOptions, options.speciesChoice, &SpeciesOption::species));
+    json.member("type", indexOf(ClassOptions, options.classChoice, &ClassOption::characterClass));
+    json.member("mostlyHumans", options.mostlyHumans);
+    json.member("noShamansOrSavages", options.noShamansOrSavages);
+    // 64 bits do not fit a JavaScript number: the seed goes as its text.
+    json.member("seed", address.seed ? std::optional<std::string>(std::to_string(*address.seed)) : std::nullopt);
+    json.endObject();
     return 1;
 }
 

@@ -13,7 +13,4 @@ std::string_view input(int which);
 // The text of the last call, for the page to read.
 std::string& result();
 
-// Appends `text` as a JSON string, quoted and escaped.
-void appendJson(std::string& out, std::string_view text);
-
 }  // namespace npcgen::web

@@ -4,31 +4,25 @@
 
 #include <emscripten/emscripten.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/dice_code.h"
-#include "writing/foundry_actors.h"
-#include "writing/character_json.h"
-#include "writing/line_ends.h"
-#include "writing/markdown.h"
 #include "character/roster.h"
+#include "export/export_service.h"
 #include "reading/sheet_reader.h"
 #include "game/attribute.h"
+#include "writing/json_writer.h"
 #include "writing/sheet_text.h"
 #include "web_buffers.h"
 
 namespace npcgen::web {
 namespace {
 
-struct File {
-    std::string name;
-    std::string bytes;
-};
-
-std::vector<File> files;
+std::vector<ExportedFile> files;
 std::vector<std::string> unread;
 
 // The lines a sheet writer wrote, without the line breaks it began them with.
@@ -57,61 +51,59 @@ std::string written(Write write) {
 // its attributes and skills with their dice codes, its equipment as the
 // sheet writes it, and the sheet's own closing lines (Force, points,
 // special abilities, move).
-void appendCard(std::string& out, const Character& character) {
-    out += "{\"name\":";
-    appendJson(out, character.name);
-    out += ",\"species\":";
-    appendJson(out, character.species.view());
-    out += ",\"type\":";
-    appendJson(out, character.className.view());
-    out += ",\"sex\":";
-    appendJson(out, character.sex.view());
-    out += ",\"attributes\":[";
+void writeCard(JsonWriter& json, const Character& character) {
+    json.beginObject();
+    json.member("name", character.name);
+    json.member("species", character.species.view());
+    json.member("type", character.className.view());
+    json.member("sex", character.sex.view());
+    json.key("attributes");
+    json.beginArray();
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        if (i > 0) out += ',';
-        out += "{\"name\":";
-        appendJson(out, AttributeTable[i].name);
-        out += ",\"dice\":";
-        appendJson(out, DiceCode(character.attributes[i]));
-        out += '}';
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("name", AttributeTable[i].name);
+        json.member("dice", DiceCode(character.attributes[i]));
+        json.endObject();
     }
-    out += "],\"skills\":[";
-    for (std::size_t i = 0; i < character.skills.size(); ++i) {
-        if (i > 0) out += ',';
-        out += "{\"name\":";
-        appendJson(out, character.skills[i].name.view());
-        out += ",\"dice\":";
-        appendJson(out, DiceCode(character.skills[i].pips));
-        out += '}';
+    json.endArray();
+    json.key("skills");
+    json.beginArray();
+    for (const Skill& skill : character.skills) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("name", skill.name.view());
+        json.member("dice", DiceCode(skill.pips));
+        json.endObject();
     }
-    out += "],\"equipment\":";
-    appendJson(out, written([&](SheetWriter& to) {
+    json.endArray();
+    json.member("equipment", written([&](SheetWriter& to) {
         writeEquipment(character.equipment, to);
         writeMoney(character, to);
     }));
-    out += ",\"lines\":[";
-    std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
-    for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
-        lines.push_back(std::move(line));
+    json.key("lines");
+    json.beginArray();
+    for (const std::string& line : linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }))) {
+        json.value(line);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJson(out, lines[i]);
+    for (const std::string& line :
+         linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
+        json.value(line);
     }
-    out += "]}";
+    json.endArray();
+    json.endObject();
 }
 
 std::string cards(std::span<const Character> characters) {
-    std::string out = "{\"characters\":[";
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (i > 0) out += ',';
-        appendCard(out, characters[i]);
-    }
-    out += "]}";
+    std::string out;
+    JsonWriter json(out);
+    // On one line: the page only parses it.
+    json.beginObject(JsonWriter::Layout::Inline);
+    json.key("characters");
+    json.beginArray();
+    for (const Character& character : characters) writeCard(json, character);
+    json.endArray();
+    json.endObject();
     return out;
 }
-
-enum class Export { Sheets = 0, Markdown = 1, Json = 2, Actors = 3, Cards = 4 };
 
 }  // namespace
 }  // namespace npcgen::web
@@ -121,38 +113,37 @@ using namespace npcgen::web;
 
 extern "C" {
 
-// Reads input 0 and writes it as `kind` (see Export). Returns 1 with the
-// files and the unread parts ready, or 0 with why the text cannot be read
-// at all as the result.
-EMSCRIPTEN_KEEPALIVE int npcgen_export(int kind) {
+// Exports input 0 in the format named by input 1 (a name of the export
+// service's formats, or "cards" for the stat cards' facts). Returns 1 with
+// the files and the unread parts ready, or 0 with why the text cannot be
+// read at all (or the name is no format's) as the result.
+EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     files.clear();
     unread.clear();
     const std::string_view text = input(0);
-    if (static_cast<Export>(kind) == Export::Sheets) {
-        // The text as it stands, edits and all, with the sheet's line ends.
-        files.push_back({"npcgen-sheets.txt", withLineEnds(std::string(text), LineEnds::CrLf)});
+    const std::string_view name = input(1);
+    if (name == "cards") {
+        Reading reading = readSheets(text);
+        if (reading.failure) {
+            result() = *reading.failure;
+            return 0;
+        }
+        for (const UnreadPart& part : reading.roster.unread) unread.push_back(describe(part));
+        files.push_back({"cards.json", cards(reading.roster.characters)});
         return 1;
     }
-    Reading reading = readSheets(text);
-    if (reading.failure) {
-        result() = *reading.failure;
+    const std::optional<ExportFormat> format = exportFormatFromName(name);
+    if (!format) {
+        result() = "no format is called " + std::string(name);
         return 0;
     }
-    const Roster& roster = reading.roster;
-    for (const UnreadPart& part : roster.unread) unread.push_back(describe(part));
-    switch (static_cast<Export>(kind)) {
-        case Export::Markdown: files.push_back({"npcgen-sheets.md", toMarkdown(roster)}); break;
-        case Export::Json: files.push_back({"npcgen-characters.json", toJson(roster)}); break;
-        case Export::Actors: {
-            const std::vector<std::string> names = actorFileNames(roster.characters);
-            for (std::size_t i = 0; i < roster.characters.size(); ++i) {
-                files.push_back({names[i], foundryActor(roster.characters[i])});
-            }
-            break;
-        }
-        case Export::Cards: files.push_back({"cards.json", cards(roster.characters)}); break;
-        case Export::Sheets: break;
+    TextExport exported = exportFromText(text, *format);
+    if (exported.failure) {
+        result() = *exported.failure;
+        return 0;
     }
+    for (const UnreadPart& part : exported.unread) unread.push_back(describe(part));
+    files = std::move(exported.files);
     return 1;
 }
 
@@ -164,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_file(int index) { result() = files.at(static_ca
 
 // Frees the files once the page has them.
 EMSCRIPTEN_KEEPALIVE void npcgen_export_done() {
-    std::vector<File>().swap(files);
+    std::vector<ExportedFile>().swap(files);
     std::vector<std::string>().swap(unread);
 }
 

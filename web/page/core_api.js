@@ -40,9 +40,9 @@
         return result();
       },
       // One run. controls: {level, species, type} indices into the option
-      // lists, and the two boxes. Gives {made, text}, or {refusal} when the
-      // seed or the count text is refused. With addTo, the run is added
-      // after that text.
+      // lists, and the two boxes. Gives {made, text, added}, or {refusal}
+      // when the seed or the count text is refused. With addTo, the run is
+      // added after that text (added: unless the text is blank).
       generate(seed, countText, controls, addTo) {
         put(1, seed);
         if (!module._npcgen_use_seed()) return { refusal: result() };
@@ -53,8 +53,9 @@
           controls.mostlyHumans ? 1 : 0, controls.noShamansOrSavages ? 1 : 0, adding ? 1 : 0);
         if (!made) return { refusal: result() };
         const text = result();
+        const added = module._npcgen_run_was_added() === 1;
         module._npcgen_release();
-        return { made, text };
+        return { made, text, added };
       },
       // "+" (1) and "-" (-1): {text} to put in the box, or {refusal}.
       countStep(countText, step) {
@@ -65,6 +66,12 @@
       countIsOne(countText) {
         put(1, countText);
         return module._npcgen_count_is_one() === 1;
+      },
+      // Whether the count text makes a run large enough to show the wait
+      // indicator first, as the window shows its wait cursor.
+      countIsLarge(countText) {
+        put(1, countText);
+        return module._npcgen_count_is_large() === 1;
       },
       // The run an address names: pairs of [name, value] as the address
       // holds them. Gives {run: {count, level, species, type, mostlyHumans,
@@ -79,13 +86,18 @@
         if (!module._npcgen_address_run()) return { refusal: result() };
         return { run: JSON.parse(result()) };
       },
-      // Exports of a text, read as sheets. kind: 'sheets', 'markdown', 'json'
-      // or 'actors'. Gives {unread: [descriptions], files: [{name, bytes}]}
-      // or {failure}.
-      exportText(text, kind) {
-        const kinds = { sheets: 0, markdown: 1, json: 2, actors: 3, cards: 4 };
+      // Whether an undo history that can undo `steps` steps and holds
+      // `bytes` of text must drop its oldest step (the window's budget).
+      undoOverBudget(steps, bytes) {
+        return module._npcgen_undo_over_budget(steps, bytes) === 1;
+      },
+      // A text exported through the core's export service. format: the name
+      // of one of texts().formats, or 'cards' for the stat cards' facts.
+      // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
+      exportText(text, format) {
         put(0, text);
-        const status = module._npcgen_export(kinds[kind]);
+        put(1, format);
+        const status = module._npcgen_export();
         if (status === 0) {
           const failure = result();
           module._npcgen_release();

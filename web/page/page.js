@@ -4,13 +4,6 @@
 (function () {
   'use strict';
 
-  // Runs of at least this many characters show the wait indicator first.
-  const kLargeRun = 200;
-  // Undo keeps at least this many steps, and more while they are small.
-  const kKeptSteps = 10;
-  const kMostSteps = 100;
-  const kHistoryCharacters = 64 * 1024 * 1024;
-
   const byId = (id) => document.getElementById(id);
   const textBox = byId('text');
   const windowBox = byId('window');
@@ -188,8 +181,9 @@
   const history = [{ text: '', run: null, why: 'nothing' }];
   let at = 0;
 
-  function historySize() {
-    return history.reduce((sum, state) => sum + state.text.length, 0);
+  // The bytes of text the history holds, as UTF-16 like the window's.
+  function historyBytes() {
+    return 2 * history.reduce((sum, state) => sum + state.text.length, 0);
   }
 
   function showState(state) {
@@ -204,8 +198,8 @@
     history.push(state);
     at = history.length - 1;
     showState(state);
-    while (history.length > kMostSteps ||
-           (history.length > kKeptSteps + 1 && historySize() > kHistoryCharacters)) {
+    // The window's budget: the last steps that fit it, at least one.
+    while (core.undoOverBudget(at, historyBytes())) {
       history.shift();
       --at;
     }
@@ -254,23 +248,21 @@
     const chosen = currentControls();
     const countText = countBox.value;
     const runSeed = seed !== undefined ? seed : core.pickSeed();
-    const adding = add && textBox.value.trim() !== '';
-    const large = core.countStep(countText, 0);
     // The wait indicator first, when the run is long enough to be seen.
-    const longRun = large.text !== undefined && Number(large.text) >= kLargeRun;
+    const longRun = core.countIsLarge(countText);
     if (longRun) {
       busy = true;
       document.body.classList.add('busy');
       await nextFrame();
     }
     try {
-      const made = core.generate(runSeed, countText, chosen, adding ? textBox.value : undefined);
+      const made = core.generate(runSeed, countText, chosen, add ? textBox.value : undefined);
       if (made.refusal !== undefined) {
         refuseCountText();
         return;
       }
       countHint.hidden = true;
-      if (adding) {
+      if (made.added) {
         step(made.text, null, 'added');
       } else {
         step(made.text, { seed: runSeed, count: made.made, controls: chosen }, null);
@@ -278,7 +270,7 @@
       // A long text's layout takes the browser a while: do it now, while
       // the wait indicator is up, not after it has gone.
       if (longRun) void textBox.scrollHeight;
-      textBox.scrollTop = adding ? textBox.scrollHeight : 0;
+      textBox.scrollTop = made.added ? textBox.scrollHeight : 0;
       // Stacked on a narrow screen, the text is below the controls: show it.
       if (narrowScreen.matches) textBox.scrollIntoView({ block: 'start' });
     } finally {
@@ -335,17 +327,22 @@
 
   // ---- Leaving the page: downloads, print ---------------------------------
 
-  const saveKinds = [
-    { kind: 'sheets', caption: 'Sheet text (.txt)' },
-    { kind: 'markdown', caption: 'Markdown (.md)' },
-    { kind: 'json', caption: 'JSON (.json)' },
-    { kind: 'actors', caption: 'Foundry actors (.zip)' },
-    { kind: 'cards', caption: 'Print cards\u2026' },
-  ];
+  // The core's formats that are files (a format of a file per character
+  // downloads as a zip; one written as a folder of its own, the Foundry
+  // module, has no extension and is not offered), then the print cards.
+  function saveKinds() {
+    const files = texts.formats.filter((format) => format.filePerCharacter || format.extension !== '');
+    const kinds = files.map((format) => ({
+      kind: format.name,
+      caption: format.caption + ' (' + (format.filePerCharacter ? '.zip' : format.extension) + ')',
+    }));
+    kinds.push({ kind: 'cards', caption: 'Print cards\u2026' });
+    return kinds;
+  }
 
   function buildSaveMenu() {
     const menu = element('div', { id: 'save-menu', role: 'menu', hidden: '' });
-    for (const { kind, caption } of saveKinds) {
+    for (const { kind, caption } of saveKinds()) {
       const item = element('button', { type: 'button', role: 'menuitem', 'data-save': kind }, caption);
       item.addEventListener('click', () => {
         menu.hidden = true;
@@ -377,36 +374,33 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  const fileTypes = {
-    sheets: 'text/plain;charset=utf-8', markdown: 'text/markdown;charset=utf-8',
-    json: 'application/json', actors: 'application/zip',
-  };
-
   async function save(kind) {
+    const format = texts.formats.find((known) => known.name === kind);
     const exported = core.exportText(textBox.value, kind);
     if (exported.failure !== undefined) {
       await message(exported.failure);
       return;
     }
     if (exported.unread.length > 0) {
-      const goOn = await message(
-        'Some of the text cannot be read as character sheets. These parts are left out' +
-        (kind === 'markdown' ? ' (the Markdown keeps them as they are):' : ':'),
-        exported.unread, kind === 'cards' ? 'Print the rest' : 'Save the rest');
+      const goOn = await message(format && format.keepsUnreadParts
+        ? 'Some of the text cannot be read as character sheets. The file keeps these parts as they are, ' +
+          'marked as not read:'
+        : 'Some of the text cannot be read as character sheets. These parts are left out:',
+      exported.unread, !format ? 'Print the rest' : format.keepsUnreadParts ? 'Save' : 'Save the rest');
       if (!goOn) return;
     }
     if (kind === 'cards') {
       printCards(JSON.parse(new TextDecoder().decode(exported.files[0].bytes)));
       return;
     }
-    if (kind === 'actors') {
+    if (format.filePerCharacter) {
       const entries = {};
       for (const file of exported.files) entries[file.name] = file.bytes;
-      download('npcgen-actors.zip', fflate.zipSync(entries, { level: 6 }), fileTypes.actors);
+      download('npcgen-actors.zip', fflate.zipSync(entries, { level: 6 }), 'application/zip');
       return;
     }
     const file = exported.files[0];
-    download(file.name, file.bytes, fileTypes[kind]);
+    download(file.name, file.bytes, format.mediaType);
   }
 
   // Stat cards for the browser's print: one card per character.

@@ -47,10 +47,23 @@ async function save(page, kind) {
 const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => match[1]);
 
 describe('downloads of an unedited run', () => {
+  test('the save menu offers the core\'s formats that download as files, then the cards', async () => {
+    const page = await openPage(browser, { search });
+    await page.click(control('saveAs'));
+    const items = await page.$$eval('[data-save]', (nodes) => nodes.map((node) => ({
+      kind: node.dataset.save, caption: node.textContent,
+    })));
+    assert.deepEqual(items.slice(0, 4).map((item) => item.kind), ['text', 'markdown', 'json', 'foundry']);
+    assert.equal(items.at(-1).kind, 'cards');
+    // Each names the file it gives: no format that needs a folder of its own.
+    for (const item of items.slice(0, -1)) assert.match(item.caption, /^\S.* \(\.[a-z]+\)$/, item.caption);
+    await page.close();
+  });
+
   test('sheet text is the text mode\'s bytes, CR LF', async () => {
     const page = await openPage(browser, { search });
-    await save(page, 'sheets');
-    assert.deepEqual(await waitForFile('npcgen-sheets.txt'), printed(run));
+    await save(page, 'text');
+    assert.deepEqual(await waitForFile('npcgen-characters.txt'), printed(run));
     await page.close();
   });
 
@@ -60,9 +73,9 @@ describe('downloads of an unedited run', () => {
     assert.equal(characters.length, 3);
 
     await save(page, 'markdown');
-    const markdown = (await waitForFile('npcgen-sheets.md')).toString('utf8');
+    const markdown = (await waitForFile('npcgen-characters.md')).toString('utf8');
     for (const name of characters) assert.match(markdown, new RegExp(`^#+ ${name}$`, 'm'));
-    assert.ok(!markdown.includes('\r'), 'LF line ends');
+    assert.equal(markdown.split('\r\n').length, markdown.split('\n').length, 'CR LF line ends, as in the window and the text mode');
 
     await save(page, 'json');
     const json = JSON.parse((await waitForFile('npcgen-characters.json')).toString('utf8'));
@@ -70,7 +83,7 @@ describe('downloads of an unedited run', () => {
     assert.deepEqual(json.characters.map((character) => character.name), characters);
     assert.deepEqual(json.unread, []);
 
-    await save(page, 'actors');
+    await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
     const files = Object.keys(zip);
     assert.equal(files.length, 3);
@@ -94,14 +107,18 @@ describe('an edited text', () => {
     });
     const edited = await page.$eval('#text', (box) => box.value);
 
-    await save(page, 'sheets');
-    assert.equal((await waitForFile('npcgen-sheets.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
+    await save(page, 'text');
+    assert.equal((await waitForFile('npcgen-characters.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
 
     await save(page, 'json');
     const report = await page.$eval('#message', (dialog) => ({
       open: dialog.open, lines: [...dialog.querySelectorAll('li')].map((item) => item.textContent),
+      text: dialog.querySelector('#message-text').textContent,
     }));
     assert.equal(report.open, true);
+    // JSON keeps such parts, as the core's export service says of it.
+    assert.match(report.text, /keeps these parts/);
+    assert.doesNotMatch(report.text, /left out/);
     assert.equal(report.lines.length, 1);
     assert.match(report.lines[0], /^sheet 1, line \d+/);
     await page.click('#message-cancel');

@@ -193,6 +193,23 @@ describe('runs', () => {
     await page.close();
   });
 
+  test('the history keeps the window\'s last ten steps', async () => {
+    const page = await fresh();
+    const runs = [];
+    for (let i = 0; i < 12; ++i) {
+      await page.click(generate);
+      runs.push(await value(page, text));
+    }
+    for (let i = 10; i >= 1; --i) {
+      await undo(page);
+      assert.equal(await value(page, text), runs[i], `undo back to run ${i + 1}`);
+    }
+    // The window's budget: ten steps of small texts, no more.
+    await undo(page);
+    assert.equal(await value(page, text), runs[1]);
+    await page.close();
+  });
+
   test('Read me shows the read-me text', async () => {
     const page = await fresh();
     await page.click(control('Command5'));

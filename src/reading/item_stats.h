@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace npcgen {
+
+// What the numbers of an equipment item's text say, for formats that make a
+// weapon roll or an armour count: "blaster pistol (4D, 3-10/30/120)" is a
+// ranged weapon of 12 pips with the Blaster skill. Only weapons the game's
+// equipment table writes are known by name (a name tells the kind of weapon
+// and its skill); armour is known by its "phy."/"ene." bonuses. A text that
+// cannot be read whole is neither: nothing is guessed.
+
+enum class WeaponKind { Ranged, Melee, Thrown, Missile };
+enum class DamageType { Physical, Energy };
+
+// Ranges in metres: "3-10/30/120" is short 10, medium 30, long 120, and the
+// closest a shot can be, 3 (0 where the text gives no lower end).
+struct WeaponRanges {
+    int closest = 0;
+    int shortRange = 0;
+    int mediumRange = 0;
+    int longRange = 0;
+
+    friend bool operator==(const WeaponRanges&, const WeaponRanges&) = default;
+};
+
+// One band of a blast radius: out to `range` metres, `damage` pips.
+struct BlastBand {
+    int range = 0;
+    int damage = 0;
+
+    friend bool operator==(const BlastBand&, const BlastBand&) = default;
+};
+
+struct WeaponStats {
+    WeaponKind kind = WeaponKind::Ranged;
+    // The game's skill it is used with ("Blaster"), and for a weapon that
+    // parries, the game's skill for that ("Melee parry"), or empty: views of
+    // the game's tables.
+    std::string_view skill;
+    std::string_view parrySkill;
+    DamageType damageType = DamageType::Physical;
+    // "5 frag grenades" are 5.
+    int quantity = 1;
+    // Damage in pips (with Strength's added when `strength`); 0 where the
+    // text gives none ("per grenade").
+    int damage = 0;
+    bool strength = false;
+    // Damage that only stuns ("6D (stun)").
+    bool stunOnly = false;
+    // Stun damage in pips added to a weapon's own ("poison covered (4D stun)").
+    int addedStun = 0;
+    std::optional<WeaponRanges> ranges;
+    // Closest band first; up to four.
+    std::vector<BlastBand> blastRadius;
+    // Shots per round ("FR: 1"; "FR:½" is 0.5), if the text gives them.
+    std::optional<double> fireRate;
+    // The difficulty to use a melee weapon ("very easy", "moderate"), or empty.
+    std::string difficulty;
+    // The modifiers written before it ("modified (+1D damage)"), already
+    // counted in the numbers.
+    std::vector<std::string_view> modifiers;
+
+    friend bool operator==(const WeaponStats&, const WeaponStats&) = default;
+};
+
+// Armour: its bonus against physical and energy damage, in pips.
+struct ArmourStats {
+    int physical = 0;
+    int energy = 0;
+
+    friend bool operator==(const ArmourStats&, const ArmourStats&) = default;
+};
+
+// An item's stats: a weapon, armour, or neither (everything else, and any
+// text that cannot be read whole).
+using ItemStats = std::variant<std::monostate, WeaponStats, ArmourStats>;
+
+// The stats of one equipment item as equipmentItems() gives it: its text,
+// with any modifiers in front of it and without the separator.
+ItemStats itemStats(std::string_view itemText);
+
+}  // namespace npcgen

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace npcgen {
+
+// A Foundry VTT module that holds a cast in one Actor compendium pack: the
+// facts of its manifest, module.json.
+
+// The pack's name and its folder inside the module.
+inline constexpr std::string_view kFoundryPackName = "characters";
+inline constexpr std::string_view kFoundryPackPath = "packs/characters";
+
+// Why `folderName` cannot name a module, or nothing: Foundry loads a module
+// only from a folder named as its id, and an id is lower-case letters,
+// digits, "-" and "_".
+std::optional<std::string> foundryModuleIdProblem(std::string_view folderName);
+
+// module.json for a module of id `id` holding the cast named `castName`.
+std::string foundryModuleManifest(std::string_view id, std::string_view castName);
+
+}  // namespace npcgen
