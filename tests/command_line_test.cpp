@@ -291,6 +291,34 @@ TEST(TextMode, UnreadPartsAreWrittenWhereTheFormatKeepsThemAndListed) {
     const Outcome sheets = runWith({"--input", "-"}, text);
     EXPECT_EQ(sheets.status, kExitUnreadParts);
     EXPECT_EQ(readSheets(sheets.out).roster.characters.size(), 2U);
+    // Sheet text keeps every part in its place: the input's own bytes, and
+    // again after a trip through JSON, whose messages name no line of the
+    // JSON (a '{' once stood under the sheet text's line numbers).
+    EXPECT_EQ(sheets.out, text);
+    EXPECT_EQ(sheets.err, json.err);
+    const Outcome back = runWith({"--input", "-", "--format", "text"}, json.out);
+    EXPECT_EQ(back.status, kExitUnreadParts);
+    EXPECT_EQ(back.out, text);
+    EXPECT_EQ(back.err,
+              "npcgen: standard input: a part kept from the sheet text it was saved from, sheet 1, line 1: expected a "
+              "line starting with 'NAME:' (not read as a sheet; kept in the output)\n"
+              "npcgen: standard input: a part kept from the sheet text it was saved from, sheet 3, line " +
+                  std::to_string(genderLine) +
+                  ": expected a line starting with 'SEX:' (not read as a sheet; kept in the output)\n"
+                  "npcgen: 2 parts of standard input not read; 2 characters written\n");
+}
+
+TEST(TextMode, NumbersOfJsonThatNoSheetHoldsAreRefusedByCharacterAndField) {
+    nlohmann::json cast = nlohmann::json::parse(runWith({"-n", "3", "--seed", "4", "--format", "json"}).out);
+    cast["characters"][1]["forcePoints"] = 18446744073709551615ULL;
+    const Outcome outcome = runWith({"--input", "-", "--format", "text"}, cast.dump(2));
+    EXPECT_EQ(outcome.status, kExitUnreadParts);
+    EXPECT_EQ(outcome.err,
+              "npcgen: standard input: character 2: 'forcePoints' must be a whole number from -1000000 to 1000000, "
+              "not 18446744073709551615 (not read as a sheet; kept in the output)\n"
+              "npcgen: 1 part of standard input not read; 2 characters written\n");
+    EXPECT_EQ(outcome.out.find("FORCE POINTS?: -1"), std::string::npos);
+    EXPECT_NE(outcome.out.find("\"forcePoints\": 18446744073709551615"), std::string::npos);
 }
 
 TEST(TextMode, InputThatCannotBeUsedIsRefused) {
@@ -373,6 +401,16 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
                   .status,
               kExitOk);
     EXPECT_NE(contents(actors / (first + ".json")), "mine");
+
+    // A name of a JSON file is refused, and nothing is made.
+    for (const std::string name : {"one.json", "Cast.JSON"}) {
+        const Outcome file = runWith({"-n", "2", "--format", "foundry", "--output", (folder / name).string()});
+        EXPECT_EQ(file.status, kExitBadInput);
+        EXPECT_EQ(file.err, "npcgen: --output \"" + (folder / name).string() +
+                                "\" names a file, but the actors go into a folder, one file each: name the folder "
+                                "(for example --output actors/)\n");
+        EXPECT_FALSE(fs::exists(folder / name));
+    }
 
     // A folder that cannot be made.
     store(folder / "plain", "x");

@@ -99,7 +99,7 @@ TEST(RunProperties, RandomChoicesWithBothBoxesNeverGiveTheExcludedOnes) {
     }
     ASSERT_EQ(sheets, 2000);
     // Human 53 times in 70: about 1,514 of 2,000, give or take 40.
-    EXPECT_NEAR(humans, 1514, 120);
+    EXPECT_NEAR(humans, 1514, 40);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <istream>
@@ -41,6 +42,15 @@ std::vector<std::string_view> formatNames() {
     std::vector<std::string_view> names;
     for (const ExportFormatFacts& format : exportFormats()) names.push_back(format.name);
     return names;
+}
+
+// A path that names a JSON file (any case), not a folder.
+bool endsWithJson(std::string_view path) {
+    constexpr std::string_view kJson = ".json";
+    if (path.size() < kJson.size()) return false;
+    const std::string_view end = path.substr(path.size() - kJson.size());
+    return std::equal(end.begin(), end.end(), kJson.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
 GeneratorOptions optionsFrom(const OptionNames& names) {
@@ -247,6 +257,10 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                            "--level, --species, --type, --seed, ...)"};
         }
         const ExportFormat chosen = formatFrom(format);
+        if (exportFormatFacts(chosen).filePerCharacter && endsWithJson(output)) {
+            throw BadInput{"--output " + inQuotes(output) + " names a file, but the actors go into a folder, one file "
+                           "each: name the folder (for example --output actors/)"};
+        }
         writer = std::make_unique<Output>(chosen, lineEndsFrom(lineEnds), output, force);
         if (!reading) {
             const GeneratorOptions options = optionsFrom(names);
@@ -290,9 +304,14 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
     if (roster.unread.empty()) return kExitOk;
     const std::string source = input == "-" ? std::string("standard input") : input;
-    const std::vector<std::string_view> lines = textLines(inputText);
+    // JSON input has no lines of sheets to show: its parts name the
+    // character they were, or the sheet text they were kept from.
+    const bool json = isJsonText(inputText);
+    const std::vector<std::string_view> lines = json ? std::vector<std::string_view>{} : textLines(inputText);
     for (const UnreadPart& part : roster.unread) {
-        err << "npcgen: " << source << ": " << describe(part) << " (not read as a sheet";
+        err << "npcgen: " << source << ": ";
+        if (json && part.line > 0) err << "a part kept from the sheet text it was saved from, ";
+        err << describe(part) << " (not read as a sheet";
         err << (exportFormatFacts(writer->format()).keepsUnreadParts ? "; kept in the output)\n" : ")\n");
         showSpot(err, lines, part);
     }

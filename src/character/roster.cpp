@@ -3,9 +3,12 @@
 namespace npcgen {
 
 std::string describe(const UnreadPart& part) {
-    // Parts read from JSON have no line to point at.
-    const std::string where = part.line > 0 ? ", line " + std::to_string(part.line) : std::string();
-    return "sheet " + std::to_string(part.sheet) + where + ": " + part.problem;
+    if (part.line > 0) {
+        return "sheet " + std::to_string(part.sheet) + ", line " + std::to_string(part.line) + ": " + part.problem;
+    }
+    // A character of JSON input has no line to point at: its index does.
+    if (part.sheet > 0) return "character " + std::to_string(part.sheet) + ": " + part.problem;
+    return part.problem;
 }
 
 }  // namespace npcgen

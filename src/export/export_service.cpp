@@ -63,7 +63,7 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
         case ExportFormat::FoundryModule: return foundryActors(roster.characters);
         case ExportFormat::SheetText: break;
     }
-    std::string text = sheetText(roster.characters);
+    std::string text = rosterSheetText(roster);
     return ends == LineEnds::Lf ? withLineEnds(std::move(text), LineEnds::Lf) : text;
 }
 

@@ -20,39 +20,30 @@ char* writeDiceCode(char* at, int pips) {
     return at;
 }
 
-namespace {
-
-constexpr long long kMostPips = 1'000'000;
-
-// Decimal digits only, and not too many to add up.
-std::optional<long long> digitsValue(std::string_view digits) {
-    if (digits.empty() || digits.size() > 9) return std::nullopt;
-    long long value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-}  // namespace
-
-std::optional<int> pipsOfDiceCode(std::string_view code) {
+SheetNumber diceCodePips(std::string_view code) {
+    using Result = SheetNumber::Result;
     std::size_t d = 0;
     while (d < code.size() && code[d] >= '0' && code[d] <= '9') ++d;
-    if (d == code.size() || (code[d] != 'D' && code[d] != 'd')) return std::nullopt;
-    const std::optional<long long> dice = digitsValue(code.substr(0, d));
-    if (!dice) return std::nullopt;
-    long long pips = 3 * *dice;
+    if (d == code.size() || (code[d] != 'D' && code[d] != 'd')) return {};
+    const SheetNumber dice = sheetDigits(code.substr(0, d));
+    if (dice.result == Result::NotANumber) return {};
     const std::string_view rest = code.substr(d + 1);
+    SheetNumber extra{Result::Read, 0};
     if (!rest.empty()) {
-        if (rest.front() != '+' && rest.front() != '-') return std::nullopt;
-        const std::optional<long long> extra = digitsValue(rest.substr(1));
-        if (!extra) return std::nullopt;
-        pips += rest.front() == '+' ? *extra : -*extra;
+        if (rest.front() != '+' && rest.front() != '-') return {};
+        extra = sheetDigits(rest.substr(1));
+        if (extra.result == Result::NotANumber) return {};
     }
-    if (pips < 0 || pips > kMostPips) return std::nullopt;
-    return static_cast<int>(pips);
+    if (dice.result == Result::OutOfRange || extra.result == Result::OutOfRange) return {Result::OutOfRange, 0};
+    const long long pips = 3LL * dice.value + (rest.empty() || rest.front() == '+' ? extra.value : -extra.value);
+    if (pips < 0 || pips > kLargestSheetNumber) return {Result::OutOfRange, 0};
+    return {Result::Read, static_cast<int>(pips)};
+}
+
+std::optional<int> pipsOfDiceCode(std::string_view code) {
+    const SheetNumber pips = diceCodePips(code);
+    if (!pips.read()) return std::nullopt;
+    return pips.value;
 }
 
 std::string DiceCode(int pips) {

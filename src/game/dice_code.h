@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/sheet_number.h"
+
 namespace npcgen {
 
 // The dice code of a rating in pips, three pips to a die: "2D", "4D+1",
@@ -19,8 +21,10 @@ inline constexpr std::size_t kLongestDiceCode = 16;
 char* writeDiceCode(char* at, int pips);
 
 // The pips of a dice code as people write it: "3D", "4D+1", and by hand
-// "2d", "3D+4", "2D-1". Nothing else, and nothing below 0 or above a
-// million pips.
+// "2d", "3D+4", "2D-1". Anything else is not a number; a dice code below 0
+// or above kLargestSheetNumber pips is out of range.
+SheetNumber diceCodePips(std::string_view code);
+// The same, nothing for a text diceCodePips does not read.
 std::optional<int> pipsOfDiceCode(std::string_view code);
 
 }  // namespace npcgen

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "game/dice_code.h"
+#include "game/sheet_number.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"
@@ -43,12 +46,49 @@ std::string textField(const Json& object, const char* key) {
     return text;
 }
 
+// A whole number from `lowest` to `highest`, or nothing. JSON numbers come
+// signed, unsigned (above 2^63 - 1) or as fractions; each is checked as
+// what it is, so none wraps round.
+std::optional<int> wholeNumberIn(const Json& value, long long lowest, long long highest) {
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(highest)) return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < lowest || number > highest) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+std::string range(long long lowest, long long highest) {
+    return "from " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// A number of a sheet: within the limit every sheet number keeps.
 int numberField(const Json& object, const char* key) {
     const Json& value = field(object, key);
-    if (!value.is_number_integer() || value.get<long long>() > 1'000'000 || value.get<long long>() < -1'000'000) {
-        throw BadField{"'" + std::string(key) + "' must be a whole number"};
+    const std::optional<int> number = wholeNumberIn(value, -kLargestSheetNumber, kLargestSheetNumber);
+    if (!number) {
+        throw BadField{"'" + std::string(key) + "' must be a whole number " +
+                       range(-kLargestSheetNumber, kLargestSheetNumber) + ", not " + value.dump()};
     }
-    return value.get<int>();
+    return *number;
+}
+
+// A place in a text (a sheet, line or column number, a count), which a
+// large text takes past the limit of a sheet's numbers.
+int placeField(const Json& object, const char* key) {
+    const Json& value = field(object, key);
+    const std::optional<int> number = wholeNumberIn(value, 0, INT_MAX);
+    if (!number) throw BadField{"'" + std::string(key) + "' must be a whole number " + range(0, INT_MAX)};
+    return *number;
+}
+
+std::optional<int> optionalPlaceField(const Json& object, const char* key) {
+    const auto at = object.find(key);
+    if (at == object.end() || at->is_null()) return std::nullopt;
+    return placeField(object, key);
 }
 
 std::optional<int> optionalNumberField(const Json& object, const char* key) {
@@ -70,10 +110,9 @@ int ratingField(const Json& object, const std::string& what) {
         if (!fromDice) throw BadField{what + ": needs 'dice' or 'pips'"};
         return *fromDice;
     }
-    if (!pips->is_number_integer() || pips->get<long long>() < 0 || pips->get<long long>() > 1'000'000) {
-        throw BadField{what + ": 'pips' must be a whole number from 0"};
-    }
-    const int value = pips->get<int>();
+    const std::optional<int> checked = wholeNumberIn(*pips, 0, kLargestSheetNumber);
+    if (!checked) throw BadField{what + ": 'pips' must be a whole number " + range(0, kLargestSheetNumber)};
+    const int value = *checked;
     if (fromDice && *fromDice != value) {
         throw BadField{what + ": 'dice' " + dice->get<std::string>() + " and 'pips' " + std::to_string(value) +
                        " disagree"};
@@ -162,13 +201,16 @@ Character readCharacter(const Json& json) {
 UnreadPart readUnread(const Json& json) {
     if (!json.is_object()) throw BadField{"an unread part must be an object"};
     UnreadPart part;
-    part.sheet = numberField(json, "sheet");
-    part.line = numberField(json, "line");
-    part.column = optionalNumberField(json, "column").value_or(0);
+    part.sheet = placeField(json, "sheet");
+    part.line = placeField(json, "line");
+    part.column = optionalPlaceField(json, "column").value_or(0);
     part.problem = textField(json, "problem");
     part.text = anyTextField(json, "text");
-    const std::optional<int> before = optionalNumberField(json, "charactersBefore");
-    part.charactersBefore = before && *before > 0 ? static_cast<std::size_t>(*before) : 0;
+    part.charactersBefore = static_cast<std::size_t>(optionalPlaceField(json, "charactersBefore").value_or(0));
+    for (const auto& [key, gap] : {std::pair{"gapBefore", &part.gapBefore}, std::pair{"gapAfter", &part.gapAfter}}) {
+        const auto at = json.find(key);
+        if (at != json.end() && !at->is_null()) *gap = anyTextField(json, key);
+    }
     return part;
 }
 

@@ -14,6 +14,7 @@
 #include "reading/game_vocabulary.h"
 #include "reading/json_reader.h"
 #include "game/sheet_layout.h"
+#include "game/sheet_number.h"
 
 namespace npcgen {
 namespace {
@@ -28,9 +29,6 @@ constexpr std::size_t kUsualListRoom = 16;
 
 // Fewer bytes than any sheet a run writes.
 constexpr std::size_t kShortestSheet = 400;
-
-// The largest rating or number a sheet read back may hold.
-constexpr long long kLargestNumber = 1'000'000;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -157,14 +155,9 @@ struct Problem {
     std::string what;
 };
 
-// A whole number, optionally signed.
-std::optional<long long> wholeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    if (value > kLargestNumber || value < -kLargestNumber) return std::nullopt;
-    return value;
+// The range of the numbers a sheet holds, for messages.
+std::string numberRange() {
+    return "from -" + std::to_string(kLargestSheetNumber) + " to " + std::to_string(kLargestSheetNumber);
 }
 
 SheetText gameOrOwn(std::optional<std::string_view> known, std::string_view text) {
@@ -310,12 +303,16 @@ private:
             }
             const std::size_t index = static_cast<std::size_t>(known - AttributeTable.begin());
             const std::string_view code = blank == std::string_view::npos ? entry.substr(entry.size()) : trimmed(entry.substr(blank));
-            const std::optional<int> pips = pipsOfDiceCode(code);
-            if (!pips) return at(line, code, "expected a dice code such as 2D+1 after " + quoted(known->header));
+            const SheetNumber pips = diceCodePips(code);
+            if (pips.result == SheetNumber::Result::OutOfRange) {
+                return at(line, code, "expected a dice code of 0 to " + std::to_string(kLargestSheetNumber) +
+                                          " pips after " + quoted(known->header));
+            }
+            if (!pips.read()) return at(line, code, "expected a dice code such as 2D+1 after " + quoted(known->header));
             if (seen[index]) return at(line, entry, quoted(known->header) + " stands twice");
             seen[index] = true;
             ++seenCount;
-            character.attributes[index] = *pips;
+            character.attributes[index] = pips.value;
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
@@ -346,11 +343,16 @@ private:
             const std::string_view word = rest.substr(at, end - at);
             // A dice code starts with a digit; a name's words rarely do.
             const bool mayBeDice = word.front() >= '0' && word.front() <= '9';
-            if (const std::optional<int> pips = mayBeDice ? pipsOfDiceCode(word) : std::nullopt) {
+            const SheetNumber pips = mayBeDice ? diceCodePips(word) : SheetNumber{};
+            if (pips.result == SheetNumber::Result::OutOfRange) {
+                return this->at(rest, word, "expected a dice code of 0 to " + std::to_string(kLargestSheetNumber) +
+                                                " pips, found " + quoted(word));
+            }
+            if (pips.read()) {
                 if (nameStart == std::string_view::npos) {
                     return this->at(rest, word, "expected a skill's name before " + quoted(word));
                 }
-                addSkill(rest.substr(nameStart, nameEnd - nameStart), *pips, character);
+                addSkill(rest.substr(nameStart, nameEnd - nameStart), pips.value, character);
                 nameStart = std::string_view::npos;
             } else {
                 if (nameStart == std::string_view::npos) nameStart = at;
@@ -394,10 +396,13 @@ private:
             // Digits after a comma or a full stop belong to an item ("spice
             // worth of 1,000 credits"), and a number with a leading zero is
             // not one a sheet writes: both stay with the items.
+            const std::string_view money = number.substr(digits);
             const bool standsAlone = digits == 0 || (number[digits - 1] != ',' && number[digits - 1] != '.');
-            const bool plain = number[digits] != '0' || digits + 1 == number.size();
-            if (digits < number.size() && number.size() - digits <= 9 && standsAlone && plain) {
-                character.credits = static_cast<int>(*wholeNumber(number.substr(digits)));
+            const bool plain = !money.empty() && (money.front() != '0' || money.size() == 1);
+            if (standsAlone && plain) {
+                const SheetNumber credits = sheetDigits(money);
+                if (!credits.read()) return at(*line, money, "expected at most " + std::to_string(kLargestSheetNumber) + " credits");
+                character.credits = credits.value;
                 body = body.substr(0, digits);
             }
         }
@@ -427,9 +432,10 @@ private:
 
     std::optional<Problem> number(std::string_view rest, int& value) {
         const std::string_view text = trimmed(rest);
-        const std::optional<long long> parsed = wholeNumber(text);
-        if (!parsed) return at(rest, text, "expected a whole number");
-        value = static_cast<int>(*parsed);
+        const SheetNumber parsed = sheetNumber(text);
+        if (parsed.result == SheetNumber::Result::OutOfRange) return at(rest, text, "expected a whole number " + numberRange());
+        if (!parsed.read()) return at(rest, text, "expected a whole number");
+        value = parsed.value;
         return std::nullopt;
     }
 
@@ -459,8 +465,12 @@ private:
         const std::string_view close = kSwimmingClose;
         if (startsWithIgnoringCase(after, open) && after.ends_with(close)) {
             const std::string_view inside = trimmed(after.substr(open.size(), after.size() - open.size() - close.size()));
-            if (const std::optional<long long> swimming = wholeNumber(inside)) {
-                character.swimmingMove = static_cast<int>(*swimming);
+            const SheetNumber swimming = sheetNumber(inside);
+            if (swimming.result == SheetNumber::Result::OutOfRange) {
+                return at(*move, inside, "expected a swimming move " + numberRange());
+            }
+            if (swimming.read()) {
+                character.swimmingMove = swimming.value;
                 return std::nullopt;
             }
         }
@@ -501,10 +511,20 @@ public:
                 i = notes(i);
             }
         }
+        if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_));
         return std::move(roster_);
     }
 
 private:
+    std::size_t offset(Line line) const { return static_cast<std::size_t>(line.data() - text_.data()); }
+
+    // A sheet or a part begins at `begin`: what stood since the last one
+    // ended is the gap after a part before it.
+    void endItem(std::size_t begin, bool part) {
+        if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        lastWasPart_ = part;
+    }
+
     // Where the part that begins at `first` ends: at the next separator, or
     // the next name line, or the end of the text.
     std::size_t partEnd(std::size_t first) const {
@@ -527,6 +547,9 @@ private:
             return end;
         }
         roster_.characters.push_back(std::move(character));
+        endItem(offset(lines_[first]), false);
+        const Line moveLine = lines_[parser.next() - 1];
+        lastEnd_ = offset(moveLine) + moveLine.size();
         if (places_ != nullptr) {
             std::size_t end = parser.next();
             while (end > first + 1 && isEmpty(lines_[end - 1])) --end;
@@ -550,8 +573,8 @@ private:
     void keep(std::size_t first, std::size_t end, const Problem& problem) {
         std::size_t last = end - 1;
         while (last > first && isEmpty(lines_[last])) --last;
-        const std::size_t begin = static_cast<std::size_t>(lines_[first].data() - text_.data());
-        const std::size_t stop = static_cast<std::size_t>(lines_[last].data() - text_.data()) + lines_[last].size();
+        const std::size_t begin = offset(lines_[first]);
+        const std::size_t stop = offset(lines_[last]) + lines_[last].size();
         const Line line = lines_[problem.line];
         UnreadPart part;
         part.sheet = sheet_;
@@ -560,6 +583,9 @@ private:
         part.problem = problem.what;
         part.text = std::string(text_.substr(begin, stop - begin));
         part.charactersBefore = roster_.characters.size();
+        part.gapBefore = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        endItem(begin, true);
+        lastEnd_ = stop;
         roster_.unread.push_back(std::move(part));
         if (places_ != nullptr) places_->unread.push_back({first, last + 1});
     }
@@ -572,6 +598,9 @@ private:
     // that follows a sheet with no separator between; notes before or after
     // a sheet share its number.
     int sheet_ = 1;
+    // Where the last sheet or part ended, and whether it was a part.
+    std::size_t lastEnd_ = 0;
+    bool lastWasPart_ = false;
     bool segmentHasContent_ = false;
     bool segmentHasSheet_ = false;
 };
@@ -619,20 +648,13 @@ std::vector<std::string_view> textLines(std::string_view text) {
     return splitLines(text);
 }
 
-namespace {
-
 bool isJsonText(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
-}  // namespace
-
-Reading readSheetsOrJson(std::string_view text) {
-    if (isJsonText(text)) return readJson(text);
-    return readSheets(text);
-}
+Reading readSheetsOrJson(std::string_view text) { return isJsonText(text) ? readJson(text) : readSheets(text); }
 
 Reading readSheetsOrJson(std::string_view text, SheetPlaces& places) {
     places = {};

@@ -56,8 +56,11 @@ Reading readSheets(std::string_view text, SheetPlaces& places);
 // line (where texts were joined) is not part of it.
 std::vector<std::string_view> textLines(std::string_view text);
 
-// Reads sheet text or npcgen's JSON (told apart by the first character that
-// is not white space).
+// Whether a text is JSON rather than sheet text: its first character that
+// is not white space (after a byte order mark) opens an object or a list.
+bool isJsonText(std::string_view text);
+
+// Reads sheet text or npcgen's JSON, as isJsonText tells them apart.
 Reading readSheetsOrJson(std::string_view text);
 // The same, and for sheet text where each character and unread part stands
 // (JSON leaves `places` empty).

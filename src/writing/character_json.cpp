@@ -102,6 +102,8 @@ void unreadJson(JsonWriter& json, const UnreadPart& part) {
     json.member("problem", part.problem);
     json.member("text", part.text);
     json.member("charactersBefore", part.charactersBefore);
+    if (part.gapBefore) json.member("gapBefore", *part.gapBefore);
+    if (part.gapAfter) json.member("gapAfter", *part.gapAfter);
     json.endObject();
 }
 

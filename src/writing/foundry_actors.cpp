@@ -374,7 +374,11 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
 constexpr std::size_t kLongestFileName = 100;
 constexpr std::string_view kExtension = ".json";
 
-bool isReservedOnWindows(std::string name) {
+// Windows takes a device name whatever follows its first dot ("nul.txt",
+// "COM1.x", "aux.tar.gz"), and with blanks before the dot.
+bool isReservedOnWindows(std::string_view fileName) {
+    std::string name(fileName.substr(0, fileName.find('.')));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
     return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' &&

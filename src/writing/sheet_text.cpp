@@ -237,6 +237,57 @@ std::string sheetText(std::span<const Character> characters) {
     return text;
 }
 
+void writeRoster(const Roster& roster, SheetWriter& out) {
+    SheetBuffer buffer(out);
+    const std::vector<UnreadPart>& parts = roster.unread;
+    std::size_t nextPart = 0;
+    bool first = true;
+    const UnreadPart* lastPart = nullptr;  // the item just written, if a part
+    // What stands between the item just written and the next: what the text
+    // held around a part, or what stands between two sheets of a run.
+    const auto gap = [&](const UnreadPart* next) {
+        const std::optional<std::string>& known = lastPart ? lastPart->gapAfter : next ? next->gapBefore : std::nullopt;
+        if (known) {
+            buffer.append(*known);
+        } else {
+            sheetEnd(true, buffer);
+        }
+    };
+    const auto writePart = [&](const UnreadPart& part) {
+        if (first) {
+            buffer.append(part.gapBefore.value_or(""));
+        } else {
+            gap(&part);
+        }
+        buffer.append(part.text);
+        lastPart = &part;
+        first = false;
+    };
+    for (std::size_t i = 0; i < roster.characters.size(); ++i) {
+        while (nextPart < parts.size() && parts[nextPart].charactersBefore <= i) writePart(parts[nextPart++]);
+        if (!first) gap(nullptr);
+        sheet(roster.characters[i], buffer);
+        lastPart = nullptr;
+        first = false;
+    }
+    while (nextPart < parts.size()) writePart(parts[nextPart++]);
+    if (lastPart && lastPart->gapAfter) {
+        buffer.append(*lastPart->gapAfter);
+    } else if (!first) {
+        sheetEnd(false, buffer);
+    }
+}
+
+std::string rosterSheetText(const Roster& roster) {
+    std::string text;
+    SheetWriter out(text);
+    std::size_t room = roster.characters.size() * kRoomPerSheet;
+    for (const UnreadPart& part : roster.unread) room += part.text.size() + 256;
+    out.reserveMore(room);
+    writeRoster(roster, out);
+    return text;
+}
+
 AddedRunJoint addedRunJoint(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos) return {};

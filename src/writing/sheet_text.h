@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "character/character.h"
+#include "character/roster.h"
 #include "writing/sheet_writer.h"
 
 namespace npcgen {
@@ -21,6 +22,14 @@ void writeSheet(const Character& character, bool anotherFollows, SheetWriter& ou
 // Sheets one after another, each ended as a run ends it.
 void writeSheets(std::span<const Character> characters, SheetWriter& out);
 std::string sheetText(std::span<const Character> characters);
+
+// A roster as sheet text: its sheets as a run writes them, and each part
+// that could not be read as a sheet verbatim in its place among them, with
+// what stood around it; so a text read and written again gives back its
+// bytes, notes and broken sheets included. A part with nothing known around
+// it stands as a sheet would. Without unread parts, the same as sheetText.
+void writeRoster(const Roster& roster, SheetWriter& out);
+std::string rosterSheetText(const Roster& roster);
 
 // The sections of a sheet, in order, as writeSheet writes them, and its end.
 void writeNameClassAndSexLines(const Character& character, SheetWriter& out);

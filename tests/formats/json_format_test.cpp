@@ -124,6 +124,51 @@ TEST(JsonFormat, UnreadPartsTravelWithTheCharacters) {
     EXPECT_EQ(back.roster, roster);
 }
 
+// Sheet text with parts that are not sheets, read and written again, gives
+// back its bytes, and so does its JSON written as sheet text.
+TEST(JsonFormat, TextThroughJsonAndBackKeepsEveryByte) {
+    GeneratorOptions three;
+    three.count = 3;
+    const std::string sheets = run(three, 12);
+    const std::string separator = "\r\n\r\n" + std::string(77, '-') + "\r\n\r\n";
+    const std::size_t second = sheets.find("NAME: ", 1);
+    const std::size_t third = sheets.find("NAME: ", second + 1);
+    std::string broken = sheets;
+    broken.erase(broken.find("SEX: ", second), broken.find("\r\n", broken.find("SEX: ", second)) + 2 -
+                                                   broken.find("SEX: ", second));
+    std::string notesBetween = sheets;
+    notesBetween.insert(third, "Notes: meet at the cantina\r\n  bring credits" + separator);
+    std::string titled = sheets;
+    titled.insert(0, "\r\nMy cast\r\n\r\n");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t unread;
+    };
+    const std::vector<Case> cases{
+        {"notes before and after", "notes\r\n\r\n" + sheets + "more notes\r\n", 2},
+        {"a broken sheet between two", broken, 1},
+        {"notes between two sheets", notesBetween, 1},
+        {"a title after an empty line", titled, 1},
+        {"a note without a closing line break", sheets + "the end", 1},
+        {"LF line ends around the notes", "notes\n\n" + sheets + "more\nnotes\n\n\n", 2},
+        {"nothing but notes", "just a note\r\n\r\n" + std::string(77, '-') + "\r\nand another", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reading read = readSheets(c.text);
+        ASSERT_FALSE(read.failure);
+        EXPECT_EQ(read.roster.unread.size(), c.unread);
+        EXPECT_EQ(rosterSheetText(read.roster), c.text);
+        const Reading back = readJson(toJson(read.roster));
+        ASSERT_FALSE(back.failure);
+        EXPECT_EQ(back.roster, read.roster);
+        EXPECT_EQ(rosterSheetText(back.roster), c.text);
+    }
+    // Without unread parts, the sheets as a run writes them.
+    EXPECT_EQ(rosterSheetText(readSheets(sheets).roster), sheets);
+}
+
 TEST(JsonFormat, RefusesWhatIsNotItsJson) {
     struct Case {
         const char* what;
@@ -170,8 +215,23 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
          "attribute 'mechanical': 'dice' must be a dice code such as 2D+1"},
         {"a negative rating", [](Json& c) { c["skills"][0].erase("dice"); c["skills"][0]["pips"] = -1; },
          "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() +
-             "': 'pips' must be a whole number from 0"},
+             "': 'pips' must be a whole number from 0 to 1000000"},
         {"a name on two lines", [](Json& c) { c["name"] = "Two\nlines"; }, "'name' must be one line"},
+        // Numbers no sheet holds are refused as what they are, never wrapped
+        // round (2^64 - 1 once came back as -1).
+        {"an unsigned number past 2^63", [](Json& c) { c["forcePoints"] = 18446744073709551615ULL; },
+         "'forcePoints' must be a whole number from -1000000 to 1000000, not 18446744073709551615"},
+        {"2^63", [](Json& c) { c["move"] = 9223372036854775808ULL; },
+         "'move' must be a whole number from -1000000 to 1000000, not 9223372036854775808"},
+        {"one past the limit", [](Json& c) { c["characterPoints"] = 1000001; },
+         "'characterPoints' must be a whole number from -1000000 to 1000000, not 1000001"},
+        {"money below the limit", [](Json& c) { c["credits"] = -1000001; },
+         "'credits' must be a whole number from -1000000 to 1000000, not -1000001"},
+        {"a fraction", [](Json& c) { c["swimmingMove"] = 2.5; },
+         "'swimmingMove' must be a whole number from -1000000 to 1000000, not 2.5"},
+        {"pips of 2^64 - 1", [](Json& c) { c["skills"][0].erase("dice"); c["skills"][0]["pips"] = 18446744073709551615ULL; },
+         "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() +
+             "': 'pips' must be a whole number from 0 to 1000000"},
         {"an unknown attribute", [](Json& c) { c["skills"][0]["attribute"] = "luck"; },
          "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() + "': unknown attribute"},
     };
@@ -185,7 +245,7 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
         ASSERT_EQ(reading.roster.unread.size(), 1U);
         const UnreadPart& part = reading.roster.unread[0];
         EXPECT_EQ(part.problem, c.problem);
-        EXPECT_EQ(describe(part), "sheet 3: " + c.problem);
+        EXPECT_EQ(describe(part), "character 3: " + c.problem);
         EXPECT_EQ(part.charactersBefore, 2U);
         EXPECT_EQ(Json::parse(part.text), spoilt["characters"][2]);
     }

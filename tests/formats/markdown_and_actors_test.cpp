@@ -49,15 +49,18 @@ TEST(Markdown, ASectionPerCharacterWithEverythingOfItsSheet) {
     EXPECT_EQ(markdown.find('\r'), std::string::npos);
     for (const Character& c : cast) {
         SCOPED_TRACE(c.name);
-        EXPECT_NE(markdown.find("## " + c.name + "\n"), std::string::npos);
+        // Everything of a character stands in its own section.
+        const std::size_t start = markdown.find("## " + c.name + "\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::string section = markdown.substr(start, markdown.find("\n## ", start) - start);
         std::string dice = "|";
         for (const int pips : c.attributes) dice += " " + DiceCode(pips) + " |";
-        EXPECT_NE(markdown.find(dice), std::string::npos);
+        EXPECT_NE(section.find(dice), std::string::npos);
         for (const Skill& skill : c.skills) {
-            EXPECT_NE(markdown.find(std::string(skill.name.view()) + " " + DiceCode(skill.pips)), std::string::npos);
+            EXPECT_NE(section.find(std::string(skill.name.view()) + " " + DiceCode(skill.pips)), std::string::npos);
         }
         for (const EquipmentItem& item : equipmentItems(c)) {
-            EXPECT_NE(markdown.find("- " + item.text + "\n"), std::string::npos) << item.text;
+            EXPECT_NE(section.find("- " + item.text + "\n"), std::string::npos) << item.text;
         }
     }
 }
@@ -181,6 +184,9 @@ TEST(FoundryActors, FileNamesAreSafeAndUnique) {
           "character (3).json"}},
         {{"CON", "com1", "lpt9", "Line\nbreak\ttab", "Ends with dots..."},
          {"_CON.json", "_com1.json", "_lpt9.json", "Line_break_tab.json", "Ends with dots.json"}},
+        // A device name is one whatever follows its first dot.
+        {{"nul.txt", "COM1.x", "aux.tar.gz", "Prn .md", "console.txt", "COM10.x"},
+         {"_nul.txt.json", "_COM1.x.json", "_aux.tar.gz.json", "_Prn .md.json", "console.txt.json", "COM10.x.json"}},
         {{longName, longName}, {std::string(95, 'a') + ".json", std::string(91, 'a') + " (2).json"}},
         {{"Twi\u00B4lek \u00E9\u00E9"}, {"Twi\u00B4lek \u00E9\u00E9.json"}},
     };

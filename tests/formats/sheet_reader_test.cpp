@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "reading/equipment_items.h"
@@ -296,6 +297,76 @@ TEST(SheetReader, ReadsWhatPeopleDoToText) {
     }
 }
 
+// Numbers at and past the one limit every number of a sheet keeps: a value
+// is read exactly, or the sheet is kept unread with a message that says
+// where, never changed (1234567 credits once read back as 1 credit).
+struct NumberEdit {
+    const char* what;
+    std::string_view from;
+    std::string to;
+    std::function<void(const Character&)> expect;  // none: the sheet is refused
+    std::string problem;
+};
+
+TEST(SheetReader, ReadsNumbersExactlyOrRefusesThem) {
+    const std::string twoTo63 = "9223372036854775808";
+    const std::string twoTo64Less1 = "18446744073709551615";
+    const std::string twentyDigits = "12345678901234567890";
+    const auto money = [](std::optional<int> credits) {
+        return [credits](const Character& c) { EXPECT_EQ(c.credits, credits); };
+    };
+    const auto forcePoints = [](int points) { return [points](const Character& c) { EXPECT_EQ(c.forcePoints, points); }; };
+    const std::vector<NumberEdit> edits{
+        {"money 999999", "25 credits", "999999 credits", money(999999), ""},
+        {"money 1000000", "25 credits", "1000000 credits", money(1000000), ""},
+        {"money 1000001", "25 credits", "1000001 credits", nullptr, "expected at most 1000000 credits"},
+        {"money 1234567", "25 credits", "1234567 credits", nullptr, "expected at most 1000000 credits"},
+        {"money 2^63", "25 credits", twoTo63 + " credits", nullptr, "expected at most 1000000 credits"},
+        {"money 2^64 - 1", "25 credits", twoTo64Less1 + " credits", nullptr, "expected at most 1000000 credits"},
+        {"money of 20 digits", "25 credits", twentyDigits + " credits", nullptr, "expected at most 1000000 credits"},
+        // Not a number a sheet writes: it stays with the items, as written.
+        {"money with a leading zero", "25 credits", "025 credits", money(std::nullopt), ""},
+        {"Force points 999999", "FORCE POINTS?: 0", "FORCE POINTS?: 999999", forcePoints(999999), ""},
+        {"Force points 1000000", "FORCE POINTS?: 0", "FORCE POINTS?: 1000000", forcePoints(1000000), ""},
+        {"Force points -1000000", "FORCE POINTS?: 0", "FORCE POINTS?: -1000000", forcePoints(-1000000), ""},
+        {"Force points 1000001", "FORCE POINTS?: 0", "FORCE POINTS?: 1000001", nullptr,
+         "expected a whole number from -1000000 to 1000000"},
+        {"Force points 2^63", "FORCE POINTS?: 0", "FORCE POINTS?: " + twoTo63, nullptr,
+         "expected a whole number from -1000000 to 1000000"},
+        {"Force points 2^64 - 1", "FORCE POINTS?: 0", "FORCE POINTS?: " + twoTo64Less1, nullptr,
+         "expected a whole number from -1000000 to 1000000"},
+        {"Force points with a leading zero", "FORCE POINTS?: 0", "FORCE POINTS?: 07", forcePoints(7), ""},
+        {"a move of 20 digits", "MOVE: 10", "MOVE: " + twentyDigits, nullptr,
+         "expected a whole number from -1000000 to 1000000"},
+        {"a rating of 1000000 pips", "Blaster 3D", "Blaster 333333D+1",
+         [](const Character& c) { EXPECT_EQ(c.skills[2].pips, 1000000); }, ""},
+        {"a rating of 1000001 pips", "Blaster 3D", "Blaster 333333D+2", nullptr,
+         "expected a dice code of 0 to 1000000 pips, found '333333D+2'"},
+        {"a rating of 20 digits", "Blaster 3D", "Blaster " + twentyDigits + "D", nullptr,
+         "expected a dice code of 0 to 1000000 pips, found '" + std::string("12345678901234567890D'")},
+        {"an attribute of 2^64 - 1 dice", "DEXTERITY 2D+1", "DEXTERITY " + twoTo64Less1 + "D", nullptr,
+         "expected a dice code of 0 to 1000000 pips after 'DEXTERITY'"},
+    };
+    for (const NumberEdit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::string text = replaced(std::string(kSoldier), edit.from, edit.to);
+        ASSERT_NE(text, kSoldier);
+        const Roster roster = readOrFail(text);
+        if (edit.expect) {
+            ASSERT_EQ(roster.characters.size(), 1U);
+            ASSERT_TRUE(roster.unread.empty()) << describe(roster.unread[0]);
+            edit.expect(roster.characters[0]);
+            // Written again, the same values read back.
+            EXPECT_EQ(readOrFail(sheetText(roster.characters)).characters, roster.characters);
+        } else {
+            EXPECT_TRUE(roster.characters.empty());
+            ASSERT_EQ(roster.unread.size(), 1U);
+            EXPECT_EQ(roster.unread[0].problem, edit.problem);
+            EXPECT_EQ(roster.unread[0].text, throughMove(text));
+        }
+    }
+}
+
 TEST(SheetReader, ASheetWithoutItsSpecialAbilitiesLineStillReads) {
     const std::string text =
         replaced(std::string(kSavage), "SPECIAL ABILITIES: Aquatic: Quarren can breathe both air and water and can "
@@ -489,7 +560,12 @@ TEST(SheetReader, KeepsWhatItCannotReadAndSaysWhere) {
         ASSERT_EQ(roster.unread.size(), c.unread.size());
         for (std::size_t i = 0; i < c.unread.size(); ++i) {
             EXPECT_EQ(describe(roster.unread[i]), describe(c.unread[i]));
-            EXPECT_EQ(roster.unread[i], c.unread[i]);
+            // What stood around a part is checked by the round trips of the
+            // sheet text writer.
+            const auto placeAndText = [](const UnreadPart& part) {
+                return std::tie(part.sheet, part.line, part.column, part.problem, part.text, part.charactersBefore);
+            };
+            EXPECT_EQ(placeAndText(roster.unread[i]), placeAndText(c.unread[i]));
         }
     }
 }

@@ -692,7 +692,7 @@ void OutputFilesTest::cardShowsTheWholeSheet_data() {
     QTest::addColumn<int>("species");  // index into the options, 0 for random
     QTest::newRow("random") << 0;
     QTest::newRow("Givin: named abilities") << 7;
-    QTest::newRow("Mon Calamari: swimming") << 11;
+    QTest::newRow("Quarren: swimming") << 12;
 }
 
 void OutputFilesTest::cardShowsTheWholeSheet() {
@@ -725,6 +725,7 @@ void OutputFilesTest::cardShowsTheWholeSheet() {
         has(QStringLiteral("Force points: %1").arg(character.forcePoints));
         has(QStringLiteral("Character points: %1").arg(character.characterPoints));
         has(QStringLiteral("Move: %1").arg(character.move));
+        if (QByteArray(QTest::currentDataTag()).contains("swimming")) QVERIFY(character.swimmingMove);
         if (character.swimmingMove) has(QStringLiteral("swimming %1").arg(*character.swimmingMove));
 
         // Each named ability's name stands in bold before its text.
