@@ -335,7 +335,10 @@ describe('runs', () => {
       return window.longestWait;
     });
     assert.equal(await cardCount(page), 32767);
-    assert.ok(longestWait < 100, `the page did not answer for ${longestWait.toFixed(0)} ms`);
+    // Never frozen: the largest run once held the page for half a minute.
+    // How long it waits at most is a figure for web/bench/page.bench.mjs;
+    // this bound only catches a page that stops answering.
+    assert.ok(longestWait < 1000, `the page did not answer for ${longestWait.toFixed(0)} ms`);
     await page.close();
   });
 });
