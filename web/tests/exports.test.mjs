@@ -59,6 +59,10 @@ async function save(page, kind) {
 }
 
 const names = (text) => [...text.matchAll(/^NAME: (.*?) *$/gm)].map((match) => match[1]);
+// Each sheet's skills as "name dice", sorted: a name runs up to the dice
+// code that follows it ("Melee combat 3D").
+const skillsBySheet = (text) => [...text.matchAll(/^SKILLS:(.*?)\r?$/gm)]
+  .map((match) => [...match[1].matchAll(/ (\S.*?) (\d+D(?:\+\d)?)(?= |$)/g)].map((skill) => `${skill[1]} ${skill[2]}`).sort());
 
 describe('downloads of an unedited run', () => {
   test('the save menu offers the core\'s formats that download as files, then the cards', async () => {
@@ -188,14 +192,15 @@ describe('print', () => {
     const cards = await page.$$eval('#print .card', (nodes) => nodes.map((card) => ({
       name: card.querySelector('.name').textContent,
       attributes: card.querySelectorAll('.attribute').length,
-      skills: card.querySelectorAll('.skills li').length,
+      skills: [...card.querySelectorAll('.skills li')].map((item) => item.textContent).sort(),
       text: card.textContent,
     })));
     const text = printed(run).toString('utf8');
     assert.deepEqual(cards.map((card) => card.name), names(text));
+    // Every skill of each sheet on its own card, with its dice, and no other.
+    assert.deepEqual(cards.map((card) => card.skills), skillsBySheet(text));
     for (const card of cards) {
       assert.equal(card.attributes, 6);
-      assert.ok(card.skills > 0);
       assert.match(card.text, /MOVE: \d+/);
       assert.match(card.text, /FORCE SENSITIVE\?: (Yes|No)/);
     }
