@@ -1219,6 +1219,9 @@ function unpacked(saved) {
 function saveSoon() {
   if (!started || !storage) return;
   clearTimeout(saveTimer);
+  // Marked while a change waits to be kept, so that a look (or a test) can
+  // tell a kept cast from one about to be.
+  document.body.dataset.saving = 'true';
   // Soon, but when the page is idle: a large cast's copy for the worker is
   // never made while cards are being drawn.
   saveTimer = setTimeout(() => requestIdleCallback(() => saveNow(), { timeout: 2000 }), 200);
@@ -1236,6 +1239,7 @@ async function saveNow(force = false) {
     knownSave = answer.number;
     document.body.dataset.saved = String(knownSave);
   }
+  if (saveTimer === 0) delete document.body.dataset.saving;
 }
 
 async function loadSaved() {

@@ -151,6 +151,7 @@ describe('an edited text', () => {
     assert.equal((await waitForFile('npcgen-characters.txt')).toString('utf8'), edited.replaceAll('\n', '\r\n'));
 
     await save(page, 'json');
+    await page.waitForFunction(() => document.querySelector('#message').open);
     const report = await page.$eval('#message', (dialog) => ({
       open: dialog.open, lines: [...dialog.querySelectorAll('li')].map((item) => item.textContent),
       text: dialog.querySelector('#message-text').textContent,

@@ -372,7 +372,7 @@ describe('kept in the browser', () => {
       const second = await openPage(browser, { context });
       await first.bringToFront();
       await make(first, '2');
-      await first.waitForFunction(() => document.body.dataset.saved !== undefined);
+      await first.waitForFunction(() => document.body.dataset.saved !== undefined && !document.body.dataset.saving);
       const kept = await castText(first);
       await second.bringToFront();
       await make(second, '3');
