@@ -138,7 +138,7 @@ void CastList::refresh() {
     }
     stale_ = false;
     shown_ = false;
-    reading_ = QtConcurrent::run([raw = text_.text()] { return castRowsOfRawText(raw); });
+    reading_ = QtConcurrent::run([raw = text_.snapshot()] { return castRowsOfRawText(TextMirror::joined(raw)); });
     watcher_.setFuture(reading_);
 }
 

@@ -96,9 +96,9 @@ void RecoveryFile::write() {
     due_ = false;
     // Nothing is copied here; turning the text into bytes and writing them
     // happen away from the window, so typing does not wait for them.
-    const QString raw = text_.text();
+    const TextMirror::Snapshot raw = text_.snapshot();
     const QString target = path();
-    writing_ = QtConcurrent::run([raw, target] { (void)writeWhole(target, copyOf(raw)); });
+    writing_ = QtConcurrent::run([raw, target] { (void)writeWhole(target, copyOf(TextMirror::joined(raw))); });
 }
 
 void RecoveryFile::remove() {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QTextDocument;
 
@@ -14,13 +15,23 @@ namespace npcgen {
 // edit by edit, so that work away from the window (the recovery copy, the
 // cast list) can take the whole text at once without asking the document
 // for it: the document gives its text only slowly, in the window's thread.
+//
+// The copy is kept in pieces. A snapshot shares them, and an edit while a
+// snapshot is held copies only the piece it changes: one copy of the whole
+// text (48 MB for the largest run) would stall the keystroke that made it.
 class TextMirror : public QObject {
     Q_OBJECT
 public:
+    // The text as it was at one moment: its pieces in order. Cheap to take
+    // and to hand to another thread; join it there.
+    using Snapshot = std::vector<QString>;
+
     explicit TextMirror(QTextDocument& document, QObject* parent = nullptr);
 
-    // The text as it is now; shares its characters until the next edit.
-    QString text() const { return text_; }
+    // The text as it is now.
+    Snapshot snapshot() const { return pieces_; }
+    // A snapshot's text as one string: for the thread that reads it.
+    static QString joined(const Snapshot& snapshot);
     // The raw text the next change will leave, when the caller has it
     // already (a new run): taken as it is instead of asked for again.
     void expect(QString raw) { expected_ = std::move(raw); }
@@ -30,9 +41,11 @@ signals:
 
 private:
     void follow(int position, int removed, int added);
+    void setWhole(const QString& raw);
+    qsizetype size() const;
 
     QTextDocument& document_;
-    QString text_;
+    Snapshot pieces_;
     std::optional<QString> expected_;
 };
 

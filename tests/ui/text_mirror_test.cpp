@@ -1,0 +1,62 @@
+// The window's copy of its text follows every edit exactly, and a copy
+// taken earlier keeps the text as it was.
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+#include "ui/text_mirror.h"
+
+using npcgen::TextMirror;
+
+class TextMirrorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void followsEditsAnywhereInALargeText();
+};
+
+void TextMirrorTest::followsEditsAnywhereInALargeText() {
+    // Several pieces' worth of lines, so edits fall inside pieces, at their
+    // ends and across them.
+    QString start;
+    for (int line = 0; line < 12000; ++line) start += QStringLiteral("line %1 of the text\n").arg(line);
+    QTextDocument document;
+    (void)document.documentLayout();  // a document tells its changes once it is laid out, as in a text box
+    document.setPlainText(start);
+    TextMirror mirror(document);
+    QCOMPARE(TextMirror::joined(mirror.snapshot()), document.toRawText());
+
+    QRandomGenerator random(7);
+    const TextMirror::Snapshot first = mirror.snapshot();
+    const QString firstText = document.toRawText();
+    for (int edit = 0; edit < 400; ++edit) {
+        QTextCursor cursor(&document);
+        const int size = document.characterCount() - 1;
+        const int at = static_cast<int>(random.bounded(size + 1));
+        cursor.setPosition(at);
+        // Mostly keystrokes; now and then a deletion that may span pieces,
+        // or a pasted block with line breaks.
+        const int kind = static_cast<int>(random.bounded(4));
+        switch (kind) {
+            case 0: cursor.insertText(QStringLiteral("a")); break;
+            case 1: cursor.insertText(QStringLiteral("pasted\nlines\n")); break;
+            case 2:
+                cursor.setPosition(std::min(size, at + static_cast<int>(random.bounded(150000))), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            default: cursor.deletePreviousChar(); break;
+        }
+        QCOMPARE(TextMirror::joined(mirror.snapshot()), document.toRawText());
+    }
+    QCOMPARE(TextMirror::joined(first), firstText);
+
+    document.setPlainText(QString());
+    QCOMPARE(TextMirror::joined(mirror.snapshot()), QString());
+    QTextCursor(&document).insertText(QStringLiteral("x"));
+    QCOMPARE(TextMirror::joined(mirror.snapshot()), QStringLiteral("x"));
+}
+
+QTEST_MAIN(TextMirrorTest)
+#include "text_mirror_test.moc"
