@@ -20,6 +20,7 @@
 
 #include "frontend/window_texts.h"
 #include "reading/sheet_reader.h"
+#include "writing/foundry_actors.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/sheet_files.h"
@@ -100,18 +101,6 @@ int showUnreadWithDialog(QWidget* parent, const QString& title, const QString& i
     layout->addWidget(buttons);
     dialog.resize(560, 320);
     return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
-}
-
-// A name for a file, from a character's: what no file system takes is left out.
-QString safeFileName(QString name) {
-    static const QString kUnsafe = QStringLiteral("\\/:*?\"<>|");
-    QString safe;
-    for (QChar c : name) {
-        if (!kUnsafe.contains(c) && c.isPrint()) safe += c;
-    }
-    safe = safe.simplified();
-    while (safe.startsWith(u'.')) safe.remove(0, 1);
-    return safe.left(64);
 }
 
 }  // namespace
@@ -296,8 +285,7 @@ QString SheetDocument::proposedBaseName() const {
     }
     const Reading reading = readSheets(start);
     if (!reading.roster.characters.empty()) {
-        const QString name = safeFileName(QString::fromStdString(reading.roster.characters.front().name));
-        if (!name.isEmpty()) return name;
+        return QString::fromStdString(safeFileStem(reading.roster.characters.front().name));
     }
     return QStringLiteral("characters");
 }

@@ -415,6 +415,11 @@ std::string cut(std::string text, std::size_t bytes) {
 
 }  // namespace
 
+std::string safeFileStem(std::string_view name) {
+    std::string stem = cut(safeName(name), kLongestFileName - kExtension.size());
+    return stem.empty() ? std::string("character") : stem;
+}
+
 std::string foundryActor(const Character& character) {
     return std::move(foundryActorDocuments(std::span<const Character>(&character, 1)).front());
 }

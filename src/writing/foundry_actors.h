@@ -52,6 +52,12 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
 std::string foundryFolderId(std::span<const Character> characters);
 std::string foundryActorId(std::span<const Character> characters, std::size_t position);
 
+// A character's name as the stem of a file name for any file system: no
+// path separators or control characters, no leading dot, no name that
+// Windows reserves, not too long. Every file named after a character
+// (actors, a saved cast) is named by it.
+std::string safeFileStem(std::string_view name);
+
 // A file name for each character's actor, in order: its name made safe for
 // any file system (no path separators or control characters, no leading dot,
 // no name that Windows reserves, not too long) with ".json", unique within
