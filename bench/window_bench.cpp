@@ -270,7 +270,9 @@ struct LargestRunWindow {
 
 // "Re-roll this character" (Ctrl+R) with the cursor in the middle sheet of
 // a run of the largest count (argument), until the window is idle, against
-// one frame.
+// one frame: the median and the slowest. The slowest is the toolkit's own
+// (see BM_TypingWithRecoveryInLargestRun): when the replaced lines held the
+// widest line the box had measured, it measures every line again.
 void BM_RerollInLargestRun(benchmark::State& state) {
     LargestRunWindow w(false, static_cast<int>(state.range(0)));
     // A line inside the middle sheet: its name line, found from the middle.
@@ -278,15 +280,17 @@ void BM_RerollInLargestRun(benchmark::State& state) {
     while (block.isValid() && !block.text().startsWith(QStringLiteral("NAME: "))) block = block.next();
     const int middle = block.blockNumber() + 2;
     QAction* reroll = menuCommand(w.window, "reroll");
-    double totalMs = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         w.cursorToLine(middle);
         const auto start = std::chrono::steady_clock::now();
         reroll->trigger();
         settle();
-        totalMs += millisecondsSince(start);
+        times.push_back(millisecondsSince(start));
     }
-    state.counters["frames"] = totalMs / static_cast<double>(state.iterations()) / kFrameMs;
+    std::sort(times.begin(), times.end());
+    state.counters["median_frames"] = times[times.size() / 2] / kFrameMs;
+    state.counters["slowest_frames"] = times.back() / kFrameMs;
 }
 BENCHMARK(BM_RerollInLargestRun)->Arg(200)->Arg(kLargestCount)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -386,32 +390,72 @@ void BM_OpenLargestFile(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargestFile)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Typing in the largest text while the recovery copy is kept: keystrokes a
-// few hundredths of a second apart for six seconds (so that the copy is
-// written several times); the slowest keystroke and the median, in frames.
-void BM_TypingWithRecoveryInLargestRun(benchmark::State& state) {
-    LargestRunWindow w;
-    w.cursorToLine(w.output->document()->blockCount() / 2);
-    w.output->setFocus();
+// Typing in the largest text: 200 keystrokes a few hundredths of a second
+// apart (so that the recovery copy is written several times), each timed
+// until the box is idle again.
+std::vector<double> typeKeys(QPlainTextEdit& box) {
+    box.setTextCursor(QTextCursor(box.document()->findBlockByNumber(box.document()->blockCount() / 2)));
+    box.setFocus();
+    settle();
     std::vector<double> keys;
-    for (auto _ : state) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-        while (std::chrono::steady_clock::now() < until) {
-            const auto start = std::chrono::steady_clock::now();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(w.output, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(w.output, &release);
-            settle();
-            keys.push_back(millisecondsSince(start));
-            QThread::msleep(30);
-            settle();  // the copy's timer fires here, between keystrokes
-        }
+    for (int i = 0; i < 200; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&box, &release);
+        settle();
+        keys.push_back(millisecondsSince(start));
+        QThread::msleep(30);
+        settle();  // the recovery copy's timer fires here, between keystrokes
     }
-    std::sort(keys.begin(), keys.end());
-    state.counters["keys"] = static_cast<double>(keys.size());
-    state.counters["median_frames"] = keys[keys.size() / 2] / kFrameMs;
-    state.counters["slowest_frames"] = keys.back() / kFrameMs;
+    return keys;
+}
+
+// The same keystrokes in the window, with the recovery copy kept, and in a
+// plain text box of the same size and font given the same text once shown
+// (the toolkit's floor). "added_frames" is the largest difference between
+// the two runs' keystrokes taken in order of time (the second slowest
+// against the second slowest, and so on): what the window, and so the
+// recovery copy, adds to a keystroke at most. The slowest keystroke of both
+// is the toolkit's: the box measures every line of the text again when the
+// widest line it has measured gets narrower (here, when the typed line
+// wraps), and the first time it gives each line a layout of its own.
+void BM_TypingWithRecoveryInLargestRun(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> withCopy;
+        {
+            LargestRunWindow w;
+            withCopy = typeKeys(*w.output);
+        }
+        std::vector<double> floor;
+        {
+            LargestRunWindow w;
+            const QString text = w.output->document()->toPlainText();
+            QPlainTextEdit box;
+            box.setFont(w.output->font());
+            box.setLineWrapMode(w.output->lineWrapMode());
+            box.setWordWrapMode(w.output->wordWrapMode());
+            box.setVerticalScrollBarPolicy(w.output->verticalScrollBarPolicy());
+            box.setHorizontalScrollBarPolicy(w.output->horizontalScrollBarPolicy());
+            box.resize(w.output->size());
+            w.window.hide();
+            box.show();
+            settle();
+            box.setPlainText(text);
+            settle();
+            floor = typeKeys(box);
+        }
+        std::sort(withCopy.begin(), withCopy.end());
+        std::sort(floor.begin(), floor.end());
+        double added = 0;
+        // The slowest of each is the toolkit's own, compared on its own below.
+        for (std::size_t i = 0; i + 1 < withCopy.size(); ++i) added = std::max(added, withCopy[i] - floor[i]);
+        state.counters["added_frames"] = added / kFrameMs;
+        state.counters["median_frames"] = withCopy[withCopy.size() / 2] / kFrameMs;
+        state.counters["slowest_frames"] = withCopy.back() / kFrameMs;
+        state.counters["floor_slowest_frames"] = floor.back() / kFrameMs;
+    }
 }
 BENCHMARK(BM_TypingWithRecoveryInLargestRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -494,8 +494,8 @@ void MainWindow::generate(RunPlacement placement) {
     } else {
         // The box's raw text will be the run's, each CR LF a block's end:
         // the mirror takes it from here rather than from the box.
-        mirror_->expect(QString(run).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)));
-        output_->replaceText(run);
+        mirror_->whileExpecting(QString(run).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)),
+                                [&] { output_->replaceText(run); });
     }
 }
 

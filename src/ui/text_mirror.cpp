@@ -46,9 +46,8 @@ void TextMirror::follow(int position, int removed, int added) {
     const qsizetype before = size();
     const bool fits = position >= 0 && removed >= 0 && added >= 0 && position + removed <= before &&
                       before - removed + added == length;
-    const std::optional<QString> expected = std::exchange(expected_, std::nullopt);
-    if (expected && expected->size() == length) {
-        setWhole(*expected);
+    if (expected_ && expected_->size() == length) {
+        setWhole(*std::exchange(expected_, std::nullopt));
         emit changed();
         return;
     }

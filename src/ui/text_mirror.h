@@ -32,9 +32,16 @@ public:
     Snapshot snapshot() const { return pieces_; }
     // A snapshot's text as one string: for the thread that reads it.
     static QString joined(const Snapshot& snapshot);
-    // The raw text the next change will leave, when the caller has it
-    // already (a new run): taken as it is instead of asked for again.
-    void expect(QString raw) { expected_ = std::move(raw); }
+    // Runs `change`, whose result the caller has already as raw text (a new
+    // run): the change that leaves the document that long takes it as it is
+    // instead of asking the document again. Changes on the way there (the
+    // old text cleared first) are followed as any other.
+    template <class Change>
+    void whileExpecting(QString raw, Change&& change) {
+        expected_ = std::move(raw);
+        std::forward<Change>(change)();
+        expected_.reset();
+    }
 
 signals:
     void changed();

@@ -15,6 +15,7 @@ class TextMirrorTest : public QObject {
     Q_OBJECT
 private slots:
     void followsEditsAnywhereInALargeText();
+    void takesAnExpectedTextOnlyFromTheChangeThatLeavesIt();
 };
 
 void TextMirrorTest::followsEditsAnywhereInALargeText() {
@@ -56,6 +57,31 @@ void TextMirrorTest::followsEditsAnywhereInALargeText() {
     QCOMPARE(TextMirror::joined(mirror.snapshot()), QString());
     QTextCursor(&document).insertText(QStringLiteral("x"));
     QCOMPARE(TextMirror::joined(mirror.snapshot()), QStringLiteral("x"));
+}
+
+void TextMirrorTest::takesAnExpectedTextOnlyFromTheChangeThatLeavesIt() {
+    QTextDocument document;
+    (void)document.documentLayout();
+    document.setPlainText(QStringLiteral("old text\nof two lines"));
+    TextMirror mirror(document);
+    // A box given a new text first tells that the old one is gone; the
+    // expected text is the one its second change leaves.
+    const QString next = QStringLiteral("new\nrun");
+    mirror.whileExpecting(QString(next).replace(u'\n', QChar::ParagraphSeparator), [&] {
+        QTextCursor cursor(&document);
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.insertText(next);
+    });
+    QCOMPARE(TextMirror::joined(mirror.snapshot()), document.toRawText());
+    // Once the change is made, an edit that happens to leave the same length
+    // is followed as itself.
+    mirror.whileExpecting(QStringLiteral("stale"), [] {});
+    QTextCursor cursor(&document);
+    cursor.setPosition(0);
+    cursor.deleteChar();
+    cursor.insertText(QStringLiteral("N"));
+    QCOMPARE(TextMirror::joined(mirror.snapshot()), document.toRawText());
 }
 
 QTEST_MAIN(TextMirrorTest)
