@@ -1,8 +1,9 @@
 // The page in chromium: from load to ready; Generate with 20 characters
 // until their cards are painted; the largest run until its first cards are
 // painted and until all are made, against the WebAssembly core's own time
-// for that run; a keystroke in the Text view of the largest cast; undo back
-// to the largest cast; and what each part adds to the single file.
+// for that run, with the page's longest wait to answer meanwhile; a
+// keystroke in the Text view of the largest cast; undo back to the largest
+// cast; and what each part adds to the single file.
 //   node web/bench/page.bench.mjs        (after scripts/web)
 import { readFileSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -42,26 +43,40 @@ try {
   }
 
   const page = await openPage(browser);
-  // A click on Generate until the frame that paints the new cards.
-  const generate = (countText) => page.evaluate(async (countText) => {
+  // A click on Generate until the frame that paints the new cards, and
+  // until the run is made. A timer asked for every 10 ms meanwhile gives
+  // the page's longest wait to answer, while the run is made and in the
+  // three seconds after it (when the cast is kept in the browser), if asked.
+  const generate = (countText, after = false) => page.evaluate(async (countText, after) => {
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
     const box = document.querySelector('[data-control="numberofcharacters"]');
     box.value = countText;
     await frame();
     const drawnBefore = Number(document.body.dataset.cardsDrawn || 0);
+    let longestWait = 0;
+    let last = performance.now();
+    const ticker = setInterval(() => {
+      const now = performance.now();
+      longestWait = Math.max(longestWait, now - last);
+      last = now;
+    }, 10);
     const start = performance.now();
     document.querySelector('[data-command="generate"]').click();
     while (Number(document.body.dataset.cardsDrawn || 0) === drawnBefore) await new Promise((r) => setTimeout(r, 0));
     const firstPainted = (await frame()) - start;
     while (document.body.classList.contains('busy')) await new Promise((r) => setTimeout(r, 2));
     const allMade = performance.now() - start;
-    return { firstPainted, allMade };
-  }, countText);
+    const waitWhileMade = longestWait;
+    longestWait = 0;
+    if (after) await new Promise((r) => setTimeout(r, 3000));
+    clearInterval(ticker);
+    return { firstPainted, allMade, waitWhileMade, waitAfter: longestWait };
+  }, countText, after);
 
   const twenty = [];
   for (let i = 0; i < 30; ++i) twenty.push((await generate('20')).firstPainted);
   // The largest run, after a small one (so the page is warm, as in use).
-  const largest = await generate('32767');
+  const largest = await generate('32767', true);
 
   // Undo back to the largest cast, from a small one made after it.
   await generate('3');
@@ -117,6 +132,8 @@ try {
   console.log(`Generate, 32767 characters: first cards painted after ${largest.firstPainted.toFixed(0)} ms,`
     + ` all made after ${largest.allMade.toFixed(0)} ms; the core alone: ${coreLargest.toFixed(0)} ms`
     + ` (${(largest.allMade / coreLargest).toFixed(1)}x)`);
+  console.log(`  the page's longest wait to answer a timer: ${largest.waitWhileMade.toFixed(0)} ms while the run is made,`
+    + ` ${largest.waitAfter.toFixed(0)} ms in the three seconds after it`);
   console.log(`Undo back to the largest cast: cards painted after ${undo.toFixed(0)} ms`);
   console.log(`Text view of the largest cast: open in ${opened.toFixed(0)} ms; a keystroke painted in`
     + ` ${median(keys).toFixed(1)} ms (median of ${keys.length}, slowest ${Math.max(...keys).toFixed(1)} ms)`);

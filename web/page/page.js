@@ -330,6 +330,8 @@ function setBusy(on) {
   document.body.classList.toggle('busy', on);
   byId('app').setAttribute('aria-busy', on ? 'true' : 'false');
   updateCommands();
+  // Cards drawn while a run is made wait for it like the commands above.
+  for (const button of document.querySelectorAll('#card-list button[data-waits-for-runs]')) button.disabled = on;
   if (!on) followAddress();
 }
 
@@ -546,10 +548,10 @@ function cardCommands(index, item, name) {
     bar.append(button);
   };
   if (item.sheet !== undefined) {
-    add('Re-roll', `Re-roll ${name}`, () => reroll(index), { disabled: busy });
+    add('Re-roll', `Re-roll ${name}`, () => reroll(index), { disabled: busy, 'data-waits-for-runs': true });
     add('Keep', `Keep ${name}`, () => setKept(index, !item.kept), { 'aria-pressed': item.kept ? 'true' : 'false' });
   }
-  add('Remove', `Remove ${name}`, () => removeItem(index), { disabled: busy });
+  add('Remove', `Remove ${name}`, () => removeItem(index), { disabled: busy, 'data-waits-for-runs': true });
   add('Copy', `Copy the sheet of ${name}`, () => copyText(item.sheet !== undefined ? item.sheet : item.note, name));
   if (item.sheet !== undefined) add('Download actor', `Download actor of ${name}`, () => downloadActor(item));
   return bar;
@@ -613,10 +615,7 @@ function buildBlocks() {
   for (let i = 0; i < count; ++i) if (!measured[i] || heights[i] === undefined) heights[i] = estimate(i);
   measured.length = count;
   for (const [index, block] of drawnBlocks) {
-    if (index >= count) {
-      block.node.remove();
-      drawnBlocks.delete(index);
-    }
+    if (index >= count) dropBlock(index, block);
   }
   placeBlocks();
   showBlocks();
@@ -642,39 +641,43 @@ function showBlocks() {
   const to = top + window.innerHeight + kMargin;
   const count = blockCount();
   let at = 0;
-  const wanted = new Set();
+  // Each block near the screen, with how far it is from it: those on
+  // screen are drawn first.
+  const wanted = new Map();
   for (let i = 0; i < count && at < to; ++i) {
-    if (at + heights[i] > from) wanted.add(i);
+    if (at + heights[i] > from) wanted.set(i, Math.max(0, top - (at + heights[i]), at - (top + window.innerHeight)));
     at += heights[i];
   }
   for (const [index, block] of drawnBlocks) {
-    if (!wanted.has(index) && !block.node.contains(document.activeElement)) {
-      block.node.remove();
-      drawnBlocks.delete(index);
-    }
+    if (!wanted.has(index) && !block.node.contains(document.activeElement)) dropBlock(index, block);
   }
-  for (const index of wanted) {
+  for (const index of [...wanted.keys()].sort((a, b) => wanted.get(a) - wanted.get(b))) {
     const block = drawnBlocks.get(index);
     const items = cast.items.slice(index * kBlock, (index + 1) * kBlock);
-    if (!block || !block.items || block.items.length !== items.length || block.items.some((item, i) => item !== items[i])) {
-      drawBlock(index, items);
-    }
+    if (block && block.items && sameItems(block.items, items)) continue;
+    if (!block || !patchBlock(index, block, items)) drawBlock(index, items);
   }
 }
 
 async function drawBlock(index, items) {
   let block = drawnBlocks.get(index);
   if (!block) {
-    block = { node: element('div', { class: 'block', 'data-block': index }), items: null };
+    block = { node: element('div', { class: 'block', 'data-block': index }), items: null, pending: null };
     block.node.style.top = `${offsetOf(index)}px`;
     drawnBlocks.set(index, block);
     byId('card-list').append(block.node);
   }
+  // Already on its way: a run that grows asks again at each step.
+  if (block.pending && sameItems(block.pending, items)) return;
   block.pending = items;
   await factsFor(items);
-  // One block a task, so drawing many never holds the page up.
-  await new Promise((resolve) => setTimeout(resolve, 0));
-  if (drawnBlocks.get(index) !== block || block.pending !== items) return;
+  const release = await drawTurn();
+  if (drawnBlocks.get(index) !== block || block.pending !== items) {
+    release(false);
+    return;
+  }
+  release(true);
+  block.pending = null;
   const cards = items.map((item, i) => card(index * kBlock + i, item));
   const focused = block.node.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
   block.node.replaceChildren(...cards);
@@ -683,20 +686,95 @@ async function drawBlock(index, items) {
     const again = [...block.node.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
     if (again) again.focus({ preventScroll: true });
   }
-  // The block's true height; a block above the screen that grows or
-  // shrinks moves the view with it, so what is on screen stays.
-  const height = block.node.offsetHeight + 12;
-  const change = height - heights[index];
-  heights[index] = height;
-  measured[index] = true;
-  if (items.length === kBlock) estimatedRow = height / Math.ceil(kBlock / perRow);
-  if (change !== 0) {
-    const above = block.node.getBoundingClientRect().bottom < 0;
-    placeBlocks();
-    if (above) window.scrollBy(0, change);
-  }
+  // Its height is learnt when the browser lays it out (blockSizes), not
+  // asked for here: asking would lay out the page in this task.
+  blockSizes.observe(block.node);
   document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + cards.length);
 }
+
+// Blocks are drawn one a frame, in the order asked: each frame lays out
+// one block's cards at most, so drawing many never holds the page up. A
+// turn gives back its release: a block drawn holds the next turn until the
+// next frame, one no longer wanted lets it go at once. (A tab out of sight
+// gets no frames; its turns come every tenth of a second.)
+let lastTurn = Promise.resolve();
+function drawTurn() {
+  let release;
+  const done = new Promise((resolve) => { release = resolve; });
+  const turn = lastTurn.then(() => new Promise((resolve) => setTimeout(() => resolve(release), 0)));
+  lastTurn = done.then((drew) => drew && new Promise((resolve) => {
+    const timer = setTimeout(resolve, 100);
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  }));
+  return turn;
+}
+
+// A drawn block that changed in a card or two (a mark, a re-roll) gets
+// just those cards again, at once.
+function patchBlock(index, block, items) {
+  if (!block.items || block.items.length !== items.length) return false;
+  const changed = [];
+  items.forEach((item, i) => {
+    if (item !== block.items[i]) changed.push(i);
+  });
+  if (changed.length > 2 || changed.some((i) => items[i].sheet !== undefined && !factsCache.has(items[i].sheet))) {
+    return false;
+  }
+  for (const i of changed) {
+    const old = block.node.children[i];
+    const focused = old.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
+    const next = card(index * kBlock + i, items[i]);
+    old.replaceWith(next);
+    if (focused) {
+      const again = [...next.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
+      if (again) again.focus({ preventScroll: true });
+    }
+  }
+  block.items = items;
+  block.pending = null;
+  document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
+  return true;
+}
+
+function sameItems(a, b) {
+  return a.length === b.length && a.every((item, i) => item === b[i]);
+}
+
+function dropBlock(index, block) {
+  blockSizes.unobserve(block.node);
+  block.node.remove();
+  drawnBlocks.delete(index);
+}
+
+// Each drawn block's true height, as laid out; a block above the screen
+// that grows or shrinks moves the view with it, so what is on screen stays.
+const blockSizes = new ResizeObserver((entries) => {
+  let changed = false;
+  let shrank = false;
+  let moved = 0;
+  for (const entry of entries) {
+    const index = Number(entry.target.dataset.block);
+    const block = drawnBlocks.get(index);
+    if (!block || block.node !== entry.target || !block.items) continue;
+    const height = entry.borderBoxSize[0].blockSize + 12;
+    measured[index] = true;
+    if (block.items.length === kBlock) estimatedRow = height / Math.ceil(kBlock / perRow);
+    const change = height - heights[index];
+    if (change === 0) continue;
+    heights[index] = height;
+    changed = true;
+    shrank = shrank || change < 0;
+    if (entry.target.getBoundingClientRect().bottom < 0) moved += change;
+  }
+  if (!changed) return;
+  placeBlocks();
+  if (moved !== 0) window.scrollBy(0, moved);
+  // Room left by a block that shrank may bring more blocks near the screen.
+  if (shrank) showSoon();
+});
 
 let showQueued = false;
 function showSoon() {
@@ -822,6 +900,8 @@ function castChanged({ keepEditor = false, growing = false } = {}) {
       + (cast.items.some((item) => item.kept) ? `, ${cast.items.filter((item) => item.kept).length} kept` : '');
   }
   byId('empty').hidden = count > 0;
+  // A new cast's blocks wait for no turn of the one before.
+  if (!growing) lastTurn = Promise.resolve();
   if (view === 'cards') buildBlocks();
   else if (!keepEditor && editorCast !== cast) fillEditor();
   printStale = true;
@@ -1227,19 +1307,41 @@ function saveSoon() {
   saveTimer = setTimeout(() => requestIdleCallback(() => saveNow(), { timeout: 2000 }), 200);
 }
 
-async function saveNow(force = false) {
+// A large cast goes to the worker in parts, each copied in a task of its
+// own, so that the page answers input while it is kept; saves go one after
+// another, each over the one before it.
+const kSavePart = 1000;
+let saving = Promise.resolve();
+let savesWaiting = 0;
+
+function saveNow(force = false) {
   saveTimer = 0;
   if (busy) {
     saveSoon();
-    return;
+    return saving;
   }
-  const answer = await core.save(packed(), knownSave, force);
+  const state = packed();
+  ++savesWaiting;
+  saving = saving.then(() => sendSave(state, force)).catch((error) => console.error(error)).then(() => {
+    if (--savesWaiting === 0 && saveTimer === 0) delete document.body.dataset.saving;
+  });
+  return saving;
+}
+
+async function sendSave(state, force) {
+  if (state.texts.length > kSavePart) {
+    const { texts } = state;
+    for (let at = 0; at < texts.length; at += kSavePart) {
+      await core.savePart(texts.slice(at, at + kSavePart), at === 0);
+    }
+    state.texts = null;
+  }
+  const answer = await core.save(state, knownSave, force);
   byId('conflict').hidden = !answer.conflict;
   if (!answer.conflict) {
     knownSave = answer.number;
     document.body.dataset.saved = String(knownSave);
   }
-  if (saveTimer === 0) delete document.body.dataset.saving;
 }
 
 async function loadSaved() {

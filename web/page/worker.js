@@ -85,7 +85,19 @@ calls.load = async () => {
   });
 };
 
+// A large cast's texts come in parts before its save (texts: null), so
+// that no one message holds the page up.
+let parts = [];
+calls.savePart = (texts, first) => {
+  if (first) parts = [];
+  parts.push(texts);
+};
+
 calls.save = async (state, known, force) => {
+  if (state.texts === null) {
+    state.texts = parts.flat();
+    parts = [];
+  }
   const db = await openDatabase();
   if (!db) return { number: known };
   return new Promise((resolve) => {

@@ -335,6 +335,9 @@ describe('runs', () => {
       return window.longestWait;
     });
     assert.equal(await cardCount(page), 32767);
+    // The first cards came while the run was made; its end frees their commands.
+    assert.equal(await page.$eval(cardButton(0, 'Re-roll'), (node) => node.disabled), false);
+    assert.equal(await page.$eval(cardButton(0, 'Remove'), (node) => node.disabled), false);
     // Never frozen: the largest run once held the page for half a minute.
     // How long it waits at most is a figure for web/bench/page.bench.mjs;
     // this bound only catches a page that stops answering.
