@@ -107,20 +107,45 @@ try {
     view.focus();
   });
   await new Promise((resolve) => setTimeout(resolve, 500));
+  // Frames are counted as they begin; a key's letter is in the editor's
+  // text (and so in its DOM) by the frame that paints it.
+  await page.evaluate(() => {
+    window.framesBegun = 0;
+    const count = () => {
+      window.framesBegun += 1;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  });
   const keys = [];
+  const lateKeys = [];
   for (let i = 0; i < 25; ++i) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-    // From the key's event to the end of the frame that paints its letter.
+    // From the key's event to the end of the frame that paints its letter,
+    // and how many frames later than the first after the key that was.
     await page.evaluate(() => {
+      const view = document.querySelector('#text-view').editorView;
       window.keyPainted = new Promise((resolve) => {
         document.addEventListener('keydown', () => {
           const pressed = performance.now();
-          requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - pressed), 0));
+          const before = view.state.doc.length;
+          const firstFrame = window.framesBegun + 1;
+          const look = () => {
+            if (view.state.doc.length === before) {
+              requestAnimationFrame(look);
+              return;
+            }
+            const late = window.framesBegun - firstFrame;
+            setTimeout(() => resolve({ ms: performance.now() - pressed, late }), 0);
+          };
+          requestAnimationFrame(look);
         }, { once: true });
       });
     });
     await page.keyboard.press('x');
-    keys.push(await page.evaluate(() => window.keyPainted));
+    const { ms, late } = await page.evaluate(() => window.keyPainted);
+    keys.push(ms);
+    lateKeys.push(late);
   }
 
   const sizesFile = join(dirname(pagePath()), 'npcgen-sizes.json');
@@ -136,7 +161,9 @@ try {
     + ` ${largest.waitAfter.toFixed(0)} ms in the three seconds after it`);
   console.log(`Undo back to the largest cast: cards painted after ${undo.toFixed(0)} ms`);
   console.log(`Text view of the largest cast: open in ${opened.toFixed(0)} ms; a keystroke painted in`
-    + ` ${median(keys).toFixed(1)} ms (median of ${keys.length}, slowest ${Math.max(...keys).toFixed(1)} ms)`);
+    + ` ${median(keys).toFixed(1)} ms (median of ${keys.length}, slowest ${Math.max(...keys).toFixed(1)} ms);`
+    + ` ${lateKeys.filter((late) => late === 0).length} of ${keys.length} painted in the first frame after the key,`
+    + ` the latest ${Math.max(...lateKeys)} frames after it`);
   if (sizes) {
     console.log(`the single file: ${(sizes.total / 1024).toFixed(0)} KiB, of which:`);
     const parts = Object.entries(sizes.parts).sort((a, b) => b[1] - a[1]);

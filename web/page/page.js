@@ -338,12 +338,11 @@ function setBusy(on) {
 // Makes a run; its sheets come in steps, the first cards shown at once.
 async function makeRun(seed, countText, chosen, onSheets) {
   const progress = byId('progress');
-  // A run as large as the window shows its wait cursor for shows its progress.
-  const large = await core.countIsLarge(countText);
   let made = 0;
-  const result = await core.run(seed, countText, chosen, ({ sheets, left, cards }) => {
+  const result = await core.run(seed, countText, chosen, ({ sheets, left, cards, large }) => {
     made += sheets.length;
     if (cards) sheets.forEach((sheet, i) => factsCache.set(sheet, cards[i]));
+    // A run as large as the window shows its wait cursor for shows its progress.
     if (large) {
       progress.hidden = false;
       progress.max = made + left;
@@ -693,22 +692,27 @@ async function drawBlock(index, items) {
 }
 
 // Blocks are drawn one a frame, in the order asked: each frame lays out
-// one block's cards at most, so drawing many never holds the page up. A
-// turn gives back its release: a block drawn holds the next turn until the
-// next frame, one no longer wanted lets it go at once. (A tab out of sight
-// gets no frames; its turns come every tenth of a second.)
-let lastTurn = Promise.resolve();
+// one block's cards at most, so drawing many never holds the page up. With
+// no turn waiting, a block is drawn at once. A turn gives back its release:
+// a block drawn holds the next turn until the next frame, one no longer
+// wanted lets it go at once. (A tab out of sight gets no frames; its turns
+// come every tenth of a second.)
+let lastTurn = null;
 function drawTurn() {
   let release;
   const done = new Promise((resolve) => { release = resolve; });
-  const turn = lastTurn.then(() => new Promise((resolve) => setTimeout(() => resolve(release), 0)));
-  lastTurn = done.then((drew) => drew && new Promise((resolve) => {
+  const turn = lastTurn === null ? Promise.resolve(release)
+    : lastTurn.then(() => new Promise((resolve) => setTimeout(() => resolve(release), 0)));
+  const after = done.then((drew) => drew && new Promise((resolve) => {
     const timer = setTimeout(resolve, 100);
     requestAnimationFrame(() => {
       clearTimeout(timer);
       resolve();
     });
-  }));
+  })).then(() => {
+    if (lastTurn === after) lastTurn = null;
+  });
+  lastTurn = after;
   return turn;
 }
 
@@ -901,7 +905,7 @@ function castChanged({ keepEditor = false, growing = false } = {}) {
   }
   byId('empty').hidden = count > 0;
   // A new cast's blocks wait for no turn of the one before.
-  if (!growing) lastTurn = Promise.resolve();
+  if (!growing) lastTurn = null;
   if (view === 'cards') buildBlocks();
   else if (!keepEditor && editorCast !== cast) fillEditor();
   printStale = true;
@@ -1370,12 +1374,13 @@ async function restore(saved) {
 
 byId('conflict-load').addEventListener('click', async () => {
   const saved = await loadSaved();
-  byId('conflict').hidden = true;
   if (saved) {
     past.push(cast);
     future.length = 0;
     await restore(saved);
   }
+  // Gone once the kept cast is on screen.
+  byId('conflict').hidden = true;
 });
 byId('conflict-keep').addEventListener('click', () => {
   byId('conflict').hidden = true;

@@ -13,6 +13,18 @@ let core = null;
 const kFirstStep = 40;
 const kStep = 500;
 
+// A task of its own for what follows, as setTimeout(0) gives but without
+// its wait of 4 ms once timers nest: a largest run has 66 steps.
+const taskChannel = new MessageChannel();
+const taskWaiting = [];
+taskChannel.port1.onmessage = () => taskWaiting.shift()();
+function nextTask() {
+  return new Promise((resolve) => {
+    taskWaiting.push(resolve);
+    taskChannel.port2.postMessage(null);
+  });
+}
+
 const calls = {
   async start(wasm, high, low) {
     const module = await createNpcgenModule({ wasmBinary: wasm });
@@ -23,7 +35,6 @@ const calls = {
   pickSeed: () => core.pickSeed(),
   countStep: (countText, step) => core.countStep(countText, step),
   countIsOne: (countText) => core.countIsOne(countText),
-  countIsLarge: (countText) => core.countIsLarge(countText),
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
   cards: (sheets) => core.cards(sheets),
@@ -32,6 +43,8 @@ const calls = {
   // A run: seed null picks one. Sends its sheets step by step; gives
   // {seed, count} or {refusal}.
   async run(id, seed, countText, controls) {
+    // Whether the page shows the run's progress, as the window its wait cursor.
+    const large = core.countIsLarge(countText);
     const runSeed = seed === null ? core.pickSeed() : seed;
     const started = core.runStart(runSeed, countText, controls);
     if (started.refusal !== undefined) return started;
@@ -40,12 +53,12 @@ const calls = {
       const { sheets, left } = core.runStep(step);
       // The first cards come with their facts, ready to draw.
       const cards = step === kFirstStep ? core.cards(sheets) : null;
-      postMessage({ id, progress: { sheets, left, cards } });
+      postMessage({ id, progress: { sheets, left, cards, large } });
       if (left === 0) break;
       step = kStep;
       // Between steps the worker answers the page's other calls (the
       // facts of the first cards, above all).
-      await new Promise((resolve) => setTimeout(resolve, 0));
+      await nextTask();
     }
     return { seed: runSeed, count: started.count };
   },

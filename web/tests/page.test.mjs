@@ -387,6 +387,7 @@ describe('kept in the browser', () => {
       // Asked, the second tab shows the kept cast (its own stays undoable).
       await second.bringToFront();
       await second.click('#conflict-load');
+      await second.waitForFunction(() => document.querySelector('#conflict').hidden);
       await drawn(second);
       assert.equal(await castText(second), kept);
     } finally {
