@@ -556,12 +556,16 @@ function cardCommands(index, item, name) {
   return bar;
 }
 
+function cardLabel(name, index) {
+  return `${name}, ${index + 1} of ${cast.items.length}`;
+}
+
 function card(index, item) {
   const facts = item.sheet !== undefined ? factsCache.get(item.sheet) : null;
   const name = facts ? facts.name : item.sheet !== undefined ? 'Character' : 'Note';
   const box = element('article', {
     class: 'card' + (item.kept ? ' kept' : '') + (item.note !== undefined ? ' note' : ''),
-    'data-index': index, 'aria-label': `${name}, ${index + 1} of ${cast.items.length}`,
+    'data-index': index, 'data-name': name, 'aria-label': cardLabel(name, index),
   });
   if (facts) box.append(cardFace(facts, 3));
   else if (item.note !== undefined) box.append(noteFace(item, 3));
@@ -575,6 +579,9 @@ function card(index, item) {
 // with the height it had when drawn, or an estimate.
 const kBlock = 8;
 const kMargin = 1200;
+// A cast this small is drawn whole, so that the browser's own find sees
+// every card.
+const kDrawnWhole = 48;
 let heights = [];          // each block's height, measured or estimated
 let measured = [];         // whether it was measured at its width
 const drawnBlocks = new Map();  // block index -> {node, items}
@@ -643,8 +650,9 @@ function showBlocks() {
   // Each block near the screen, with how far it is from it: those on
   // screen are drawn first.
   const wanted = new Map();
-  for (let i = 0; i < count && at < to; ++i) {
-    if (at + heights[i] > from) wanted.set(i, Math.max(0, top - (at + heights[i]), at - (top + window.innerHeight)));
+  const whole = cast.items.length <= kDrawnWhole;
+  for (let i = 0; i < count && (whole || at < to); ++i) {
+    if (whole || at + heights[i] > from) wanted.set(i, Math.max(0, top - (at + heights[i]), at - (top + window.innerHeight)));
     at += heights[i];
   }
   for (const [index, block] of drawnBlocks) {
@@ -653,7 +661,12 @@ function showBlocks() {
   for (const index of [...wanted.keys()].sort((a, b) => wanted.get(a) - wanted.get(b))) {
     const block = drawnBlocks.get(index);
     const items = cast.items.slice(index * kBlock, (index + 1) * kBlock);
-    if (block && block.items && sameItems(block.items, items)) continue;
+    if (block && block.items && sameItems(block.items, items)) {
+      // Its cards are the same, but the cast around them may have grown or
+      // shrunk: their labels say "n of" the whole cast.
+      relabel(block);
+      continue;
+    }
     if (!block || !patchBlock(index, block, items)) drawBlock(index, items);
   }
 }
@@ -681,6 +694,7 @@ async function drawBlock(index, items) {
   const focused = block.node.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
   block.node.replaceChildren(...cards);
   block.items = items;
+  block.total = cast.items.length;
   if (focused) {
     const again = [...block.node.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
     if (again) again.focus({ preventScroll: true });
@@ -738,9 +752,16 @@ function patchBlock(index, block, items) {
     }
   }
   block.items = items;
+  relabel(block);
   block.pending = null;
   document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
   return true;
+}
+
+function relabel(block) {
+  if (block.total === cast.items.length) return;
+  for (const node of block.node.children) node.setAttribute('aria-label', cardLabel(node.dataset.name, Number(node.dataset.index)));
+  block.total = cast.items.length;
 }
 
 function sameItems(a, b) {

@@ -177,6 +177,8 @@ describe('an edited text', () => {
   test('an empty text says why nothing can be saved', async () => {
     const page = await open();
     await save(page, 'markdown');
+    // The core answers from its worker: the message comes a moment later.
+    await page.waitForFunction(() => document.querySelector('#message').open);
     const shown = await page.$eval('#message', (dialog) => ({ open: dialog.open, text: dialog.textContent }));
     assert.equal(shown.open, true);
     assert.ok(shown.text.trim().length > 0);

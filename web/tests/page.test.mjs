@@ -228,6 +228,17 @@ describe('runs', () => {
     await page.close();
   });
 
+  test('a card\'s label counts it in the whole cast, also after a Remove further on', async () => {
+    const page = await fresh();
+    await make(page, '10');
+    const label = (index) => page.$eval(`#card-list .card[data-index="${index}"]`, (node) => node.getAttribute('aria-label'));
+    assert.match(await label(0), / 1 of 10$/);
+    await clickAndDraw(page, cardButton(9, 'Remove'));
+    assert.match(await label(0), / 1 of 9$/);
+    assert.match(await label(8), / 9 of 9$/);
+    await page.close();
+  });
+
   test('Re-roll changes only its card, and undo gives it back', async () => {
     const page = await fresh();
     await make(page, '5');
