@@ -314,6 +314,18 @@ async function stepCount(by) {
   saveSoon();
 }
 
+// The controls set to a choice: {count, level, species, type,
+// mostlyHumans, noShamansOrSavages}, as a link or a kept cast holds it.
+async function showChoice(choice) {
+  countBox.value = choice.count;
+  minusButton.disabled = await core.countIsOne(choice.count);
+  select('level', choice.level);
+  select('species', choice.species);
+  select('type', choice.type);
+  mostlyHumansBox.checked = choice.mostlyHumans;
+  noShamansOrSavagesBox.checked = choice.noShamansOrSavages;
+}
+
 function currentControls() {
   return {
     level: controls.level, species: controls.species, type: controls.type,
@@ -691,14 +703,11 @@ async function drawBlock(index, items) {
   release(true);
   block.pending = null;
   const cards = items.map((item, i) => card(index * kBlock + i, item));
-  const focused = block.node.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
+  const focused = focusedLabel(block.node);
   block.node.replaceChildren(...cards);
   block.items = items;
   block.total = cast.items.length;
-  if (focused) {
-    const again = [...block.node.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
-    if (again) again.focus({ preventScroll: true });
-  }
+  refocus(block.node, focused);
   // Its height is learnt when the browser lays it out (blockSizes), not
   // asked for here: asking would lay out the page in this task.
   blockSizes.observe(block.node);
@@ -743,19 +752,28 @@ function patchBlock(index, block, items) {
   }
   for (const i of changed) {
     const old = block.node.children[i];
-    const focused = old.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
+    const focused = focusedLabel(old);
     const next = card(index * kBlock + i, items[i]);
     old.replaceWith(next);
-    if (focused) {
-      const again = [...next.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === focused);
-      if (again) again.focus({ preventScroll: true });
-    }
+    refocus(next, focused);
   }
   block.items = items;
   relabel(block);
   block.pending = null;
   document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
   return true;
+}
+
+// Cards drawn again keep the focus on the same command: a button is known
+// by its label ("Keep Ana Tor").
+function focusedLabel(node) {
+  return node.contains(document.activeElement) ? document.activeElement.getAttribute('aria-label') : null;
+}
+
+function refocus(node, label) {
+  if (!label) return;
+  const again = [...node.querySelectorAll('button')].find((button) => button.getAttribute('aria-label') === label);
+  if (again) again.focus({ preventScroll: true });
 }
 
 function relabel(block) {
@@ -1254,13 +1272,7 @@ async function openAddress(restored) {
     return;
   }
   const { run } = read;
-  countBox.value = run.count;
-  minusButton.disabled = await core.countIsOne(run.count);
-  select('level', run.level);
-  select('species', run.species);
-  select('type', run.type);
-  mostlyHumansBox.checked = run.mostlyHumans;
-  noShamansOrSavagesBox.checked = run.noShamansOrSavages;
+  await showChoice(run);
   // A reload of a page whose address follows its run: the kept cast is that
   // run, with its marks, and stays.
   const named = { seed: run.seed, count: run.count, controls: currentControls() };
@@ -1343,14 +1355,13 @@ function saveNow(force = false) {
   saveTimer = 0;
   if (busy) {
     saveSoon();
-    return saving;
+    return;
   }
   const state = packed();
   ++savesWaiting;
   saving = saving.then(() => sendSave(state, force)).catch((error) => console.error(error)).then(() => {
     if (--savesWaiting === 0 && saveTimer === 0) delete document.body.dataset.saving;
   });
-  return saving;
 }
 
 async function sendSave(state, force) {
@@ -1380,14 +1391,7 @@ async function loadSaved() {
 }
 
 async function restore(saved) {
-  const { controls: chosen } = saved;
-  countBox.value = chosen.count;
-  minusButton.disabled = await core.countIsOne(chosen.count);
-  select('level', chosen.level);
-  select('species', chosen.species);
-  select('type', chosen.type);
-  mostlyHumansBox.checked = chosen.mostlyHumans;
-  noShamansOrSavagesBox.checked = chosen.noShamansOrSavages;
+  await showChoice(saved.controls);
   cast = unpacked(saved);
   castChanged();
   if (saved.view === 'text') await showView('text');
