@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPdfWriter>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <array>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "ui/printing.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_files.h"
+#include "ui/unread_parts_dialog.h"
 
 namespace npcgen {
 namespace {
@@ -149,30 +148,15 @@ ExistingFiles askExistingWithMessageBox(QWidget* parent, int existing, int total
 // picked in the list (which cancels), set in `goTo`.
 bool askContinueWithDialog(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts,
                            int* goTo) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(intro, &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* list = new QListWidget(&dialog);
-    list->addItems(parts);
-    list->setCurrentRow(0);
-    list->setAccessibleName(QStringLiteral("Parts that are not sheets"));
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* proceed = buttons->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
-    QPushButton* go = buttons->addButton(QStringLiteral("&Go to"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    UnreadPartsDialog dialog(parent, title, intro, parts);
+    QPushButton* proceed = dialog.buttons()->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
+    QPushButton* go = dialog.buttons()->addButton(QStringLiteral("&Go to"), QDialogButtonBox::ActionRole);
+    dialog.buttons()->addButton(QDialogButtonBox::Cancel);
     proceed->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(go, &QPushButton::clicked, &dialog, [&] {
-        *goTo = list->currentRow();
+        *goTo = dialog.list()->currentRow();
         dialog.reject();
     });
-    layout->addWidget(buttons);
-    dialog.resize(560, 320);
     return dialog.exec() == QDialog::Accepted;
 }
 

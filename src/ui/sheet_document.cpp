@@ -6,14 +6,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 #include <string>
 #include <string_view>
@@ -24,6 +22,7 @@
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/sheet_files.h"
+#include "ui/unread_parts_dialog.h"
 
 namespace npcgen {
 namespace {
@@ -80,27 +79,12 @@ bool askReplaceWithMessageBox(QWidget* parent, const QString& path) {
 }
 
 int showUnreadWithDialog(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(intro, &dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("unreadParts"));
-    list->setAccessibleName(QStringLiteral("Parts that are not sheets"));
-    list->addItems(parts);
-    list->setCurrentRow(0);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton* goTo = buttons->addButton(QStringLiteral("&Go to"), QDialogButtonBox::AcceptRole);
+    UnreadPartsDialog dialog(parent, title, intro, parts);
+    dialog.buttons()->addButton(QDialogButtonBox::Close);
+    QPushButton* goTo = dialog.buttons()->addButton(QStringLiteral("&Go to"), QDialogButtonBox::AcceptRole);
     goTo->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(560, 320);
-    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
+    QObject::connect(dialog.list(), &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    return dialog.exec() == QDialog::Accepted ? dialog.list()->currentRow() : -1;
 }
 
 }  // namespace
