@@ -27,6 +27,7 @@
 #include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
 #include "web_buffers.h"
+#include "web_sheet_pieces.h"
 
 namespace npcgen::web {
 
@@ -35,15 +36,20 @@ void appendJson(std::string& out, std::string_view text) {
     json.value(text);
 }
 
-namespace {
-
-template <class Write>
-std::string written(Write write) {
-    std::string text;
-    SheetWriter out(text);
-    write(out);
-    return text;
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
 }
+
+namespace {
 
 // What follows the last sheet of a text, and what stands between two.
 const std::string& lastEnd() {
@@ -80,20 +86,6 @@ void appendSheets(std::string& out, const std::vector<std::string>& sheets) {
         appendJson(out, sheets[i]);
     }
     out += ']';
-}
-
-// The lines a sheet writer wrote, without the line breaks that begin them.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
 }
 
 void appendStrings(std::string& out, const std::vector<std::string>& texts) {

@@ -18,34 +18,13 @@
 #include "writing/json_writer.h"
 #include "writing/sheet_text.h"
 #include "web_buffers.h"
+#include "web_sheet_pieces.h"
 
 namespace npcgen::web {
 namespace {
 
 std::vector<ExportedFile> files;
 std::vector<std::string> unread;
-
-// The lines a sheet writer wrote, without the line breaks it began them with.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) lines.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
-}
-
-template <class Write>
-std::string written(Write write) {
-    std::string text;
-    SheetWriter out(text);
-    write(out);
-    return text;
-}
 
 // One card's facts as JSON: the character's name, species, type and sex,
 // its attributes and skills with their dice codes, its equipment as the
