@@ -79,15 +79,6 @@ struct SteppedRun {
 };
 SteppedRun run;
 
-void appendSheets(std::string& out, const std::vector<std::string>& sheets) {
-    out += '[';
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJson(out, sheets[i]);
-    }
-    out += ']';
-}
-
 void appendStrings(std::string& out, const std::vector<std::string>& texts) {
     out += '[';
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -249,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
         ++run.made;
     }
     result().clear();
-    appendSheets(result(), sheets);
+    appendStrings(result(), sheets);
     return run.count - run.made;
 }
 
