@@ -1,7 +1,7 @@
 # Every file of a core floor includes only its own floor and the floors
 # below it; the callers (ui, app) include only the core and what they own.
 # Run with -DSOURCE_DIR=<src>.
-set(floors game character random rules run reading writing export frontend)
+set(floors game character random rules story run reading writing export frontend)
 set(problems "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(file IN LISTS files)

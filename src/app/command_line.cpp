@@ -17,6 +17,7 @@
 #include "frontend/option_names.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "story/story_deck.h"
 #include "writing/foundry_module.h"
 #include "writing/line_ends.h"
 #include "writing/run_text.h"
@@ -68,6 +69,23 @@ LineEnds lineEndsFrom(const std::string& name) {
     if (name == "crlf") return LineEnds::CrLf;
     if (name == "lf") return LineEnds::Lf;
     throw BadInput{"unknown line ends " + inQuotes(name) + "; accepted: crlf, lf"};
+}
+
+// The stories' deck of a run: the built-in tables and the game master's
+// files in the order given, drawn from the seed's own story seed or, for a
+// run without one, from the system's entropy.
+std::unique_ptr<StoryDeck> storyDeckFrom(const std::vector<std::string>& files, const std::string& seed, bool seeded,
+                                         std::istream& in) {
+    auto tables = std::make_shared<StoryTables>(StoryTables::builtIn());
+    for (const std::string& path : files) {
+        InputFile file = readInputFile(path, in, kLargestInput);
+        if (file.problem) throw BadInput{"--story-tables: " + *file.problem};
+        if (auto problem = tables->addFile(path == "-" ? "standard input" : path, file.text)) {
+            throw BadInput{*problem + " (no sheets were made)"};
+        }
+    }
+    const std::uint64_t storySeed = seeded ? storySeedFromRunSeed(*seedFromName(seed)) : entropySeed();
+    return std::make_unique<StoryDeck>(std::move(tables), storySeed);
 }
 
 std::unique_ptr<RandomSource> randomFrom(const std::string& seed, bool seeded) {
@@ -172,6 +190,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     std::string output;
     bool force = false;
     std::string lineEnds = "crlf";
+    bool story = false;
+    std::vector<std::string> storyTables;
 
     app.add_flag("-p,--print", print, "Write the sheets of one run (UTF-8, CR LF line ends)");
     auto* listOption = app.add_option("--list", list,
@@ -191,6 +211,12 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     auto* humansOption = app.add_flag("--mostly-humans", names.mostlyHumans, "A random species is mostly Human");
     auto* savagesOption = app.add_flag("--no-shamans-or-savages", names.noShamansOrSavages,
                                        "A random type is never a shaman or savage");
+    auto* storyOption = app.add_flag("--story", story,
+                                     "Give each character a story: looks, manner, wants, a quirk and a hook");
+    auto* storyTablesOption = app.add_option("--story-tables", storyTables,
+                                             "Draw stories also from a story tables FILE of your own (JSON, the form "
+                                             "of story-tables.json); repeatable; implies --story")
+                                  ->type_name("FILE");
     auto* seedOption = app.add_option("--seed", seed, "Make the run reproducible: same seed, same sheets")
                            ->type_name("N");
     auto* formatOption = app.add_option("-f,--format", format,
@@ -242,7 +268,8 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
 
     const bool generationOption = countOption->count() > 0 || levelOption->count() > 0 ||
                                   speciesOption->count() > 0 || typeOption->count() > 0 ||
-                                  humansOption->count() > 0 || savagesOption->count() > 0 || seedOption->count() > 0;
+                                  humansOption->count() > 0 || savagesOption->count() > 0 || seedOption->count() > 0 ||
+                                  storyOption->count() > 0 || storyTablesOption->count() > 0;
     const bool reading = inputOption->count() > 0;
     const bool textMode = print || generationOption || reading || formatOption->count() > 0 ||
                           outputOption->count() > 0 || forceOption->count() > 0 || lineEndsOption->count() > 0;
@@ -254,7 +281,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     try {
         if (reading && (generationOption || print)) {
             throw BadInput{"--input reads sheets; it takes no --print and no options of a run (--count, "
-                           "--level, --species, --type, --seed, ...)"};
+                           "--level, --species, --type, --seed, --story, ...)"};
         }
         const ExportFormat chosen = formatFrom(format);
         if (exportFormatFacts(chosen).filePerCharacter && endsWithJson(output)) {
@@ -265,14 +292,16 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
         if (!reading) {
             const GeneratorOptions options = optionsFrom(names);
             const auto random = randomFrom(seed, seedOption->count() > 0);
+            const std::unique_ptr<StoryDeck> stories =
+                story || !storyTables.empty() ? storyDeckFrom(storyTables, seed, seedOption->count() > 0, in) : nullptr;
             if (chosen == ExportFormat::SheetText && output.empty() && lineEnds == "crlf") {
                 // The sheets as the run writes them, with nothing in between.
-                const std::string text = generateSheets(options, *random);
+                const std::string text = generateSheets(options, *random, stories.get());
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
                 out.flush();
                 return kExitOk;
             }
-            roster.characters = generateCharacters(options, *random);
+            roster.characters = generateCharacters(options, *random, stories.get());
         } else {
             InputFile file = readInputFile(input, in, kLargestInput);
             if (file.problem) {

@@ -7,9 +7,13 @@
 
 namespace npcgen {
 
-std::unique_ptr<RandomSource> makeSystemRandomSource() {
+std::uint64_t entropySeed() {
     std::random_device entropy;
-    const std::uint64_t seed = (std::uint64_t{entropy()} << 32U) | entropy();
+    return (std::uint64_t{entropy()} << 32U) | entropy();
+}
+
+std::unique_ptr<RandomSource> makeSystemRandomSource() {
+    const std::uint64_t seed = entropySeed();
     return std::make_unique<Pcg32RandomSource>(seed, [] {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());

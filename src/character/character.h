@@ -8,35 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "character/sheet_text.h"
+#include "character/story.h"
 #include "game/attribute.h"
 
 namespace npcgen {
-
-// A text of a sheet. One of the game's own texts is held as a view of its
-// table, so that a run allocates nothing for it; a text from outside (read
-// from a file, typed by a user) is held in a string of its own, shared by
-// the copies of the value and never changed, so every view stays valid.
-class SheetText {
-public:
-    SheetText() = default;
-    explicit SheetText(std::string text)
-        : owned_(std::make_shared<const std::string>(std::move(text))), view_(*owned_) {}
-
-    // One of the game's texts: `text` must live as long as the program.
-    static SheetText game(std::string_view text) { return SheetText(text); }
-
-    std::string_view view() const { return view_; }
-    bool empty() const { return view_.empty(); }
-
-    friend bool operator==(const SheetText& a, const SheetText& b) { return a.view_ == b.view_; }
-    friend bool operator==(const SheetText& a, std::string_view b) { return a.view_ == b; }
-
-private:
-    explicit SheetText(std::string_view gameText) : view_(gameText) {}
-
-    std::shared_ptr<const std::string> owned_;
-    std::string_view view_;
-};
 
 // One skill as the sheet lists it.
 struct Skill {
@@ -94,6 +70,10 @@ struct Character {
     int move = 0;
     // The swimming move shown after the move, for the water species.
     std::optional<int> swimmingMove;
+    // Who the character is, when a story was asked for or read.
+    std::optional<Story> story;
+    // The game master's notes typed after the sheet.
+    std::optional<Notes> notes;
 
     int pips(Attribute attribute) const { return attributes[attributeIndex(attribute)]; }
 
@@ -107,6 +87,8 @@ struct Character {
         credits.reset();
         specialAbilities.reset();
         swimmingMove.reset();
+        story.reset();
+        notes.reset();
     }
 
     friend bool operator==(const Character&, const Character&) = default;

@@ -195,6 +195,28 @@ Character readCharacter(const Json& json) {
     }
     character.move = numberField(json, "move");
     character.swimmingMove = optionalNumberField(json, "swimmingMove");
+
+    const auto story = json.find("story");
+    if (story != json.end() && !story->is_null()) {
+        if (!story->is_object()) throw BadField{"'story' must be an object"};
+        Story read;
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            const std::string key(kStoryFieldKeys[i]);
+            const auto at = story->find(key);
+            if (at != story->end() && !at->is_null()) read.fields[i] = SheetText(textField(*story, key.c_str()));
+        }
+        character.story = std::move(read);
+    }
+    const auto notes = json.find("notes");
+    if (notes != json.end() && !notes->is_null()) {
+        if (!notes->is_object()) throw BadField{"'notes' must be an object"};
+        Notes read{anyTextField(*notes, "text")};
+        for (const auto& [key, gap] : {std::pair{"gapBefore", &read.gapBefore}, std::pair{"gapAfter", &read.gapAfter}}) {
+            const auto at = notes->find(key);
+            if (at != notes->end() && !at->is_null()) *gap = anyTextField(*notes, key);
+        }
+        character.notes = std::move(read);
+    }
     return character;
 }
 

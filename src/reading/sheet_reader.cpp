@@ -181,7 +181,9 @@ public:
         if (auto problem = skills(character)) return problem;
         if (auto problem = equipment(character)) return problem;
         if (auto problem = forceLines(character)) return problem;
-        return abilitiesAndMove(character);
+        if (auto problem = abilitiesAndMove(character)) return problem;
+        story(character);
+        return std::nullopt;
     }
 
     std::size_t next() const { return next_; }
@@ -478,6 +480,31 @@ private:
                                     " or the end of the line after the move");
     }
 
+    // The story block after the move line, if the sheet has one: its lines
+    // in any order, each field once, as typed. Without one, the sheet ends
+    // at its move line.
+    void story(Character& character) {
+        Story story;
+        std::size_t after = next_;
+        bool found = false;
+        while (true) {
+            skipEmpty();
+            if (next_ == end_ || lines_[next_].size() > kLongestSheetLine) break;
+            const std::string_view text = trimmed(lines_[next_]);
+            std::size_t field = 0;
+            while (field < kStoryFieldCount &&
+                   (story.fields[field] || !startsWithIgnoringCase(text, bare(kStoryHeaders[field])))) {
+                ++field;
+            }
+            if (field == kStoryFieldCount) break;
+            story.fields[field] = SheetText(std::string(trimmed(text.substr(bare(kStoryHeaders[field]).size()))));
+            found = true;
+            after = ++next_;
+        }
+        next_ = after;
+        if (found) character.story = std::move(story);
+    }
+
     const std::vector<Line>& lines_;
     std::size_t next_;
     std::size_t end_;
@@ -512,6 +539,7 @@ public:
             }
         }
         if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_));
+        if (lastWasNotes_) endNotes(text_.substr(lastEnd_), false);
         return std::move(roster_);
     }
 
@@ -522,7 +550,17 @@ private:
     // ended is the gap after a part before it.
     void endItem(std::size_t begin, bool part) {
         if (lastWasPart_) roster_.unread.back().gapAfter = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        // Before a part, what stands after the notes is the part's gap.
+        if (lastWasNotes_ && !part) endNotes(text_.substr(lastEnd_, begin - lastEnd_), true);
         lastWasPart_ = part;
+        lastWasNotes_ = false;
+    }
+
+    // What stands after the last character's notes, kept where it is not
+    // what the sheet text writer puts there.
+    void endNotes(std::string_view gap, bool anotherFollows) {
+        if (gap != (anotherFollows ? kSheetEndBetween : kSheetEndLast)) roster_.characters.back().notes->gapAfter = std::string(gap);
+        lastWasNotes_ = false;
     }
 
     // Where the part that begins at `first` ends: at the next separator, or
@@ -562,11 +600,30 @@ private:
         const bool afterASheet = segmentHasSheet_;
         segmentHasContent_ = true;
         const std::size_t end = partEnd(first);
+        if (afterASheet && !lastWasPart_ && !lastWasNotes_ && !roster_.characters.empty()) {
+            attachNotes(first, end);
+            return end;
+        }
         keep(first, end,
              {first, 0,
               afterASheet ? "expected a line of hyphens or a line starting with 'NAME:' after the sheet"
                           : "expected a line starting with 'NAME:'"});
         return end;
+    }
+
+    // Lines [first, end) typed after the last sheet are its character's notes.
+    void attachNotes(std::size_t first, std::size_t end) {
+        std::size_t last = end - 1;
+        while (last > first && isEmpty(lines_[last])) --last;
+        const std::size_t begin = offset(lines_[first]);
+        const std::size_t stop = offset(lines_[last]) + lines_[last].size();
+        Notes notes;
+        notes.text = std::string(text_.substr(begin, stop - begin));
+        const std::string_view before = text_.substr(lastEnd_, begin - lastEnd_);
+        if (before != "\r\n\r\n") notes.gapBefore = std::string(before);
+        roster_.characters.back().notes = std::move(notes);
+        lastEnd_ = stop;
+        lastWasNotes_ = true;
     }
 
     // Keeps lines [first, end) whole as an unread part.
@@ -584,6 +641,7 @@ private:
         part.text = std::string(text_.substr(begin, stop - begin));
         part.charactersBefore = roster_.characters.size();
         part.gapBefore = std::string(text_.substr(lastEnd_, begin - lastEnd_));
+        lastWasNotes_ = false;
         endItem(begin, true);
         lastEnd_ = stop;
         roster_.unread.push_back(std::move(part));
@@ -601,6 +659,9 @@ private:
     // Where the last sheet or part ended, and whether it was a part.
     std::size_t lastEnd_ = 0;
     bool lastWasPart_ = false;
+    // Whether the last item was a sheet's notes, whose gap after is not
+    // known yet.
+    bool lastWasNotes_ = false;
     bool segmentHasContent_ = false;
     bool segmentHasSheet_ = false;
 };

@@ -33,13 +33,19 @@ int charactersInRun(const GeneratorOptions& options) {
     return std::max<int>(options.count, 1);
 }
 
-std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random) {
+void addStory(const StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character) {
+    character.story = stories.storyFor(place, record.species, record.characterClass, record.experienceLevel);
+}
+
+std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
+                                          const StoryDeck* stories) {
     const int count = charactersInRun(options);
     std::vector<Character> characters(static_cast<std::size_t>(count));
     NpcRecord record;
-    for (Character& character : characters) {
+    for (std::size_t place = 0; place < characters.size(); ++place) {
         record.resetForNextCharacter();
-        makeCharacter(options, record, random, character);
+        makeCharacter(options, record, random, characters[place]);
+        if (stories != nullptr) addStory(*stories, place, record, characters[place]);
     }
     return characters;
 }

@@ -91,6 +91,23 @@ void characterJson(JsonWriter& json, const Character& character) {
     }
     json.member("move", character.move);
     json.member("swimmingMove", character.swimmingMove);
+    // Only where there are any, so a sheet without them writes what it did.
+    if (character.story) {
+        json.key("story");
+        json.beginObject();
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            if (character.story->fields[i]) json.member(kStoryFieldKeys[i], character.story->fields[i]->view());
+        }
+        json.endObject();
+    }
+    if (character.notes) {
+        json.key("notes");
+        json.beginObject();
+        json.member("text", character.notes->text);
+        if (character.notes->gapBefore) json.member("gapBefore", *character.notes->gapBefore);
+        if (character.notes->gapAfter) json.member("gapAfter", *character.notes->gapAfter);
+        json.endObject();
+    }
     json.endObject();
 }
 

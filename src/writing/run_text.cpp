@@ -6,7 +6,8 @@
 
 namespace npcgen {
 
-void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out) {
+void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out,
+                   const StoryDeck* stories) {
     out.clear();
     const int count = charactersInRun(options);
     out.reserveMore(static_cast<std::size_t>(count) * kRoomPerSheet);
@@ -17,14 +18,15 @@ void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetW
         record.resetForNextCharacter();
         character.clear();
         makeCharacter(options, record, random, character);
+        if (stories != nullptr) addStory(*stories, static_cast<std::size_t>(made - 1), record, character);
         writeSheet(character, made < count, out);
     }
 }
 
-std::string generateSheets(const GeneratorOptions& options, RandomSource& random) {
+std::string generateSheets(const GeneratorOptions& options, RandomSource& random, const StoryDeck* stories) {
     std::string text;
     SheetWriter out(text);
-    runGeneration(options, random, out);
+    runGeneration(options, random, out, stories);
     return text;
 }
 

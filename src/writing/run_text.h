@@ -4,6 +4,7 @@
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "story/story_deck.h"
 #include "writing/sheet_writer.h"
 
 namespace npcgen {
@@ -12,9 +13,12 @@ namespace npcgen {
 // one), each closed by its line breaks, with the separator between sheets.
 // Each character is written as soon as it is made, so a run holds one
 // character value at a time.
-void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out);
+// With `stories`, each sheet also shows its character's story.
+void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out,
+                   const StoryDeck* stories = nullptr);
 
 // The text of one run, for callers that want it as a string.
-std::string generateSheets(const GeneratorOptions& options, RandomSource& random);
+std::string generateSheets(const GeneratorOptions& options, RandomSource& random,
+                           const StoryDeck* stories = nullptr);
 
 }  // namespace npcgen

@@ -169,15 +169,34 @@ void specialAbilitiesAndMoveLines(const Character& character, SheetBuffer& out) 
     }
 }
 
-void sheetEnd(bool anotherFollows, SheetBuffer& out) {
-    out.lineBreak();
-    if (anotherFollows) {
-        out.lineBreak();
-        out.append(kSheetSeparator);
+void storyLines(const Character& character, SheetBuffer& out) {
+    if (!character.story) return;
+    const Story& story = *character.story;
+    if (std::none_of(story.fields.begin(), story.fields.end(), [](const auto& field) { return field.has_value(); })) {
+        return;
     }
     out.lineBreak();
-    out.lineBreak();
+    for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+        if (!story.fields[i]) continue;
+        out.lineBreak();
+        out.append(kStoryHeaders[i]);
+        out.append(story.fields[i]->view());
+    }
 }
+
+// The game master's notes, after an empty line unless they stood otherwise.
+void notesLines(const Character& character, SheetBuffer& out) {
+    if (!character.notes) return;
+    if (character.notes->gapBefore) {
+        out.append(*character.notes->gapBefore);
+    } else {
+        out.lineBreak();
+        out.lineBreak();
+    }
+    out.append(character.notes->text);
+}
+
+void sheetEnd(bool anotherFollows, SheetBuffer& out) { out.append(anotherFollows ? kSheetEndBetween : kSheetEndLast); }
 
 void sheet(const Character& character, SheetBuffer& out) {
     nameClassAndSexLines(character, out);
@@ -186,6 +205,18 @@ void sheet(const Character& character, SheetBuffer& out) {
     equipmentLine(character, out);
     forceLines(character, out);
     specialAbilitiesAndMoveLines(character, out);
+    storyLines(character, out);
+    notesLines(character, out);
+}
+
+// What ends a character's part of the text: what stood after its notes,
+// or the end a run writes.
+void characterEnd(const Character& character, bool anotherFollows, SheetBuffer& out) {
+    if (character.notes && character.notes->gapAfter) {
+        out.append(*character.notes->gapAfter);
+    } else {
+        sheetEnd(anotherFollows, out);
+    }
 }
 
 // Runs one part of the writer through a buffer of its own.
@@ -215,7 +246,7 @@ void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& 
 void writeSheet(const Character& character, bool anotherFollows, SheetWriter& out) {
     SheetBuffer buffer(out);
     sheet(character, buffer);
-    sheetEnd(anotherFollows, buffer);
+    characterEnd(character, anotherFollows, buffer);
 }
 void writeSheetEnd(bool anotherFollows, SheetWriter& out) { writeThrough(out, sheetEnd, anotherFollows); }
 
@@ -223,7 +254,7 @@ void writeSheets(std::span<const Character> characters, SheetWriter& out) {
     SheetBuffer buffer(out);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         sheet(characters[i], buffer);
-        sheetEnd(i + 1 < characters.size(), buffer);
+        characterEnd(characters[i], i + 1 < characters.size(), buffer);
     }
 }
 
@@ -243,12 +274,16 @@ void writeRoster(const Roster& roster, SheetWriter& out) {
     std::size_t nextPart = 0;
     bool first = true;
     const UnreadPart* lastPart = nullptr;  // the item just written, if a part
+    const Character* lastCharacter = nullptr;  // or if a sheet
     // What stands between the item just written and the next: what the text
-    // held around a part, or what stands between two sheets of a run.
+    // held around a part or after a sheet's notes, or what stands between
+    // two sheets of a run.
     const auto gap = [&](const UnreadPart* next) {
         const std::optional<std::string>& known = lastPart ? lastPart->gapAfter : next ? next->gapBefore : std::nullopt;
         if (known) {
             buffer.append(*known);
+        } else if (lastCharacter != nullptr) {
+            characterEnd(*lastCharacter, true, buffer);
         } else {
             sheetEnd(true, buffer);
         }
@@ -261,6 +296,7 @@ void writeRoster(const Roster& roster, SheetWriter& out) {
         }
         buffer.append(part.text);
         lastPart = &part;
+        lastCharacter = nullptr;
         first = false;
     };
     for (std::size_t i = 0; i < roster.characters.size(); ++i) {
@@ -268,11 +304,14 @@ void writeRoster(const Roster& roster, SheetWriter& out) {
         if (!first) gap(nullptr);
         sheet(roster.characters[i], buffer);
         lastPart = nullptr;
+        lastCharacter = &roster.characters[i];
         first = false;
     }
     while (nextPart < parts.size()) writePart(parts[nextPart++]);
     if (lastPart && lastPart->gapAfter) {
         buffer.append(*lastPart->gapAfter);
+    } else if (lastCharacter != nullptr) {
+        characterEnd(*lastCharacter, false, buffer);
     } else if (!first) {
         sheetEnd(false, buffer);
     }
