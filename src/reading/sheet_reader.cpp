@@ -584,8 +584,8 @@ private:
             keep(first, end, *problem);
             return end;
         }
-        roster_.characters.push_back(std::move(character));
         endItem(offset(lines_[first]), false);
+        roster_.characters.push_back(std::move(character));
         const Line moveLine = lines_[parser.next() - 1];
         lastEnd_ = offset(moveLine) + moveLine.size();
         if (places_ != nullptr) {

@@ -33,12 +33,12 @@ int charactersInRun(const GeneratorOptions& options) {
     return std::max<int>(options.count, 1);
 }
 
-void addStory(const StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character) {
-    character.story = stories.storyFor(place, record.species, record.characterClass, record.experienceLevel);
+void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character) {
+    character.story = stories.draw(place, record.species, record.characterClass, record.experienceLevel);
 }
 
 std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
-                                          const StoryDeck* stories) {
+                                          StoryDeck* stories) {
     const int count = charactersInRun(options);
     std::vector<Character> characters(static_cast<std::size_t>(count));
     NpcRecord record;

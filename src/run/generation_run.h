@@ -13,7 +13,7 @@ namespace npcgen {
 // The characters of one run, drawn in the order a run draws them; with
 // `stories`, each with its story, which draws nothing from `random`.
 std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
-                                          const StoryDeck* stories = nullptr);
+                                          StoryDeck* stories = nullptr);
 
 // Makes one character: every rule in turn, into a record already reset for
 // it and a character value emptied for it.
@@ -22,7 +22,7 @@ void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSou
 
 // Gives a character just made at `place` in its run (counting from 0) its
 // story, for the species, type and level the record holds.
-void addStory(const StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character);
+void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character);
 
 // How many characters a run of options.count makes: every count below 1
 // makes one.

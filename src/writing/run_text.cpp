@@ -7,7 +7,7 @@
 namespace npcgen {
 
 void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out,
-                   const StoryDeck* stories) {
+                   StoryDeck* stories) {
     out.clear();
     const int count = charactersInRun(options);
     out.reserveMore(static_cast<std::size_t>(count) * kRoomPerSheet);
@@ -23,7 +23,7 @@ void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetW
     }
 }
 
-std::string generateSheets(const GeneratorOptions& options, RandomSource& random, const StoryDeck* stories) {
+std::string generateSheets(const GeneratorOptions& options, RandomSource& random, StoryDeck* stories) {
     std::string text;
     SheetWriter out(text);
     runGeneration(options, random, out, stories);

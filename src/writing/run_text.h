@@ -15,10 +15,10 @@ namespace npcgen {
 // character value at a time.
 // With `stories`, each sheet also shows its character's story.
 void runGeneration(const GeneratorOptions& options, RandomSource& random, SheetWriter& out,
-                   const StoryDeck* stories = nullptr);
+                   StoryDeck* stories = nullptr);
 
 // The text of one run, for callers that want it as a string.
 std::string generateSheets(const GeneratorOptions& options, RandomSource& random,
-                           const StoryDeck* stories = nullptr);
+                           StoryDeck* stories = nullptr);
 
 }  // namespace npcgen
