@@ -40,6 +40,14 @@ install(FILES ${NPCGEN_GENERATED_DATA}/npcgen.6.gz DESTINATION ${CMAKE_INSTALL_M
 install(FILES ${PROJECT_SOURCE_DIR}/data/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME npcgen)
 
+# The story tables' schema, and the program's own tables as the example of
+# the form a game master's file takes (--story-tables), with the schema of
+# npcgen's JSON.
+install(FILES ${PROJECT_SOURCE_DIR}/data/story/story-tables.schema.json
+  ${PROJECT_SOURCE_DIR}/data/story/story-tables.json
+  ${PROJECT_SOURCE_DIR}/data/npcgen-characters.schema.json
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/npcgen)
+
 install(FILES ${PROJECT_SOURCE_DIR}/data/npcgen.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME npcgen)
 

@@ -536,5 +536,66 @@ TEST(TextMode, ListsOneNamePerLineInTheWindowsOrder) {
     EXPECT_EQ(bad.status, kExitBadInput);
 }
 
+TEST(TextMode, StoriesAreTheRunsSheetsPlusTheirBlocksAndComeBackWithTheSeed) {
+    const Outcome plain = runWith({"--seed", "42", "-n", "20"});
+    const Outcome story = runWith({"--seed", "42", "-n", "20", "--story"});
+    ASSERT_EQ(story.status, kExitOk) << story.err;
+    EXPECT_EQ(story.out, runWith({"--seed", "42", "-n", "20", "--story"}).out);
+    std::string stripped = story.out;
+    std::size_t blocks = 0;
+    for (std::size_t at = stripped.find("\r\n\r\nLOOKS: "); at != std::string::npos;
+         at = stripped.find("\r\n\r\nLOOKS: ", at)) {
+        stripped.erase(at, stripped.find("\r\n", stripped.find("\r\nHOOK: ", at) + 2) - at);
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, 20U);
+    EXPECT_EQ(stripped, plain.out);
+    // JSON carries the stories, and back to text gives the same bytes.
+    const Outcome json = runWith({"--seed", "42", "-n", "20", "--story", "--format", "json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["characters"][3]["story"].size(), 5U);
+    EXPECT_EQ(runWith({"--input", "-"}, json.out).out, story.out);
+    // Without a seed, stories are new every run.
+    EXPECT_NE(runWith({"-n", "5", "--story"}).out, runWith({"-n", "5", "--story"}).out);
+}
+
+TEST(TextMode, StoryTablesOfTheGameMastersOwnOrARefusalNamingTheFileAndLine) {
+    TempFolder folder;
+    store(folder / "hooks.json", "{\n  \"replace\": [\"hook\"],\n  \"hook\": [{\"text\": \"Was at the siege of Kessa\"}]\n}\n");
+    store(folder / "fur.json", "{\n  \"replace\": [\"looks\"],\n  \"looks\": [\n    {\"text\": \"Fur\", \"species\": [\"Wookiee\"]}\n  ]\n}\n");
+    store(folder / "broken.json", "{\n  \"hook\": [\n    {\"text\": \"x\"\n  ]\n}\n");
+    const std::string hooks = (folder / "hooks.json").string();
+    const Outcome own = runWith({"--seed", "3", "-n", "4", "--story-tables", hooks});
+    ASSERT_EQ(own.status, kExitOk) << own.err;
+    const Outcome builtIn = runWith({"--seed", "3", "-n", "4", "--story"});
+    // The hook is the file's; every other line is as without it.
+    std::string expected = builtIn.out;
+    for (std::size_t at = expected.find("HOOK: "); at != std::string::npos; at = expected.find("HOOK: ", at + 1)) {
+        expected.replace(at + 6, expected.find("\r\n", at) - at - 6, "Was at the siege of Kessa");
+    }
+    EXPECT_EQ(own.out, expected);
+
+    const struct {
+        std::string file;
+        std::string message;
+    } refusals[] = {
+        {(folder / "fur.json").string(), ":3: 'looks' has no entry that fits a Gamorian bountyhunter/outlaw of level 1 "
+                                         "(no sheets were made)\n"},
+        {(folder / "broken.json").string(), ":4: not valid JSON: syntax error while parsing object - unexpected ']'; "
+                                            "expected '}' (no sheets were made)\n"},
+        {(folder / "missing.json").string(), ""},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.file);
+        const Outcome refused = runWith({"--seed", "3", "--story-tables", hooks, "--story-tables", refusal.file});
+        EXPECT_EQ(refused.status, kExitBadInput);
+        EXPECT_EQ(refused.out, "");
+        if (!refusal.message.empty()) {
+            EXPECT_EQ(refused.err, "npcgen: " + refusal.file + refusal.message);
+        }
+        EXPECT_NE(refused.err.find(refusal.file), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(runWith({"--input", "-", "--story"}, builtIn.out).status, kExitBadInput);
+}
+
 }  // namespace
 }  // namespace npcgen

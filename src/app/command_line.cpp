@@ -281,7 +281,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
     try {
         if (reading && (generationOption || print)) {
             throw BadInput{"--input reads sheets; it takes no --print and no options of a run (--count, "
-                           "--level, --species, --type, --seed, --story, ...)"};
+                           "--level, --species, --type, --seed, ...)"};
         }
         const ExportFormat chosen = formatFrom(format);
         if (exportFormatFacts(chosen).filePerCharacter && endsWithJson(output)) {

@@ -586,6 +586,7 @@ private:
         }
         endItem(offset(lines_[first]), false);
         roster_.characters.push_back(std::move(character));
+        lastWasSheet_ = true;
         const Line moveLine = lines_[parser.next() - 1];
         lastEnd_ = offset(moveLine) + moveLine.size();
         if (places_ != nullptr) {
@@ -600,7 +601,9 @@ private:
         const bool afterASheet = segmentHasSheet_;
         segmentHasContent_ = true;
         const std::size_t end = partEnd(first);
-        if (afterASheet && !lastWasPart_ && !lastWasNotes_ && !roster_.characters.empty()) {
+        // After a sheet, up to the next one, lines are its character's
+        // notes: below it, or past a separator of their own.
+        if (lastWasSheet_) {
             attachNotes(first, end);
             return end;
         }
@@ -624,6 +627,7 @@ private:
         roster_.characters.back().notes = std::move(notes);
         lastEnd_ = stop;
         lastWasNotes_ = true;
+        lastWasSheet_ = false;
     }
 
     // Keeps lines [first, end) whole as an unread part.
@@ -642,6 +646,7 @@ private:
         part.charactersBefore = roster_.characters.size();
         part.gapBefore = std::string(text_.substr(lastEnd_, begin - lastEnd_));
         lastWasNotes_ = false;
+        lastWasSheet_ = false;
         endItem(begin, true);
         lastEnd_ = stop;
         roster_.unread.push_back(std::move(part));
@@ -662,6 +667,8 @@ private:
     // Whether the last item was a sheet's notes, whose gap after is not
     // known yet.
     bool lastWasNotes_ = false;
+    // Whether the last item was a sheet, so lines that follow are its notes.
+    bool lastWasSheet_ = false;
     bool segmentHasContent_ = false;
     bool segmentHasSheet_ = false;
 };

@@ -44,6 +44,9 @@ std::vector<CastRow> castRows(std::string_view sheetText) {
         row.speciesAndType = qtext(character.species.view()) + u' ' + qtext(character.className.view());
         row.highestAttribute = qtext(words.name) + u' ' + QString::fromStdString(DiceCode(*best));
         row.firstBlock = static_cast<int>(places.characters[i].first);
+        if (character.story && character.story->fields[static_cast<std::size_t>(StoryField::Wants)]) {
+            row.wants = qtext(character.story->fields[static_cast<std::size_t>(StoryField::Wants)]->view());
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -69,6 +72,8 @@ int CastModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant CastModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
     const CastRow& shown = row(index.row());
+    // What drives the character, at a glance over any of its cells.
+    if (role == Qt::ToolTipRole && !shown.wants.isEmpty()) return QStringLiteral("Wants: %1").arg(shown.wants);
     switch (index.column()) {
         case 0: return shown.name;
         case 1: return shown.speciesAndType;

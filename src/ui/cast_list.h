@@ -21,6 +21,7 @@ struct CastRow {
     QString name;
     QString speciesAndType;
     QString highestAttribute;  // "Strength 4D+1"
+    QString wants;             // the story's Wants, if the sheet has one
     int firstBlock = 0;        // the sheet's name line in the output box
 };
 

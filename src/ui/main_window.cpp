@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "ui/output_commands.h"
 #include "ui/read_me_window.h"
 #include "ui/recovery_file.h"
+#include "ui/session_story.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_reroll.h"
 #include "ui/text_mirror.h"
@@ -206,6 +208,11 @@ MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWid
         box.setDefaultButton(restore);
         box.exec();
         return box.clickedButton() == restore;
+    };
+    stories_ = std::make_unique<SessionStory>();
+    askStoryTablesPath = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Story tables"), QString(),
+                                            QStringLiteral("Story tables (*.json);;All files (*)"));
     };
     buildMenus();
     resize(sizeHint());
@@ -436,12 +443,30 @@ void MainWindow::rerollCharacter() {
                                                   end.position() == cursor.selectionEnd()
                                               ? 1
                                               : 0);
-    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), random_);
+    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
+    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), random_, deck.get());
     if (!reroll.refusal.isEmpty()) {
         commands_->dialogs().tell(this, title, reroll.refusal);
         return;
     }
     output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines);
+}
+
+void MainWindow::loadStoryTables() {
+    const QString path = askStoryTablesPath(this);
+    if (path.isEmpty()) return;
+    const QString title = QStringLiteral("Story tables");
+    if (const std::optional<QString> problem = stories_->addFile(path)) {
+        commands_->dialogs().warn(this, title,
+                                  QStringLiteral("These story tables cannot be used, so nothing of them was "
+                                                 "added:\n\n%1").arg(*problem));
+        return;
+    }
+    // Tables read to be used: the next sheets get stories from them.
+    story_->setChecked(true);
+    commands_->dialogs().tell(this, title,
+                              QStringLiteral("Stories of new sheets now draw from %1 too, until npcgen closes.")
+                                  .arg(QFileInfo(path).fileName()));
 }
 
 void MainWindow::zoomText(int steps) {
@@ -488,7 +513,8 @@ void MainWindow::generate(RunPlacement placement) {
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
     const WaitCursor wait(isLargeRun(*count));
-    const QString run = text(generateSheets(options, random_));
+    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
+    const QString run = text(generateSheets(options, random_, deck.get()));
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);
     } else {

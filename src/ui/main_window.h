@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
@@ -28,6 +29,7 @@ class OutputBox;
 class OutputCommands;
 class ReadMeWindow;
 class RecoveryFile;
+class SessionStory;
 class SheetDocument;
 class TextMirror;
 
@@ -49,6 +51,9 @@ public:
     void offerRecovery();
     // Asks whether to bring back the text left behind; a test answers.
     std::function<bool(QWidget* parent)> askRecover;
+    // Asks for a game master's story tables file to read (File > "Story
+    // tables..."); empty when the user cancels. A test answers.
+    std::function<QString(QWidget* parent)> askStoryTablesPath;
 
     SheetDocument& sheetDocument() const { return *document_; }
     RecoveryFile& recoveryFile() const { return *recovery_; }
@@ -77,6 +82,8 @@ private:
     void rerollCharacter();
     void zoomText(int steps);
     void quit();
+    // File > "Story tables...": reads a game master's tables for the session.
+    void loadStoryTables();
 
     // How a new run meets the text already there.
     enum class RunPlacement { Replace, Add };
@@ -119,6 +126,10 @@ private:
     CastList* castList_ = nullptr;
     QAction* generateAgain_ = nullptr;
     QAction* generateAndAdd_ = nullptr;
+    // "Story": whether new sheets get a story (off at every start), and the
+    // tables they draw it from.
+    QAction* story_ = nullptr;
+    std::unique_ptr<SessionStory> stories_;
     // The controls right of the text box, with their places in the
     // smallest client area.
     QList<QPair<QWidget*, QRect>> anchored_;

@@ -94,6 +94,9 @@ void MainWindow::buildMenus() {
         saveAs->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     }
     file->addSeparator();
+    connect(command(file, QStringLiteral("Story &tables..."), "storyTables"), &QAction::triggered, this,
+            &MainWindow::loadStoryTables);
+    file->addSeparator();
     connect(command(file, QStringLiteral("&Quit"), "quit", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))), &QAction::triggered, this,
             &MainWindow::quit);
 
@@ -118,6 +121,10 @@ void MainWindow::buildMenus() {
     edit->addSeparator();
     existing(edit, generateAgain_, QStringLiteral("&Generate"));
     existing(edit, generateAndAdd_, QStringLiteral("Generate and a&dd"));
+    // New sheets with a story or without; off at every start, as the
+    // window's other states.
+    story_ = command(edit, QStringLiteral("&Story"), "story");
+    story_->setCheckable(true);
     auto* reroll = command(edit, QStringLiteral("&Re-roll this character"), "reroll", {QKeySequence(Qt::CTRL | Qt::Key_R)});
     connect(reroll, &QAction::triggered, this, &MainWindow::rerollCharacter);
     connect(command(edit, QStringLiteral("C&lear text"), "clearText"), &QAction::triggered, this,

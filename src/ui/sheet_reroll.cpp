@@ -25,11 +25,12 @@ bool isSeparatorBlock(const QTextBlock& block) {
 QString qtext(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // One new character's sheet, from its name line to its move line.
-QString newSheet(const GeneratorOptions& options, RandomSource& random) {
+QString newSheet(const GeneratorOptions& options, RandomSource& random, StoryDeck* stories, std::size_t place) {
     NpcRecord record;
     record.resetForNextCharacter();
     Character character;
     makeCharacter(options, record, random, character);
+    if (stories != nullptr) addStory(*stories, place, record, character);
     std::string text;
     SheetWriter out(text);
     writeSheet(character, false, out);
@@ -40,7 +41,7 @@ QString newSheet(const GeneratorOptions& options, RandomSource& random) {
 }  // namespace
 
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, GeneratorOptions options,
-                    RandomSource& random) {
+                    RandomSource& random, StoryDeck* stories) {
     Reroll reroll;
     // The stretch of text between the separators around the selection: the
     // sheets there are read whole, and nothing beyond them is.
@@ -92,7 +93,7 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
             // What stands between two re-rolled sheets stays as it is.
             for (std::size_t line = sheets[i - 1].end; line < sheets[i].first; ++line) out << lines[line];
         }
-        out << newSheet(options, random);
+        out << newSheet(options, random, stories, i);
     }
     reroll.firstBlock = chunkFirst + static_cast<int>(sheets.front().first);
     reroll.endBlock = chunkFirst + static_cast<int>(sheets.back().end);

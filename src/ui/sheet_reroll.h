@@ -4,6 +4,7 @@
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "story/story_deck.h"
 
 class QTextDocument;
 
@@ -26,8 +27,9 @@ struct Reroll {
 // new character made by the core with `options` (its count aside). The
 // sheets are found by the core's reader in the part of the text between
 // the separators around the selection, so the cost does not grow with the
-// rest of the text.
+// rest of the text. With `stories`, each new sheet gets a new story (the
+// game master's notes after a sheet stay where they are).
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, GeneratorOptions options,
-                    RandomSource& random);
+                    RandomSource& random, StoryDeck* stories = nullptr);
 
 }  // namespace npcgen

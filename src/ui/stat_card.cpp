@@ -109,6 +109,20 @@ QString statCardHtml(const Character& character) {
     QString move = QString::number(character.move);
     if (character.swimmingMove) move += QStringLiteral(" (swimming %1)").arg(*character.swimmingMove);
     out += section(QStringLiteral("Move:"), move);
+
+    // Who the character is, a few lines; then the game master's notes.
+    if (character.story) {
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            const std::optional<SheetText>& field = character.story->fields[i];
+            if (!field) continue;
+            out += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\"><i>%2:</i> %3</p>")
+                       .arg(i == 0 ? 5 : 0)
+                       .arg(html(kStoryFieldCaptions[i]), html(*field));
+        }
+    }
+    if (character.notes) {
+        out += section(QStringLiteral("Notes:"), html(character.notes->text).replace(u'\n', QStringLiteral("<br>")));
+    }
     return out;
 }
 

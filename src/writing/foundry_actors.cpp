@@ -112,16 +112,9 @@ private:
 
 // --- the sheet as HTML ---------------------------------------------------------
 
-// The whole sheet, each line kept: the sheet's own text escaped for HTML.
-std::string sheetHtml(const Character& character) {
-    std::string text;
-    SheetWriter out(text);
-    writeSheet(character, false, out);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::string html = "<p>";
-    html.reserve(text.size() + text.size() / 8 + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+// Text escaped for HTML, each line break kept as one.
+void appendHtml(std::string_view text, std::string& html) {
+    for (const char c : text) {
         switch (c) {
             case '&': html += "&amp;"; break;
             case '<': html += "&lt;"; break;
@@ -133,7 +126,46 @@ std::string sheetHtml(const Character& character) {
             default: html.push_back(c);
         }
     }
+}
+
+// The whole sheet, each line kept: the sheet's own text escaped for HTML;
+// then the character's story and the game master's notes, each a section
+// of its own.
+std::string sheetHtml(const Character& character) {
+    std::string text;
+    SheetWriter out(text);
+    if (character.story || character.notes) {
+        Character sheetAlone = character;
+        sheetAlone.story.reset();
+        sheetAlone.notes.reset();
+        writeSheet(sheetAlone, false, out);
+    } else {
+        writeSheet(character, false, out);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string html = "<p>";
+    html.reserve(text.size() + text.size() / 8 + 16);
+    appendHtml(text, html);
     html += "</p>";
+    if (character.story) {
+        html += "\n<h2>Story</h2>\n<p>";
+        bool first = true;
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            if (!character.story->fields[i]) continue;
+            if (!first) html += "<br>\n";
+            first = false;
+            html += "<strong>";
+            html += kStoryFieldCaptions[i];
+            html += ":</strong> ";
+            appendHtml(character.story->fields[i]->view(), html);
+        }
+        html += "</p>";
+    }
+    if (character.notes) {
+        html += "\n<h2>Notes</h2>\n<p>";
+        appendHtml(character.notes->text, html);
+        html += "</p>";
+    }
     return html;
 }
 

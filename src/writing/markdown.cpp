@@ -59,6 +59,24 @@ std::string escaped(std::string_view text, bool beginsLine = false) {
 
 std::string_view view(const SheetText& text) { return text.view(); }
 
+// The longest run of `c` in the text.
+std::size_t longestRun(std::string_view text, char c) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char x : text) {
+        run = x == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// A text kept whole, line by line, in a fenced block: a fence longer than
+// any run of backticks inside it.
+void fenced(std::string_view text, std::string& out) {
+    const std::string fence(std::max<std::size_t>(3, longestRun(text, '`') + 1), '`');
+    out += fence + "text\n" + withLineEnds(std::string(text), LineEnds::Lf) + "\n" + fence + "\n";
+}
+
 void character(const Character& character, std::string& out) {
     out += "## " + (character.name.empty() ? std::string("(no name)") : escaped(character.name)) + "\n\n";
 
@@ -111,25 +129,23 @@ void character(const Character& character, std::string& out) {
     out += "**Move:** " + std::to_string(character.move);
     if (character.swimmingMove) out += " (swimming: " + std::to_string(*character.swimmingMove) + ")";
     out += "\n";
-}
 
-// The longest run of `c` in the text.
-std::size_t longestRun(std::string_view text, char c) {
-    std::size_t longest = 0;
-    std::size_t run = 0;
-    for (const char x : text) {
-        run = x == c ? run + 1 : 0;
-        longest = std::max(longest, run);
+    if (character.story) {
+        out += "\n**Story:**\n\n";
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            const std::optional<SheetText>& field = character.story->fields[i];
+            if (field) out += "- **" + std::string(kStoryFieldCaptions[i]) + ":** " + escaped(field->view()) + "\n";
+        }
     }
-    return longest;
+    if (character.notes) {
+        out += "\n**Notes:**\n\n";
+        fenced(character.notes->text, out);
+    }
 }
 
 void unread(const UnreadPart& part, std::string& out) {
     out += "> **Not read as a sheet** (" + escaped(describe(part)) + "):\n\n";
-    // A fence longer than any run of backticks inside keeps the text whole.
-    const std::string fence(std::max<std::size_t>(3, longestRun(part.text, '`') + 1), '`');
-    const std::string text = withLineEnds(part.text, LineEnds::Lf);
-    out += fence + "text\n" + text + "\n" + fence + "\n";
+    fenced(part.text, out);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // what it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -119,7 +121,11 @@ TEST(JsonFormat, ItemsSpelledOtherwiseCarryTheirSheetText) {
 
 TEST(JsonFormat, UnreadPartsTravelWithTheCharacters) {
     Roster roster = readSheets("notes\r\n\r\n" + run({}, 1) + "more notes\r\n").roster;
-    ASSERT_EQ(roster.unread.size(), 2U);
+    // The notes after the sheet are its character's; the one before it is
+    // a part of its own.
+    ASSERT_EQ(roster.unread.size(), 1U);
+    ASSERT_TRUE(roster.characters.at(0).notes);
+    EXPECT_EQ(Json::parse(toJson(roster))["characters"][0]["notes"]["text"], "more notes");
     const Reading back = readJson(toJson(roster));
     EXPECT_EQ(back.roster, roster);
 }
@@ -144,21 +150,25 @@ TEST(JsonFormat, TextThroughJsonAndBackKeepsEveryByte) {
         const char* what;
         std::string text;
         std::size_t unread;
+        std::size_t notes;  // characters with notes typed after their sheet
     };
     const std::vector<Case> cases{
-        {"notes before and after", "notes\r\n\r\n" + sheets + "more notes\r\n", 2},
-        {"a broken sheet between two", broken, 1},
-        {"notes between two sheets", notesBetween, 1},
-        {"a title after an empty line", titled, 1},
-        {"a note without a closing line break", sheets + "the end", 1},
-        {"LF line ends around the notes", "notes\n\n" + sheets + "more\nnotes\n\n\n", 2},
-        {"nothing but notes", "just a note\r\n\r\n" + std::string(77, '-') + "\r\nand another", 2},
+        {"notes before and after", "notes\r\n\r\n" + sheets + "more notes\r\n", 1, 1},
+        {"a broken sheet between two", broken, 1, 0},
+        {"notes between two sheets", notesBetween, 0, 1},
+        {"a title after an empty line", titled, 1, 0},
+        {"a note without a closing line break", sheets + "the end", 0, 1},
+        {"LF line ends around the notes", "notes\n\n" + sheets + "more\nnotes\n\n\n", 1, 1},
+        {"nothing but notes", "just a note\r\n\r\n" + std::string(77, '-') + "\r\nand another", 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Reading read = readSheets(c.text);
         ASSERT_FALSE(read.failure);
         EXPECT_EQ(read.roster.unread.size(), c.unread);
+        EXPECT_EQ(std::count_if(read.roster.characters.begin(), read.roster.characters.end(),
+                                [](const Character& character) { return character.notes.has_value(); }),
+                  static_cast<std::ptrdiff_t>(c.notes));
         EXPECT_EQ(rosterSheetText(read.roster), c.text);
         const Reading back = readJson(toJson(read.roster));
         ASSERT_FALSE(back.failure);

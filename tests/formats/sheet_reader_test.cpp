@@ -535,11 +535,9 @@ TEST(SheetReader, KeepsWhatItCannotReadAndSaysWhere) {
     const std::vector<UnreadCase> cases{
         {"a sheet without its sex line", broken, 1,
          {{2, 21, 1, "expected a line starting with 'SEX:'", brokenSheet, 1}}},
-        {"notes between two sheets", notes, 2,
-         {{2, 18, 1, "expected a line starting with 'NAME:'", "Notes for the session:\r\n  meet at the cantina", 1}}},
-        {"notes after a sheet", std::string(kSoldier) + "Likes the blue milk.\r\n", 1,
-         {{1, 17, 1, "expected a line of hyphens or a line starting with 'NAME:' after the sheet",
-           "Likes the blue milk.", 1}}},
+        // Lines after a sheet, up to the next, are its character's notes.
+        {"notes between two sheets", notes, 2, {}},
+        {"notes after a sheet", std::string(kSoldier) + "Likes the blue milk.\r\n", 1, {}},
         {"a title before the first sheet", "My cast\r\n\r\n" + std::string(kSoldier), 1,
          {{1, 1, 1, "expected a line starting with 'NAME:'", "My cast", 0}}},
         {"a dice code that is not one", badDice, 0,
@@ -570,13 +568,37 @@ TEST(SheetReader, KeepsWhatItCannotReadAndSaysWhere) {
     }
 }
 
+// Lines typed after a sheet, below it or between separators of their own,
+// before the next sheet, go with its character, as typed.
+TEST(SheetReader, LinesAfterASheetAreItsCharactersNotes) {
+    const std::string two = twoSheets();
+    std::string between = two;
+    between.insert(between.find("NAME: Gamn"),
+                   "Notes for the session:\r\n  meet at the cantina\r\n\r\n" + kSeparator + "\r\n\r\n");
+    const Roster both = readOrFail(between);
+    ASSERT_EQ(both.characters.size(), 2U);
+    ASSERT_TRUE(both.characters[0].notes);
+    EXPECT_EQ(both.characters[0].notes->text, "Notes for the session:\r\n  meet at the cantina");
+    EXPECT_FALSE(both.characters[1].notes);
+    EXPECT_EQ(rosterSheetText(both), between);
+
+    const std::string below = std::string(kSoldier) + "Likes the blue milk.\r\n";
+    const Roster one = readOrFail(below);
+    ASSERT_EQ(one.characters.size(), 1U);
+    ASSERT_TRUE(one.characters[0].notes);
+    EXPECT_EQ(one.characters[0].notes->text, "Likes the blue milk.");
+    EXPECT_EQ(rosterSheetText(one), below);
+}
+
 TEST(SheetReader, SheetsWithoutASeparatorAreTwoSheets) {
     const std::string text = std::string(kSoldier) + std::string(kSavage) + "a note\r\n";
     const Roster roster = readOrFail(text);
     ASSERT_EQ(roster.characters.size(), 2U);
-    ASSERT_EQ(roster.unread.size(), 1U);
-    EXPECT_EQ(roster.unread[0].sheet, 2);
-    EXPECT_EQ(roster.unread[0].charactersBefore, 2U);
+    // The note after the second sheet is its character's.
+    EXPECT_TRUE(roster.unread.empty());
+    EXPECT_FALSE(roster.characters[0].notes);
+    ASSERT_TRUE(roster.characters[1].notes);
+    EXPECT_EQ(roster.characters[1].notes->text, "a note");
 }
 
 TEST(SheetReader, RefusesTextThatIsNoSheetsAtAll) {

@@ -13,6 +13,9 @@ expected=(
   /usr/share/icons/hicolor/scalable/apps/npcgen.svg
   /usr/share/man/man6/npcgen.6.gz
   /usr/share/bash-completion/completions/npcgen
+  /usr/share/npcgen/story-tables.schema.json
+  /usr/share/npcgen/story-tables.json
+  /usr/share/npcgen/npcgen-characters.schema.json
   /usr/share/doc/npcgen/copyright
   /usr/share/doc/npcgen/changelog.gz
 )

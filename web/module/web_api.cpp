@@ -80,6 +80,7 @@ void writeOptions(JsonWriter& json, std::string_view name, const Options& option
 struct Address {
     OptionNames names;
     std::optional<std::uint64_t> seed;
+    bool story = false;
 };
 Address address;
 
@@ -237,7 +238,8 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
     }
     const GeneratorOptions options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     auto random = Pcg32RandomSource::reproducible(lastSeed);
-    result() = generateSheets(options, random);
+    const std::unique_ptr<StoryDeck> stories = storyDeckFor(lastSeed);
+    result() = generateSheets(options, random, stories.get());
     // A blank text gives way to the run, by the same rule that joins them.
     lastRunAdded = add != 0 && addedRunJoint(input(0)).keep > 0;
     if (lastRunAdded) result() = textWithRunAdded(input(0), result());
@@ -293,13 +295,15 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_value() {
         address.names.species = value;
     } else if (name == "type") {
         address.names.characterClass = value;
-    } else if (name == "mostly-humans" || name == "no-shamans-or-savages") {
+    } else if (name == "mostly-humans" || name == "no-shamans-or-savages" || name == "story") {
         const std::optional<bool> flag = flagValue(value);
         if (!flag) {
             result() = std::string(name) + " " + inQuotes(value) + " is not 1 or 0";
             return 0;
         }
-        (name == "mostly-humans" ? address.names.mostlyHumans : address.names.noShamansOrSavages) = *flag;
+        (name == "mostly-humans"   ? address.names.mostlyHumans
+         : name == "story"         ? address.story
+                                   : address.names.noShamansOrSavages) = *flag;
     }
     // Any other name is not the generator's (messengers and sites add their
     // own, "fbclid" and the like): the run is read without it.
@@ -325,6 +329,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_address_run() {
     json.member("type", indexOf(ClassOptions, options.classChoice, &ClassOption::characterClass));
     json.member("mostlyHumans", options.mostlyHumans);
     json.member("noShamansOrSavages", options.noShamansOrSavages);
+    json.member("story", address.story);
     // 64 bits do not fit a JavaScript number: the seed goes as its text.
     json.member("seed", address.seed ? std::optional<std::string>(std::to_string(*address.seed)) : std::nullopt);
     json.endObject();

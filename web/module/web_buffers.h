@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "character/generator_options.h"
+#include "story/story_deck.h"
 
 // The buffers the page's texts cross by (see web_api.cpp).
 namespace npcgen::web {
@@ -25,5 +27,9 @@ GeneratorOptions controlOptions(std::int16_t count, int level, int species, int 
 
 // The seed npcgen_use_seed took last.
 std::uint64_t seedInUse();
+
+// The stories of a run of `runSeed`, when the page asked for stories
+// (npcgen_story_set); none otherwise.
+std::unique_ptr<StoryDeck> storyDeckFor(std::uint64_t runSeed);
 
 }  // namespace npcgen::web

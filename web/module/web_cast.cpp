@@ -9,6 +9,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,14 @@ const std::string& betweenEnd() {
     return end;
 }
 
-// One character's sheet without its end.
+// One character's sheet without its end (its story and notes included; what
+// stood after the notes is the cast's to put back).
 std::string sheetOf(const Character& character) {
+    if (character.notes && character.notes->gapAfter) {
+        Character alone = character;
+        alone.notes->gapAfter.reset();
+        return sheetOf(alone);
+    }
     std::string text = written([&](SheetWriter& out) { writeSheet(character, false, out); });
     text.resize(text.size() - lastEnd().size());
     return text;
@@ -74,6 +81,7 @@ struct SteppedRun {
     std::optional<Pcg32RandomSource> random;
     NpcRecord record;
     Character character;
+    std::unique_ptr<StoryDeck> stories;
     int count = 0;
     int made = 0;
 };
@@ -190,7 +198,28 @@ void appendCard(std::string& out, const Character& character) {
         appendJson(out, colon == std::string::npos ? std::string_view(lines[i]) : std::string_view(lines[i]).substr(colon + 2));
         out += '}';
     }
-    out += "]}";
+    out += ']';
+    // Who the character is, label and value, and the game master's notes.
+    if (character.story) {
+        out += ",\"story\":[";
+        bool firstField = true;
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            if (!character.story->fields[i]) continue;
+            if (!firstField) out += ',';
+            firstField = false;
+            out += "{\"label\":";
+            appendJson(out, kStoryFieldCaptions[i]);
+            out += ",\"value\":";
+            appendJson(out, character.story->fields[i]->view());
+            out += '}';
+        }
+        out += ']';
+    }
+    if (character.notes) {
+        out += ",\"notes\":";
+        appendJson(out, character.notes->text);
+    }
+    out += '}';
 }
 
 }  // namespace
@@ -224,6 +253,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_start(int level, int species, int type, int 
     run = {};
     run.options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     run.random.emplace(Pcg32RandomSource::reproducible(seedInUse()));
+    run.stories = storyDeckFor(seedInUse());
     run.count = charactersInRun(run.options);
     return run.count;
 }
@@ -236,6 +266,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
         run.record.resetForNextCharacter();
         run.character.clear();
         makeCharacter(run.options, run.record, *run.random, run.character);
+        if (run.stories) addStory(*run.stories, static_cast<std::size_t>(run.made), run.record, run.character);
         sheets.push_back(sheetOf(run.character));
         ++run.made;
     }

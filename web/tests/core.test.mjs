@@ -211,7 +211,7 @@ describe('the cast', () => {
     assert.match(core.runStart('1', 'abc', controlsOf({})).refusal, /^Number of characters/);
   });
 
-  test('a text reads back as its sheets, and what is not a sheet as notes where they stood', () => {
+  test('a text reads back as its sheets, lines after a sheet as its notes, and what is not a sheet as notes where they stood', () => {
     const run = printed(['--seed', '3', '-n', '3']).toString('utf8');
     const ends = core.sheetEnds();
     const read = core.readCast(run);
@@ -222,9 +222,17 @@ describe('the cast', () => {
     const edited = [first, 'a note between', second.replace(/^SEX: .*$/m, 'no sex line'), third.replace(/\r\n$/, '')]
       .join(ends.between) + '\r\nlast words';
     const items = core.readCast(edited).items;
+    // Lines after a sheet, up to the next sheet, go with it: they are its
+    // character's notes, and its card shows them.
     assert.deepEqual(items.map((item) => (item.sheet !== undefined ? 'sheet' : item.note)),
-      ['sheet', 'a note between', second.replace(/^SEX: .*$/m, 'no sex line').trimEnd(), 'sheet', 'last words']);
-    assert.match(items[2].problem, /^sheet 3, line \d+: expected a line starting with 'SEX:'/);
+      ['sheet', second.replace(/^SEX: .*$/m, 'no sex line').trimEnd(), 'sheet']);
+    assert.equal(items[0].sheet, first + ends.between + 'a note between');
+    assert.equal(items[2].sheet, third.replace(/\r\n$/, '') + '\r\nlast words');
+    assert.match(items[1].problem, /^sheet 3, line \d+: expected a line starting with 'SEX:'/);
+    assert.deepEqual(core.cards([items[0].sheet, items[2].sheet]).map((card) => card.notes),
+      ['a note between', 'last words']);
+    // A note before the first sheet is still a note of its own.
+    assert.equal(core.readCast('cast of act two\r\n\r\n' + run).items[0].note, 'cast of act two');
     assert.equal(core.readCast('   ').failure, 'the input is empty');
   });
 

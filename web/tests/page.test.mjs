@@ -276,19 +276,20 @@ describe('runs', () => {
     await drawn(page);
     await page.click(commandButton('textView'));
     const before = await castText(page);
-    // Change the first name, and add a line of notes at the very end.
+    // Change the first name, and add a line of notes before the first sheet
+    // (lines after a sheet are its character's notes, not a card).
     await page.evaluate(() => {
       const view = document.querySelector('#text-view').editorView;
       const text = view.state.doc.toString();
       const name = text.indexOf('NAME: ') + 6;
-      view.dispatch({ changes: [{ from: name, to: text.indexOf(' ', name), insert: 'Edited' },
-        { from: text.length, insert: '\nnotes for the next session' }] });
+      view.dispatch({ changes: [{ from: 0, insert: 'notes for the next session\n\n' },
+        { from: name, to: text.indexOf(' ', name), insert: 'Edited' }] });
     });
     await clickAndDraw(page, commandButton('cardsView'));
     const names = await cardNames(page);
     assert.equal(names.length, 4);
-    assert.match(names[0], /^Edited /);
-    assert.equal(names[3], 'Note');
+    assert.equal(names[0], 'Note');
+    assert.match(names[1], /^Edited /);
     assert.match(await page.$eval('#card-list .card.note pre', (node) => node.textContent), /notes for the next session/);
     await clickAndDraw(page, commandButton('undo'));
     assert.equal(await castText(page), before);
