@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPdfWriter>
@@ -402,10 +403,12 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
     const int third = static_cast<int>(text.indexOf("NAME: " + nameOf(characters[2])));
     const int sexLine = static_cast<int>(text.left(text.indexOf("SEX: ", third)).count('\n')) + 1;
     editBox(w, "SEX: ", "Species and sex: unknown ", third);
-    // A note between the first two sheets.
-    const QString second = "NAME: " + nameOf(characters[1]);
-    const int noteLine = static_cast<int>(text.left(text.indexOf(second)).count('\n')) + 1;
-    editBox(w, second, "Note: owes Jabba 500 credits.\n\n" + second);
+    // A note before the first sheet is a part of its own; one typed after
+    // the last sheet is that character's notes, listed nowhere.
+    const QString first = "NAME: " + nameOf(characters[0]);
+    const int noteLine = 1;
+    editBox(w, first, "Note: owes Jabba 500 credits.\n\n" + first);
+    w.typeAtEnd("Owes the moneylender 300 credits.");
 
     Answers answers(w);
     answers.goOn = goOn;
@@ -420,7 +423,7 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
     if (command == "print") w.commands()->print();
 
     QCOMPARE(answers.unreadListed.size(), 2);
-    QVERIFY2(answers.unreadListed[0].startsWith(QStringLiteral("sheet 2, line %1: ").arg(noteLine)),
+    QVERIFY2(answers.unreadListed[0].startsWith(QStringLiteral("sheet 1, line %1: ").arg(noteLine)),
              qPrintable(answers.unreadListed[0]));
     // Two lines further down for the note's.
     QVERIFY2(answers.unreadListed[1].startsWith(QStringLiteral("sheet 3, line %1: ").arg(sexLine + 2)),
@@ -438,6 +441,12 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
         for (const npcgen::Character& character : characters) QVERIFY(file.contains(character.name.c_str()));
         // The parts kept as they stand.
         QVERIFY(file.contains("Species and sex: unknown") && file.contains("owes Jabba 500 credits"));
+        // The notes go with their character.
+        QVERIFY(file.contains("Owes the moneylender 300 credits."));
+        if (command == "json") {
+            const QJsonObject last = QJsonDocument::fromJson(file).object().value("characters").toArray().last().toObject();
+            QCOMPARE(last.value("notes").toObject().value("text").toString(), "Owes the moneylender 300 credits.");
+        }
     } else if (command == "foundry") {
         QCOMPARE(written.size(), 3);
         QVERIFY(answers.told.value(0).contains("Wrote 3 actor files"));

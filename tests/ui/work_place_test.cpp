@@ -21,6 +21,7 @@
 
 #include "reading/sheet_reader.h"
 #include "ui/cast_list.h"
+#include "ui/stat_card.h"
 #include "ui/find_bar.h"
 #include "ui/recovery_file.h"
 #include "ui/sheet_document.h"
@@ -164,6 +165,7 @@ private slots:
     void typingACountAtStartReplacesTheOne();
     void clientAreaKeepsItsSizeAndTheTextTakesTheRest();
     void menusHoldTheCommands();
+    void storiesAndNotesTravelWithTheirCharacters();
     void landscapeFromThePreviewReachesThePdf();
 };
 
@@ -348,7 +350,9 @@ void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
     const QString run = test::expectedRun(2);
     const QString second = run.mid(run.lastIndexOf("NAME: "));
     const QString first = run.left(run.lastIndexOf("NAME: "));
-    const QString text = first + "Note: the Hutt wants them alive.\n\n" + second;
+    // A sheet cut short is a part the reader cannot read (lines after a
+    // sheet that read as none are its character's notes, and not reported).
+    const QString text = first + "NAME: Note the Hutt wants them alive.\n\n" + second;
     QFile file(folder.filePath("notes.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QString(text).replace("\n", "\r\n").toUtf8());
@@ -362,7 +366,7 @@ void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
     QCOMPARE(w.unreadShown.size(), 1);
     const QString firstName = namesIn(run).first();
     QVERIFY2(w.unreadShown[0].contains("after " + firstName), qPrintable(w.unreadShown[0]));
-    QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("Note: the Hutt wants them alive."));
+    QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("NAME: Note the Hutt wants them alive."));
 }
 
 void WorkPlaceTest::titleNamesTheFileAndItsChanges() {
@@ -551,10 +555,10 @@ void WorkPlaceTest::menusHoldTheCommands() {
         QStringList entries;
     } menus[] = {
         {"fileMenu", {"Open...", "Save", "Save as...", "Export for Foundry VTT...", "Export Foundry module...", "Export PDF...",
-          "Print...", "", "Quit"}},
+          "Print...", "", "Story tables...", "", "Quit"}},
         {"editMenu",
          {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select all", "", "Find...", "", "Generate", "Generate and add",
-          "Re-roll this character", "Clear text"}},
+          "Story", "Re-roll this character", "Clear text"}},
         {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list"}},
         {"helpMenu", {"Read me", "About npcgen"}},
     };
@@ -564,6 +568,94 @@ void WorkPlaceTest::menusHoldTheCommands() {
         QCOMPARE(entries, menu.entries);
     }
     for (QAction* menu : w.window.findChild<QMenuBar*>("menuBar")->actions()) QVERIFY(menu->text().startsWith('&'));
+}
+
+void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
+    QTemporaryDir folder;
+    Window w;
+    QAction* story = w.menuCommand("story");
+    QVERIFY(story->isCheckable());
+    QVERIFY(!story->isChecked());  // off at every start
+    w.generate("3");
+    QCOMPARE(w.text().count("\nLOOKS: "), 0);
+
+    // A game master's file that does not fit is refused with its line.
+    QFile bad(folder.filePath("bad.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\n  \"hooks\": []\n}\n");
+    bad.close();
+    w.window.askStoryTablesPath = [&](QWidget*) { return bad.fileName(); };
+    w.menuCommand("storyTables")->trigger();
+    QCOMPARE(w.warnings.size(), 1);
+    QVERIFY2(w.warnings[0].contains("bad.json:2: 'hooks' is not a field"), qPrintable(w.warnings[0]));
+    QVERIFY(!story->isChecked());
+
+    // One that fits replaces the hooks, and turns stories on.
+    QFile hooks(folder.filePath("hooks.json"));
+    QVERIFY(hooks.open(QIODevice::WriteOnly));
+    hooks.write(R"({"replace": ["hook"], "hook": [{"text": "Was at the siege of Kessa"}]})");
+    hooks.close();
+    w.window.askStoryTablesPath = [&](QWidget*) { return hooks.fileName(); };
+    w.menuCommand("storyTables")->trigger();
+    QCOMPARE(w.told.size(), 1);
+    QVERIFY(story->isChecked());
+    w.generate("3");
+    QCOMPARE(w.text().count("\nLOOKS: "), 3);
+    QCOMPARE(w.text().count("\nHOOK: Was at the siege of Kessa\n"), 3);
+
+    // Notes typed after the second sheet's story belong to it, and a
+    // re-roll of that sheet gives it a new story and keeps the notes.
+    const QList<int> starts = sheetStarts(w.text());
+    const int hookLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^HOOK: .*"), starts[1]));
+    w.cursorToLine(hookLine);
+    w.output()->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClicks(w.output(), "Owes the moneylender 300 credits.");
+    const QStringList looksBefore = w.text().split('\n').filter(QRegularExpression("^LOOKS: "));
+    w.cursorToLine(starts[1] + 2);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(w.told.size() == 1);
+    const QStringList looksAfter = w.text().split('\n').filter(QRegularExpression("^LOOKS: "));
+    QCOMPARE(looksAfter.size(), 3);
+    QCOMPARE(looksAfter[0], looksBefore[0]);
+    QCOMPARE(looksAfter[2], looksBefore[2]);
+    const npcgen::Reading reading = npcgen::readSheets(w.text().toStdString());
+    QVERIFY(reading.roster.unread.empty());
+    QCOMPARE(reading.roster.characters.size(), std::size_t{3});
+    const npcgen::Character& second = reading.roster.characters[1];
+    QVERIFY(second.story && second.notes);
+    QCOMPARE(QString::fromStdString(second.notes->text), QStringLiteral("Owes the moneylender 300 credits."));
+    const std::string_view hook = second.story->fields[4]->view();
+    QCOMPARE(QString::fromUtf8(hook.data(), static_cast<qsizetype>(hook.size())), QStringLiteral("Was at the siege of Kessa"));
+
+    // Find reaches the story's lines.
+    auto* bar = w.find<npcgen::FindBar>("findBar");
+    w.press(w.output(), QKeySequence::Find);
+    QTest::keyClicks(bar->field(), "siege of kessa");
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    QVERIFY(w.output()->textCursor().block().text().startsWith("HOOK: "));
+
+    // The cast list shows what each wants; the print card the story and notes.
+    w.menuCommand("castList")->trigger();
+    w.castList()->refreshNow();
+    const QModelIndex row = w.castList()->model().index(1, 0);
+    QCOMPARE(w.castList()->model().data(row, Qt::ToolTipRole).toString(),
+             "Wants: " + QString::fromUtf8(second.story->fields[2]->view().data(),
+                                           static_cast<qsizetype>(second.story->fields[2]->view().size())));
+    const QString card = npcgen::statCardHtml(second);
+    QVERIFY(card.contains("<i>Hook:</i> Was at the siege of Kessa"));
+    QVERIFY(card.contains("Owes the moneylender 300 credits."));
+
+    // Saved as JSON, the notes are the character's, and nothing is reported
+    // as a part that is not a sheet.
+    w.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
+    QVERIFY(w.document().saveAs());
+    QVERIFY(w.unreadShown.isEmpty());
+    const npcgen::Reading saved = npcgen::readSheetsOrJson(readFile(folder.filePath("cast.json")).toStdString());
+    QVERIFY(saved.roster.characters.at(1).notes);
+    QCOMPARE(saved.roster.characters.at(1).notes->text, second.notes->text);
+    QVERIFY(saved.roster.unread.empty());
 }
 
 // The page box of the first page of a PDF: width and height in points.
