@@ -1,5 +1,6 @@
 #include "story/story_deck.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -25,32 +26,46 @@ constexpr double kGoldenStep = 0.6180339887498949;
 
 StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t seed)
     : tables_(std::move(tables)), seed_(seed) {
-    std::vector<std::uint32_t> order;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         // A stream of its own for each field: a game master's file that
         // replaces one field deals the others as before.
         std::uint64_t state = seed ^ (0xA24BAED4963EE407ULL * (f + 1));
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
+        std::vector<std::uint32_t>& order = order_[f];
         order.resize(entries.size());
         std::iota(order.begin(), order.end(), std::uint32_t{0});
         for (std::size_t i = order.size(); i > 1; --i) {
             std::swap(order[i - 1], order[splitmix64(state) % i]);
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
-        uses_[f].assign(entries.size(), 0);
-        for (std::size_t s = 0; s < kSpeciesCount; ++s) {
-            std::vector<std::uint32_t>& dealt = dealt_[f][s];
-            for (const std::uint32_t i : order) {
-                if ((entries[i].species >> s & 1u) != 0) dealt.push_back(i);
-            }
-        }
+        lastDrawn_[f].assign(entries.size(), 0);
     }
 }
 
+const std::vector<std::uint32_t>& StoryDeck::dealt(std::size_t field, Species species, CharacterClass type) {
+    const std::size_t kind = static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type);
+    std::vector<std::uint32_t>& dealt = dealt_[field][kind];
+    if (dealtMade_[field][kind]) return dealt;
+    dealtMade_[field][kind] = true;
+    const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
+    const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
+    const std::uint32_t typeBit = 1u << static_cast<unsigned>(type);
+    for (const std::uint32_t i : order_[field]) {
+        if ((entries[i].species & speciesBit) != 0 && (entries[i].types & typeBit) != 0) dealt.push_back(i);
+    }
+    return dealt;
+}
+
 Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level) {
-    // How many fitting entries a character looks at for one the run has not
-    // used: enough for any cast read at a table, few enough for the largest run.
-    constexpr std::size_t kLooked = 64;
+    // How many fitting entries a character looks at, at most: enough for a
+    // fresh one, few enough for the largest run.
+    constexpr std::size_t kLooked = 32;
+    // An entry is fresh when none of the last this many characters drew it:
+    // more than a cast read at one table.
+    constexpr std::uint32_t kRecent = 24;
+    // How many fitting entries a character looks at for a marked one, when
+    // marked ones go first, before it takes any fresh one.
+    constexpr std::size_t kLookedForMarked = 8;
     constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
     constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
 
@@ -62,27 +77,32 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
     const std::uint64_t coin = splitmix64(coins);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
-        const std::vector<std::uint32_t>& dealt = dealt_[f][static_cast<std::size_t>(species)];
+        const std::vector<std::uint32_t>& dealt = this->dealt(f, species, type);
         if (dealt.empty()) continue;
+        std::vector<std::uint32_t>& lastDrawn = lastDrawn_[f];
+        if (draws_[f] < UINT32_MAX) ++draws_[f];
+        const std::uint32_t now = draws_[f];
         const bool markedFirst = (coin >> f & 1u) != 0;
         const std::size_t size = dealt.size();
-        double at = start_[f] + step;
-        if (at >= 1.0) at -= 1.0;
-        const std::size_t first = std::min(static_cast<std::size_t>(at * static_cast<double>(size)), size - 1);
-        // The best entry seen: fewest uses, then (when marked ones go first)
-        // marked; an entry that clashes with a field drawn only if all do.
-        std::uint64_t best = UINT64_MAX;
-        std::uint64_t bestClashing = UINT64_MAX;
+        double start = start_[f] + step;
+        if (start >= 1.0) start -= 1.0;
+        const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
+        // The best entry seen: a fresh one (marked, when marked ones go
+        // first), else the one drawn longest ago; an entry that clashes with
+        // a field drawn already only if all do.
+        std::uint32_t best = UINT32_MAX;
+        std::uint32_t bestClashing = UINT32_MAX;
         std::uint32_t chosen = 0;
         std::uint32_t chosenClashing = 0;
         std::size_t looked = 0;
-        for (std::size_t k = 0; k < size && looked < kLooked; ++k) {
-            const std::uint32_t index = dealt[(first + k) % size];
+        for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
+            const std::uint32_t index = dealt[at];
             const StoryEntry& entry = entries[index];
             if (!entry.fits(species, type, level)) continue;
             ++looked;
+            const std::uint32_t age = lastDrawn[index] == 0 ? UINT32_MAX : now - lastDrawn[index];
             const bool marked = entry.species != kAllSpecies || entry.types != kAllTypes;
-            const std::uint64_t score = std::uint64_t{uses_[f][index]} * 2 + (markedFirst && !marked ? 1 : 0);
+            const std::uint32_t score = age > kRecent ? (markedFirst && !marked ? 1 : 0) : 2 + (kRecent - age);
             if ((entry.tags & shuns) != 0 || (entry.shuns & tags) != 0) {
                 if (score < bestClashing) {
                     bestClashing = score;
@@ -93,16 +113,16 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
             if (score < best) {
                 best = score;
                 chosen = index;
-                if (score == 0) break;
             }
+            if (best == 0 || (best == 1 && looked >= kLookedForMarked)) break;
         }
-        if (best == UINT64_MAX) {
-            if (bestClashing == UINT64_MAX) continue;
+        if (best == UINT32_MAX) {
+            if (bestClashing == UINT32_MAX) continue;
             chosen = chosenClashing;
         }
         const StoryEntry& entry = entries[chosen];
-        if (uses_[f][chosen] < UINT32_MAX) ++uses_[f][chosen];
-        story.fields[f] = SheetText(entry.text);
+        lastDrawn[chosen] = now;
+        story.fields[f] = entry.sheetText();
         tags |= entry.tags;
         shuns |= entry.shuns;
     }

@@ -17,7 +17,7 @@ namespace npcgen {
 // of a run drawn in its order, and nothing the run draws changes. Each
 // field's entries are dealt in an order of the seed's own; the characters
 // start at places spread evenly through it and take the first entry that
-// fits them, one the run has not used yet where there is one near, so a
+// fits them and that the last few dozen characters have not drawn, so a
 // cast rarely meets one entry twice. Half the time an entry marked for the
 // character's species or type goes first: a Wookiee's looks speak of fur.
 class StoryDeck {
@@ -31,12 +31,21 @@ public:
 private:
     std::shared_ptr<const StoryTables> tables_;
     std::uint64_t seed_;
-    // For each field and species, the entries (by index) that fit the
-    // species, in the seed's order; where in it the run's first character
-    // starts (0 to 1); and how often the run has drawn each entry.
-    std::array<std::array<std::vector<std::uint32_t>, kSpeciesCount>, kStoryFieldCount> dealt_;
+    // For each field, its entries (by index) in the seed's order, and where
+    // in it the run's first character starts (0 to 1).
+    std::array<std::vector<std::uint32_t>, kStoryFieldCount> order_;
     std::array<double, kStoryFieldCount> start_{};
-    std::array<std::vector<std::uint32_t>, kStoryFieldCount> uses_;
+    // For each field, species and type, the entries of the order that fit
+    // them, made when a character of them first draws.
+    static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
+    std::array<std::array<std::vector<std::uint32_t>, kKinds>, kStoryFieldCount> dealt_;
+    std::array<std::array<bool, kKinds>, kStoryFieldCount> dealtMade_{};
+
+    const std::vector<std::uint32_t>& dealt(std::size_t field, Species species, CharacterClass type);
+    // When the run last drew each entry of a field (its count of draws of
+    // the field then; 0 for never), and how many draws it has made.
+    std::array<std::vector<std::uint32_t>, kStoryFieldCount> lastDrawn_;
+    std::array<std::uint32_t, kStoryFieldCount> draws_{};
 };
 
 // A story seed from a run's seed, apart from the run's own stream.

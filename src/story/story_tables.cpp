@@ -95,7 +95,8 @@ private:
             JsonPath at = path;
             at.emplace_back(key);
             if (key == "text") {
-                entry.text = std::make_shared<const std::string>(text(value, at));
+                entry.owned = std::make_shared<const std::string>(text(value, at));
+                entry.text = *entry.owned;
             } else if (key == "species") {
                 entry.species = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
                     const auto species = item.is_string() ? findSpecies(item.get<std::string>()) : std::nullopt;
@@ -123,7 +124,7 @@ private:
                 throw Refusal{at, inQuotes(key) + " is not a mark; an entry has text, species, types, levels, tags and shuns"};
             }
         }
-        if (!entry.text) throw Refusal{path, "an entry of " + inQuotes(field) + " has no 'text'"};
+        if (!entry.owned) throw Refusal{path, "an entry of " + inQuotes(field) + " has no 'text'"};
         return entry;
     }
 
@@ -228,9 +229,19 @@ std::string parseProblem(const std::string& what) {
 }  // namespace
 
 StoryTables StoryTables::builtIn() {
-    StoryTables tables;
-    // Its own tests see it load; a build whose data broke would draw no story.
-    (void)tables.addFile("story-tables.json", builtInStoryTablesJson());
+    // Constant data, like the game's other tables: read from the text the
+    // build put into the program, once. Its own tests see it load; a build
+    // whose data broke would draw no story.
+    static const StoryTables read = [] {
+        StoryTables tables;
+        (void)tables.addFile("story-tables.json", builtInStoryTablesJson());
+        return tables;
+    }();
+    // The copy's entries view the texts `read` keeps for the program's life.
+    StoryTables tables = read;
+    for (std::vector<StoryEntry>& entries : tables.fields_) {
+        for (StoryEntry& entry : entries) entry.owned.reset();
+    }
     return tables;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "character/sheet_text.h"
 #include "character/story.h"
 #include "game/species_and_class.h"
 
@@ -19,8 +20,14 @@ inline constexpr int kLevelCount = 6;
 // One entry of a story table: a line a character may draw for one field,
 // and the marks that say which characters it fits (none: all of them).
 struct StoryEntry {
-    // The line as the sheet shows it, after the field's label.
-    std::shared_ptr<const std::string> text;
+    // The line as the sheet shows it, after the field's label: a view of
+    // `owned`, or for the program's own tables of text that lives as long
+    // as the program (so a run's stories share it and copy nothing).
+    std::string_view text;
+    std::shared_ptr<const std::string> owned;
+
+    // The line as a character's story holds it.
+    SheetText sheetText() const { return owned ? SheetText(owned) : SheetText::game(text); }
     // The species, types and levels it fits, a bit each (by Species,
     // CharacterClass, and level - 1).
     std::uint32_t species = (1u << kSpeciesCount) - 1;
@@ -48,7 +55,8 @@ struct StoryEntry {
 // story-tables.schema.json beside it.
 class StoryTables {
 public:
-    // The tables built into the program.
+    // The tables built into the program: read once, the first time they are
+    // asked for, and never changed.
     static StoryTables builtIn();
 
     // Reads a game master's file (named `fileName` in messages): its entries

@@ -38,7 +38,7 @@ std::vector<Character> cast(const GeneratorOptions& options, std::uint64_t seed,
 // The entry of a field whose text a story holds.
 const StoryEntry& entryOf(const StoryTables& tables, StoryField field, std::string_view text) {
     for (const StoryEntry& entry : tables.entries(field)) {
-        if (*entry.text == text) return entry;
+        if (entry.text == text) return entry;
     }
     ADD_FAILURE() << "no entry " << text;
     return tables.entries(field).front();
@@ -169,7 +169,7 @@ TEST(StoryDeck, NoTwoFieldsOfAStoryContradictEachOther) {
             for (const StoryEntry* a : entries) {
                 tagged += a->tags != 0 ? 1 : 0;
                 for (const StoryEntry* b : entries) {
-                    EXPECT_EQ(a->tags & b->shuns, 0U) << *a->text << " / " << *b->text;
+                    EXPECT_EQ(a->tags & b->shuns, 0U) << a->text << " / " << b->text;
                 }
             }
         }
@@ -177,11 +177,12 @@ TEST(StoryDeck, NoTwoFieldsOfAStoryContradictEachOther) {
     EXPECT_GT(tagged, 1000);  // the marks are there to be met
 }
 
-// A game master's file that replaces one field changes that field alone:
-// each field is dealt from its own stream. (Where the entry a character
-// had in the replaced field carried a tag, a later field may step past a
-// clashing entry no longer there, so those characters are left out.)
+// A game master's file that replaces one field changes that field and none
+// drawn before it: each field is dealt from its own stream. (A field drawn
+// after it may step past an entry that clashed with the tags of the entry
+// replaced, so the hook, drawn last, is the field a file replaces alone.)
 TEST(StoryDeck, AFileThatReplacesOneFieldChangesThatFieldOnly) {
+    const std::vector<Character> before = cast(randomCast(30), 7);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         SCOPED_TRACE(kStoryFieldKeys[f]);
         auto tables = std::make_shared<StoryTables>(StoryTables::builtIn());
@@ -189,22 +190,14 @@ TEST(StoryDeck, AFileThatReplacesOneFieldChangesThatFieldOnly) {
         ASSERT_EQ(tables->addFile("gm.json", "{\"replace\": [\"" + key + "\"], \"" + key +
                                                  "\": [{\"text\": \"Ours one\"}, {\"text\": \"Ours two\"}]}"),
                   std::nullopt);
-        const std::vector<Character> before = cast(randomCast(30), 7);
         const std::vector<Character> after = cast(randomCast(30), 7, tables);
-        int compared = 0;
         for (std::size_t i = 0; i < before.size(); ++i) {
             const std::string_view replaced = after[i].story->fields[f]->view();
             EXPECT_TRUE(replaced == "Ours one" || replaced == "Ours two");
-            const StoryEntry& old = entryOf(*builtIn(), static_cast<StoryField>(f), before[i].story->fields[f]->view());
-            if (old.tags != 0 || old.shuns != 0) continue;
-            ++compared;
-            for (std::size_t g = 0; g < kStoryFieldCount; ++g) {
-                if (g != f) {
-                    EXPECT_EQ(after[i].story->fields[g], before[i].story->fields[g]) << i;
-                }
+            for (std::size_t g = 0; g < f; ++g) {
+                EXPECT_EQ(after[i].story->fields[g], before[i].story->fields[g]) << i;
             }
         }
-        EXPECT_GT(compared, 10);
     }
 }
 

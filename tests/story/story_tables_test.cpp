@@ -86,14 +86,14 @@ TEST(StoryTables, AFileAddsToAFieldOrReplacesItWithTheSameMarks) {
               std::nullopt);
     ASSERT_EQ(tables.entries(StoryField::Looks).size(), looks + 1);
     const StoryEntry& added = tables.entries(StoryField::Looks).back();
-    EXPECT_EQ(*added.text, "Wears the colours of House Varr");
+    EXPECT_EQ(added.text, "Wears the colours of House Varr");
     EXPECT_TRUE(added.fits(Species::Human, CharacterClass::Pilot, 3));
     EXPECT_FALSE(added.fits(Species::Human, CharacterClass::Pilot, 5));
     EXPECT_FALSE(added.fits(Species::Human, CharacterClass::Doctor, 3));
     EXPECT_TRUE(added.fits(Species::Wookiee, CharacterClass::Soldier, 4));
     ASSERT_EQ(tables.entries(StoryField::Hook).size(), 2U);
     EXPECT_NE(hooks, 2U);
-    EXPECT_EQ(*tables.entries(StoryField::Hook)[0].text, "Was at the siege of Kessa");
+    EXPECT_EQ(tables.entries(StoryField::Hook)[0].text, "Was at the siege of Kessa");
 }
 
 }  // namespace
