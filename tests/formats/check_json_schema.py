@@ -21,6 +21,7 @@ runs = [
     ["-n", "100", "--seed", "3", "--species", "Aqualish", "--type", "savage"],
     ["-n", "100", "--seed", "4", "--species", "Givin", "--type", "doctor", "--level", "5"],
     ["-n", "100", "--seed", "5", "--type", "bountyhunter", "--level", "4"],
+    ["-n", "200", "--seed", "7", "--story"],
 ]
 outputs = []
 for args in runs:
@@ -40,6 +41,20 @@ with tempfile.NamedTemporaryFile(suffix=".txt") as f:
     document = json.loads(done.stdout)
     if len(document["unread"]) != 2:
         sys.exit(f"expected two unread parts, found {document['unread']}")
+
+# Stories, one of them edited, and the notes typed after a sheet.
+sheets = subprocess.run([npcgen, "--print", "-n", "3", "--seed", "8", "--story"], capture_output=True, check=True).stdout
+edited = sheets.replace(b"\r\nQUIRK: ", b"\r\nQUIRK: Hums, always. Was: ", 1).replace(b"\r\nMANNER: ", b"\r\nmanner: ", 1)
+edited = edited.rstrip(b"\r\n") + b"\r\n\r\nOwes the moneylender 300 credits.\r\n  Meets the party in act two.\r\n"
+with tempfile.NamedTemporaryFile(suffix=".txt") as f:
+    f.write(edited)
+    f.flush()
+    done = subprocess.run([npcgen, "--input", f.name, "--format", "json"], capture_output=True, check=True)
+    outputs.append(("stories and notes", done.stdout))
+    document = json.loads(done.stdout)
+    last = document["characters"][2]
+    if document["unread"] or "notes" not in last or not last["story"].get("hook"):
+        sys.exit(f"expected the notes and story with the last character: {last}")
 
 for what, output in outputs:
     errors = sorted(validator.iter_errors(json.loads(output)), key=lambda e: list(e.path))

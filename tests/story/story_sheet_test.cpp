@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "reading/sheet_reader.h"
 #include "story/story_deck.h"
 #include "writing/character_json.h"
+#include "writing/foundry_actors.h"
+#include "writing/markdown.h"
 #include "writing/run_text.h"
 #include "writing/sheet_text.h"
 
@@ -147,6 +151,33 @@ TEST(StorySheet, ANoteBeforeTheFirstSheetAndABrokenSheetStayUnread) {
     EXPECT_EQ(read.roster.unread[0].text, "Session 4 cast");
     EXPECT_EQ(read.roster.unread[1].text, broken);
     expectRoundTrips(text, text);
+}
+
+// The story and the notes are sections of their own in Markdown and in a
+// Foundry actor's description; the sheet above them is the sheet alone.
+TEST(StorySheet, MarkdownAndFoundryActorsShowTheStoryAndNotes) {
+    const std::string text = run(1, true) + "Owes the moneylender <300> credits.\r\n";
+    const Reading read = readSheets(text);
+    ASSERT_TRUE(read.roster.unread.empty());
+    const Character& character = read.roster.characters.at(0);
+    ASSERT_TRUE(character.story && character.notes);
+    const std::string hook(character.story->fields[4]->view());
+
+    const std::string markdown = toMarkdown(read.roster);
+    EXPECT_NE(markdown.find("\n**Story:**\n\n- **Looks:** "), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("- **Hook:** " + hook + "\n"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("**Notes:**\n\n```text\nOwes the moneylender <300> credits.\n```\n"), std::string::npos)
+        << markdown;
+
+    const nlohmann::json actor = nlohmann::json::parse(foundryActor(character));
+    const std::string description = actor["system"]["description"]["content"];
+    const std::size_t story = description.find("</p>\n<h2>Story</h2>\n<p><strong>Looks:</strong> ");
+    const std::size_t notes = description.find("</p>\n<h2>Notes</h2>\n<p>Owes the moneylender &lt;300&gt; credits.</p>");
+    ASSERT_NE(story, std::string::npos) << description;
+    ASSERT_NE(notes, std::string::npos) << description;
+    EXPECT_LT(story, notes);
+    EXPECT_EQ(description.find("LOOKS:"), std::string::npos);
+    EXPECT_NE(description.find("<strong>Hook:</strong> " + hook), std::string::npos);
 }
 
 }  // namespace
