@@ -14,9 +14,10 @@ namespace npcgen {
 // Every line after the first begins with its line break; a section that
 // follows an empty line begins with two.
 
-// One sheet, from the name line to the move line (left open), and what
-// follows it: the move line's line break, the separator when another sheet
-// follows, and two more line breaks.
+// One sheet, from the name line to the move line (left open), its story
+// block and the game master's notes when the character has them, and what
+// follows it: the last line's line break, the separator when another sheet
+// follows, and two more line breaks (or, after notes, what stood there).
 void writeSheet(const Character& character, bool anotherFollows, SheetWriter& out);
 
 // Sheets one after another, each ended as a run ends it.
