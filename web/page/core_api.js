@@ -101,6 +101,21 @@
           controls.mostlyHumans ? 1 : 0, controls.noShamansOrSavages ? 1 : 0);
         return count ? { count } : { refusal: result() };
       },
+      // Whether the runs and re-rolls that follow give each character a story.
+      setStory(on) {
+        module._npcgen_story_set(on ? 1 : 0);
+      },
+      // Adds a game master's story tables file for the runs that follow:
+      // {} or {refusal} naming the file, the line and what is wrong.
+      addStoryTables(name, text) {
+        put(1, name);
+        put(0, text);
+        return module._npcgen_story_tables() ? {} : { refusal: result() };
+      },
+      // Back to the program's own story tables alone.
+      resetStoryTables() {
+        module._npcgen_story_tables_reset();
+      },
       // Up to `most` more sheets of the run started last: {sheets, left}.
       runStep(most) {
         const left = module._npcgen_run_step(most);

@@ -43,6 +43,34 @@ function controlsOf(named) {
   };
 }
 
+describe('stories', () => {
+  test('a run with stories is the text mode\'s, in one go or in steps, and a bad tables file is refused', () => {
+    const args = ['--seed', '42', '-n', '20', '--story'];
+    core.setStory(true);
+    try {
+      assert.equal(core.generate('42', '20', controlsOf({})).text, printed(args).toString('utf8'));
+      const ends = core.sheetEnds();
+      assert.equal(core.runStart('42', '20', controlsOf({})).count, 20);
+      assert.equal(core.runStep(50).sheets.join(ends.between) + ends.last, printed(args).toString('utf8'));
+      const cards = core.cards([core.readCast(printed(args).toString('utf8')).items[0].sheet]);
+      assert.deepEqual(cards[0].story.map((field) => field.label), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+
+      assert.deepEqual(core.addStoryTables('campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}'),
+        { refusal: 'campaign.json:3: \'medic\' is not a type; the types are bountyhunter/outlaw, forceuser, mechanic, ' +
+          'merchant, pilot, savage, scout, shaman, smuggler/pirate, soldier, thief/agent, gambler, doctor' });
+      assert.deepEqual(core.addStoryTables('hooks.json', '{"replace": ["hook"], "hook": [{"text": "Was at Kessa"}]}'), {});
+      const hooks = core.generate('42', '20', controlsOf({})).text.match(/^HOOK: .*$/gm);
+      assert.equal(hooks.length, 20);
+      assert.ok(hooks.every((line) => line === 'HOOK: Was at Kessa'), hooks[0]);
+      core.resetStoryTables();
+      assert.equal(core.generate('42', '20', controlsOf({})).text, printed(args).toString('utf8'));
+    } finally {
+      core.setStory(false);
+    }
+    assert.equal(core.generate('42', '20', controlsOf({})).text, printed(['--seed', '42', '-n', '20']).toString('utf8'));
+  });
+});
+
 describe('the same sheets as the text mode', () => {
   for (const run of runs) {
     test(run.args.join(' '), () => {
@@ -67,9 +95,12 @@ describe('the same sheets as the text mode', () => {
       const read = core.readAddress(pairs);
       assert.equal(read.refusal, undefined, read.refusal);
       assert.deepEqual({ ...read.run }, {
-        ...controlsOf(run.controls), seed, count: run.args[run.args.indexOf('-n') + 1],
+        ...controlsOf(run.controls), seed, count: run.args[run.args.indexOf('-n') + 1], story: false,
       });
     }
+    // story=1 asks for the characters' stories.
+    assert.equal(core.readAddress([['seed', '42'], ['story', '1']]).run.story, true);
+    assert.match(core.readAddress([['story', 'maybe']]).refusal, /^story "maybe" is not 1 or 0/);
   });
 });
 
