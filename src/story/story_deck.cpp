@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace npcgen {
@@ -42,16 +43,21 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
     }
 }
 
-const std::vector<std::uint32_t>& StoryDeck::dealt(std::size_t field, Species species, CharacterClass type) {
+const StoryDeck::Dealt& StoryDeck::dealt(std::size_t field, Species species, CharacterClass type) {
+    constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
+    constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
     const std::size_t kind = static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type);
-    std::vector<std::uint32_t>& dealt = dealt_[field][kind];
-    if (dealtMade_[field][kind]) return dealt;
-    dealtMade_[field][kind] = true;
+    Dealt& dealt = dealt_[field][kind];
+    if (dealt.made) return dealt;
+    dealt.made = true;
     const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
     const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
     const std::uint32_t typeBit = 1u << static_cast<unsigned>(type);
     for (const std::uint32_t i : order_[field]) {
-        if ((entries[i].species & speciesBit) != 0 && (entries[i].types & typeBit) != 0) dealt.push_back(i);
+        const StoryEntry& entry = entries[i];
+        if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
+        dealt.all.push_back(i);
+        if (entry.species != kAllSpecies || entry.types != kAllTypes) dealt.marked.push_back(i);
     }
     return dealt;
 }
@@ -63,11 +69,6 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
     // An entry is fresh when none of the last this many characters drew it:
     // more than a cast read at one table.
     constexpr std::uint32_t kRecent = 24;
-    // How many fitting entries a character looks at for a marked one, when
-    // marked ones go first, before it takes any fresh one.
-    constexpr std::size_t kLookedForMarked = 8;
-    constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
-    constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
 
     Story story;
     std::uint64_t tags = 0;   // what the fields drawn so far say
@@ -77,51 +78,67 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
     const std::uint64_t coin = splitmix64(coins);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
-        const std::vector<std::uint32_t>& dealt = this->dealt(f, species, type);
-        if (dealt.empty()) continue;
+        const Dealt& dealt = this->dealt(f, species, type);
+        if (dealt.all.empty()) continue;
         std::vector<std::uint32_t>& lastDrawn = lastDrawn_[f];
         if (draws_[f] < UINT32_MAX) ++draws_[f];
         const std::uint32_t now = draws_[f];
-        const bool markedFirst = (coin >> f & 1u) != 0;
-        const std::size_t size = dealt.size();
         double start = start_[f] + step;
         if (start >= 1.0) start -= 1.0;
-        const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
-        // The best entry seen: a fresh one (marked, when marked ones go
-        // first), else the one drawn longest ago; an entry that clashes with
-        // a field drawn already only if all do.
-        std::uint32_t best = UINT32_MAX;
-        std::uint32_t bestClashing = UINT32_MAX;
-        std::uint32_t chosen = 0;
-        std::uint32_t chosenClashing = 0;
-        std::size_t looked = 0;
-        for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
-            const std::uint32_t index = dealt[at];
-            const StoryEntry& entry = entries[index];
-            if (!entry.fits(species, type, level)) continue;
-            ++looked;
-            const std::uint32_t age = lastDrawn[index] == 0 ? UINT32_MAX : now - lastDrawn[index];
-            const bool marked = entry.species != kAllSpecies || entry.types != kAllTypes;
-            const std::uint32_t score = age > kRecent ? (markedFirst && !marked ? 1 : 0) : 2 + (kRecent - age);
-            if ((entry.tags & shuns) != 0 || (entry.shuns & tags) != 0) {
-                if (score < bestClashing) {
-                    bestClashing = score;
-                    chosenClashing = index;
+        const auto age = [&](std::uint32_t index) { return lastDrawn[index] == 0 ? UINT32_MAX : now - lastDrawn[index]; };
+        const auto clashes = [&](const StoryEntry& entry) { return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0; };
+
+        // The best entry: a fresh one, else the one drawn longest ago; one
+        // that clashes with a field drawn already only if all do. Half the
+        // time a fresh marked one first.
+        std::optional<std::uint32_t> chosen;
+        if ((coin >> f & 1u) != 0 && !dealt.marked.empty()) {
+            const std::vector<std::uint32_t>& marked = dealt.marked;
+            const std::size_t size = marked.size();
+            const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
+            for (std::size_t k = 0, at = first; k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
+                const StoryEntry& entry = entries[marked[at]];
+                if (entry.fits(species, type, level) && age(marked[at]) > kRecent && !clashes(entry)) {
+                    chosen = marked[at];
+                    break;
                 }
-                continue;
             }
-            if (score < best) {
-                best = score;
-                chosen = index;
+        }
+        if (!chosen) {
+            const std::vector<std::uint32_t>& all = dealt.all;
+            const std::size_t size = all.size();
+            const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
+            std::uint32_t best = UINT32_MAX;
+            std::uint32_t bestClashing = UINT32_MAX;
+            std::uint32_t chosenClashing = 0;
+            std::size_t looked = 0;
+            for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
+                const std::uint32_t index = all[at];
+                const StoryEntry& entry = entries[index];
+                if (!entry.fits(species, type, level)) continue;
+                ++looked;
+                const std::uint32_t drawnAgo = age(index);
+                const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
+                if (clashes(entry)) {
+                    if (score < bestClashing) {
+                        bestClashing = score;
+                        chosenClashing = index;
+                    }
+                    continue;
+                }
+                if (score < best) {
+                    best = score;
+                    chosen = index;
+                }
+                if (best == 0) break;
             }
-            if (best == 0 || (best == 1 && looked >= kLookedForMarked)) break;
+            if (!chosen) {
+                if (bestClashing == UINT32_MAX) continue;
+                chosen = chosenClashing;
+            }
         }
-        if (best == UINT32_MAX) {
-            if (bestClashing == UINT32_MAX) continue;
-            chosen = chosenClashing;
-        }
-        const StoryEntry& entry = entries[chosen];
-        lastDrawn[chosen] = now;
+        const StoryEntry& entry = entries[*chosen];
+        lastDrawn[*chosen] = now;
         story.fields[f] = entry.sheetText();
         tags |= entry.tags;
         shuns |= entry.shuns;

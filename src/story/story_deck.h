@@ -37,11 +37,16 @@ private:
     std::array<double, kStoryFieldCount> start_{};
     // For each field, species and type, the entries of the order that fit
     // them, made when a character of them first draws.
+    // Those of them marked for some species or type are also apart.
+    struct Dealt {
+        std::vector<std::uint32_t> all;
+        std::vector<std::uint32_t> marked;
+        bool made = false;
+    };
     static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
-    std::array<std::array<std::vector<std::uint32_t>, kKinds>, kStoryFieldCount> dealt_;
-    std::array<std::array<bool, kKinds>, kStoryFieldCount> dealtMade_{};
+    std::array<std::array<Dealt, kKinds>, kStoryFieldCount> dealt_;
 
-    const std::vector<std::uint32_t>& dealt(std::size_t field, Species species, CharacterClass type);
+    const Dealt& dealt(std::size_t field, Species species, CharacterClass type);
     // When the run last drew each entry of a field (its count of draws of
     // the field then; 0 for never), and how many draws it has made.
     std::array<std::vector<std::uint32_t>, kStoryFieldCount> lastDrawn_;
