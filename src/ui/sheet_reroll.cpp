@@ -11,6 +11,7 @@
 #include "run/generation_run.h"
 #include "writing/sheet_text.h"
 #include "writing/sheet_writer.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -21,8 +22,6 @@ bool isSeparatorBlock(const QTextBlock& block) {
     if (!text.contains(u'-')) return false;
     return isSheetSeparatorLine(text.toStdString());
 }
-
-QString qtext(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // One new character's sheet, from its name line to its move line.
 QString newSheet(const GeneratorOptions& options, RandomSource& random) {

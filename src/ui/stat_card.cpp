@@ -13,6 +13,7 @@
 #include "reading/equipment_items.h"
 #include "reading/special_abilities_names.h"
 #include "game/attribute.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kQuiet = "#4a4a4a";
 const QColor kFrame(120, 110, 95);
 
 QString html(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+    return qtext(text).toHtmlEscaped();
 }
 QString html(const SheetText& text) { return html(text.view()); }
 
