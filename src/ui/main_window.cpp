@@ -30,6 +30,7 @@
 #include "ui/cast_list.h"
 #include "ui/desert_town_art.h"
 #include "ui/find_bar.h"
+#include "ui/held_keys.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/qt_window_questions.h"
@@ -171,6 +172,7 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
         if (child != output_) anchored_.append({child, child->geometry()});
     }
     buildKeyboard();
+    new HeldKeys(*this);
 
     mirror_ = new TextMirror(*output_->document(), this);
     recovery_ = new RecoveryFile(*mirror_, recoveryFolder.isEmpty() ? RecoveryFile::defaultFolder() : recoveryFolder,
@@ -338,7 +340,10 @@ void MainWindow::buildKeyboard() {
 
 namespace {
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+// Enter, pressed: held down, it generates once, not once per repeat.
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat();
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -145,6 +147,7 @@ private slots:
     void nothingIsAskedWhenEmptyOrSaved();
     void recoveryBringsBackTheTextOfAKilledWindow();
     void declinedRecoveryIsGoneAndTypingReplacesIt();
+    void aKeyHeldDownFromAClosedDialogChangesNothing();
     void saveAgainWritesWithoutADialog();
     void typedExtensionChoosesTheFormat_data();
     void typedExtensionChoosesTheFormat();
@@ -303,6 +306,63 @@ void WorkPlaceTest::declinedRecoveryIsGoneAndTypingReplacesIt() {
     window.recoveryFile().flush();
     QVERIFY(!QFile::exists(QDir(folder.path()).filePath("unsaved-1.txt")));
     QCOMPARE(recoveryFiles(folder.path(), "unsaved-*.txt"), QStringList{QFileInfo(window.recoveryFile().path()).fileName()});
+}
+
+void WorkPlaceTest::aKeyHeldDownFromAClosedDialogChangesNothing() {
+    // The toolkit's own save dialog, closed by a Return whose release never
+    // comes (it goes to the closed dialog); the system then repeats the held
+    // key to the main window. Everything goes through the window system's
+    // path, as real keys do.
+    QTemporaryDir folder;
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    npcgen::MainWindow window(random);  // the toolkit's dialogs
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QWindow* handle = window.windowHandle();
+    auto* box = window.findChild<npcgen::OutputBox*>("Text");
+    QTest::keyClick(handle, Qt::Key_3);
+    QTest::keyClick(handle, Qt::Key_Return);
+    const QString run = box->toPlainText();
+    QCOMPARE(test::sheetCount(run), 3);
+
+    bool answered = false;
+    QTimer watch;  // looks for the dialog once it is up, each time the loop turns
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || answered) return;
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(folder.filePath("cast.json"));
+        answered = true;
+        QTest::simulateEvent(dialog->windowHandle(), true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    });
+    watch.start(0);
+    QTest::keyClick(handle, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    watch.stop();
+    QVERIFY(answered);
+    QVERIFY(QFile::exists(folder.filePath("cast.json")));
+
+    // A click in the text, Select all, and the repeats of the held Return.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, box->mapTo(&window, QPoint(40, 40)));
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QCOMPARE(box->toPlainText(), run);
+    QVERIFY(!window.isWindowModified());
+
+    // A key pressed here still repeats: held Return types line breaks.
+    box->moveCursor(QTextCursor::End);
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(handle, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QCOMPARE(box->toPlainText(), run + "\n\n");
+
+    // Held down in the count box, Enter makes one run, not one per repeat.
+    window.findChild<QLineEdit*>("numberofcharacters")->setFocus();
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    const QString once = box->toPlainText();
+    for (int i = 0; i < 3; ++i) QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(handle, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QCOMPARE(box->toPlainText(), once);
+    QVERIFY(once != run);
 }
 
 void WorkPlaceTest::saveAgainWritesWithoutADialog() {
