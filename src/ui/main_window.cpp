@@ -328,6 +328,18 @@ void MainWindow::buildKeyboard() {
     order << count_ << plus_ << minus_ << noShamansOrSavages_ << mostlyHumans_ << readMeButton_ << clearButton_
           << generate_ << output_;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // Each group of options is one stop, at its selected option, as radio
+    // buttons are; the arrow keys pick within it (eventFilter).
+    for (QButtonGroup* group : {species_, classes_, levels_}) {
+        const auto stopAtSelected = [group] {
+            for (QAbstractButton* button : group->buttons()) {
+                button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        };
+        stopAtSelected();
+        connect(group, &QButtonGroup::buttonToggled, this, stopAtSelected);
+        for (QAbstractButton* button : group->buttons()) button->installEventFilter(this);
+    }
     // Enter presses the focused command, as Space does. On an option or a
     // check box it comes to the window, which generates (keyPressEvent):
     // "Generate" is the window's default command, as in a dialog, without
@@ -370,6 +382,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == findBar_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         layoutClient();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* option = qobject_cast<QAbstractButton*>(watched); option != nullptr && option->group() != nullptr) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                             : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                         : 0;
+            if (step != 0) {
+                // The next or previous option of the group, around its ends.
+                const QList<QAbstractButton*> options = option->group()->buttons();
+                const qsizetype next = (options.indexOf(option) + step + options.size()) % options.size();
+                options[next]->click();
+                options[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
     }
     const bool release = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
     if (watched == generate_ && release) {

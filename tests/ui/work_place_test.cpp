@@ -148,6 +148,10 @@ private slots:
     void recoveryBringsBackTheTextOfAKilledWindow();
     void declinedRecoveryIsGoneAndTypingReplacesIt();
     void aKeyHeldDownFromAClosedDialogChangesNothing();
+    void enterInTheCastListGoesToTheSheet();
+    void goToInASavesReportGoesToThatSavesLine();
+    void markFollowsWhetherTheTextIsTheSavedOne();
+    void arrowKeysPickAnOptionInAGroup();
     void saveAgainWritesWithoutADialog();
     void typedExtensionChoosesTheFormat_data();
     void typedExtensionChoosesTheFormat();
@@ -363,6 +367,100 @@ void WorkPlaceTest::aKeyHeldDownFromAClosedDialogChangesNothing() {
     QTest::simulateEvent(handle, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
     QCOMPARE(box->toPlainText(), once);
     QVERIFY(once != run);
+}
+
+void WorkPlaceTest::enterInTheCastListGoesToTheSheet() {
+    Window w;
+    w.menuCommand("castList")->trigger();
+    w.generate("3");
+    w.castList()->refreshNow();
+    const QString run = w.text();
+    auto* view = w.castList()->findChild<QTreeView*>("castView");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(w.text(), run);  // no new run
+    QCOMPARE(w.output()->textCursor().block().text(), "NAME: " + namesIn(run)[1] + " ");
+}
+
+void WorkPlaceTest::goToInASavesReportGoesToThatSavesLine() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("2");
+    // A note after the first sheet, which no reader takes for a sheet.
+    const QString note = QStringLiteral("Note: the Hutt wants them alive.");
+    const int noteLine = sheetStarts(w.text())[1];
+    w.cursorToLine(noteLine);
+    QTest::keyClicks(w.output(), note);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    // An export before, whose report had other lines, and was stopped.
+    w.questions.goOn = false;
+    w.questions.pdfPath = folder.filePath("cards.pdf");
+    w.commands()->exportPdf();
+    QCOMPARE(w.questions.unreadReports.size(), 1);
+    // More lines above the note: Save as's report is of the text as it is now.
+    w.output()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w.output(), "Tonight's cast");
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    w.output()->moveCursor(QTextCursor::End);
+    w.questions.goTo = 1;  // the note, after the heading that is a part too
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
+    QVERIFY(!w.document().saveAs());
+    QCOMPARE(w.questions.unreadReports.size(), 2);
+    QVERIFY(w.questions.unreadReports[1].canGoOn);
+    QCOMPARE(w.questions.unreadReports[1].parts.size(), 2);
+    QCOMPARE(w.output()->textCursor().block().text(), note);
+    QCOMPARE(w.output()->textCursor().blockNumber(), noteLine + 2);
+    QVERIFY(!QFile::exists(folder.filePath("cast.json")));  // Go to line stops the save
+    // Continue saves, the note kept in the file.
+    w.questions.goTo = -1;
+    w.questions.goOn = true;
+    QVERIFY(w.document().saveAs());
+    QVERIFY(readFile(folder.filePath("cast.json")).contains("the Hutt wants them alive"));
+}
+
+void WorkPlaceTest::markFollowsWhetherTheTextIsTheSavedOne() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("2");
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    QVERIFY(w.document().save());
+    QVERIFY(!w.window.isWindowModified());
+    w.typeAtEnd("x");
+    QVERIFY(w.window.isWindowModified());
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(!w.window.isWindowModified());  // back to the saved text
+    w.press(w.output(), QKeySequence::Redo);
+    QVERIFY(w.window.isWindowModified());
+    // A new run and its undo; typing undone past a later step.
+    w.generate("1");
+    QVERIFY(w.window.isWindowModified());
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(w.window.isWindowModified());  // the typed "x" is back
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(!w.window.isWindowModified());
+    QVERIFY(!w.document().hasUnsavedText());
+    QVERIFY(w.closeWindow());
+    QCOMPARE(w.questions.unsavedAsked, 0);
+}
+
+void WorkPlaceTest::arrowKeysPickAnOptionInAGroup() {
+    Window w;
+    // From the count box back to the experience: one stop, at "Trained".
+    QTest::keyClick(w.count(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("exlevel1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(w.find<QAbstractButton>("exlevel3")->isChecked());
+    QVERIFY(!w.find<QAbstractButton>("exlevel1")->isChecked());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("exlevel3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(w.find<QAbstractButton>("exlevel2")->isChecked());
+    // Back once more: the type group, at its selected "Random".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("randomclass"));
 }
 
 void WorkPlaceTest::saveAgainWritesWithoutADialog() {
