@@ -272,6 +272,7 @@ void OutputFilesTest::failedSaveChangesNothing() {
     QCOMPARE(answers.warnings.size(), 1);
     QVERIFY2(answers.warnings[0].contains(QDir::toNativeSeparators(folder.filePath(target))),
              qPrintable(answers.warnings[0]));
+    QVERIFY2(!answers.warnings[0].contains("Unknown error"), qPrintable(answers.warnings[0]));
     QCOMPARE(readFile(folder.filePath("old.txt")), old);
     // Nothing else was left in the folder: no half-written or temporary file.
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -152,6 +155,8 @@ private slots:
     void goToInASavesReportGoesToThatSavesLine();
     void markFollowsWhetherTheTextIsTheSavedOne();
     void arrowKeysPickAnOptionInAGroup();
+    void openSaysWhatIsWrong_data();
+    void openSaysWhatIsWrong();
     void saveAgainWritesWithoutADialog();
     void typedExtensionChoosesTheFormat_data();
     void typedExtensionChoosesTheFormat();
@@ -461,6 +466,59 @@ void WorkPlaceTest::arrowKeysPickAnOptionInAGroup() {
     // Back once more: the type group, at its selected "Random".
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("randomclass"));
+}
+
+void WorkPlaceTest::openSaysWhatIsWrong_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("warning");  // refused with this, or
+    QTest::addColumn<QString>("part");     // opened, with this part reported
+    QTest::newRow("a list of numbers") << QByteArray("[1,2,3]\n") << "none of it could be read as a character"
+                                       << "";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "not a text file" << "";
+    QTest::newRow("a field of the wrong kind")
+        << QByteArray("a saved cast, its second character's attributes a text") << ""
+        << "character 2: 'attributes' must be an object";
+}
+
+void WorkPlaceTest::openSaysWhatIsWrong() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, warning);
+    QFETCH(QString, part);
+    QTemporaryDir folder;
+    if (bytes.startsWith("a saved cast")) {
+        Window saving;
+        saving.generate("3");
+        saving.questions.saveAs = SaveChoice{folder.filePath("saved.json"), SheetFileType::Json};
+        QVERIFY(saving.document().saveAs());
+        QJsonDocument cast = QJsonDocument::fromJson(readFile(folder.filePath("saved.json")));
+        QJsonObject root = cast.object();
+        QJsonArray characters = root["characters"].toArray();
+        QJsonObject second = characters[1].toObject();
+        second["attributes"] = "tall";
+        characters[1] = second;
+        root["characters"] = characters;
+        bytes = QJsonDocument(root).toJson();
+    }
+    QFile file(folder.filePath("cast.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    Window w;
+    w.generate("1");
+    const QString before = w.text();
+    w.questions.unsaved = UnsavedText::Discard;
+    w.questions.openPath = file.fileName();
+    w.press(w.output(), QKeySequence::Open);
+    if (!warning.isEmpty()) {
+        QCOMPARE(w.questions.warnings.size(), 1);
+        QVERIFY2(w.questions.warnings[0].contains(warning), qPrintable(w.questions.warnings[0]));
+        QVERIFY2(!w.questions.warnings[0].contains("UTF-8"), qPrintable(w.questions.warnings[0]));
+        QCOMPARE(w.text(), before);
+    } else {
+        QVERIFY(w.questions.warnings.isEmpty());
+        QCOMPARE(w.questions.unreadListed.size(), 1);
+        QVERIFY2(w.questions.unreadListed[0].contains(part), qPrintable(w.questions.unreadListed[0]));
+    }
 }
 
 void WorkPlaceTest::saveAgainWritesWithoutADialog() {
