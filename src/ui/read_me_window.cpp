@@ -26,9 +26,9 @@ constexpr int kParagraphGap = 16;
 constexpr auto kParagraphs = [] {
     std::array<ReadMeParagraph, kReadMeParagraphs.size() + 1> paragraphs{};
     const ReadMeParagraph commands{
-        "Shift+click Generate (or Ctrl+Shift+G) to add a run after the text; Ctrl+Z and Ctrl+Shift+Z "
-        "undo and redo. Right-click the text to save it as text, Markdown or JSON (Ctrl+S), print it "
-        "(Ctrl+P), export a PDF, or export it for Foundry VTT.",
+        "Shift+click Generate to add a run after the text; Ctrl+Z undoes, Ctrl+R re-rolls the character "
+        "under the cursor as it was made. The File menu (and a right click on the text) saves text, "
+        "Markdown or JSON, prints, and exports a PDF or for Foundry VTT.",
         false};
     std::size_t next = 0;
     for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
