@@ -287,6 +287,22 @@ void MainWindow::buildCountFrame() {
     countHint_->setForegroundRole(QPalette::ToolTipText);
     countHint_->setGeometry(twipsRect(8160, 8640, 1995, 1080));
     countHint_->hide();
+
+    // The status line, in the same corner.
+    status_ = new QLabel(client_);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setFont(sansSerifFont(8.25, false));
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setFrameShape(QFrame::Box);
+    status_->setMargin(2);
+    status_->setAutoFillBackground(true);
+    status_->setGeometry(twipsRect(8160, 8640, 1995, 1080));
+    status_->hide();
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(10000);
+    connect(statusTimer_, &QTimer::timeout, status_, &QLabel::hide);
 }
 
 void MainWindow::buildCommands() {
@@ -457,12 +473,32 @@ void MainWindow::rerollCharacter() {
                                                   end.position() == cursor.selectionEnd()
                                               ? 1
                                               : 0);
-    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), random_);
+    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), madeWith_, random_);
     if (!reroll.refusal.isEmpty()) {
         questions_.tell(this, title, reroll.refusal);
         return;
     }
     output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines);
+    if (reroll.madeWithCurrentOptions > 0) {
+        showStatus(QStringLiteral("%1 made with the options chosen now: a sheet typed or read from a file does "
+                                  "not say what it was made with.")
+                       .arg(reroll.madeWithCurrentOptions == reroll.sheets
+                                ? QStringLiteral("Re-rolled")
+                                : QStringLiteral("%1 of the %2 re-rolled")
+                                      .arg(reroll.madeWithCurrentOptions)
+                                      .arg(reroll.sheets)));
+    } else {
+        showStatus(reroll.sheets == 1 ? QStringLiteral("Re-rolled with the options it was made with.")
+                                      : QStringLiteral("Re-rolled, each with the options it was made with."));
+    }
+}
+
+void MainWindow::showStatus(const QString& text) {
+    countHint_->hide();
+    status_->setText(text);
+    status_->show();
+    status_->raise();
+    statusTimer_->start();
 }
 
 void MainWindow::zoomText(int steps) {
@@ -524,7 +560,9 @@ void MainWindow::generate(RunPlacement placement) {
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
     const WaitCursor wait(isLargeRun(*count));
-    const QString run = qtext(generateSheets(options, random_));
+    const std::string sheets = generateSheets(options, random_);
+    madeWith_.rememberRun(sheets, options);
+    const QString run = qtext(sheets);
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);
     } else {
@@ -578,6 +616,7 @@ void MainWindow::fitCountBox() {
 }
 
 void MainWindow::refuseCountText() {
+    status_->hide();
     countHint_->show();
     QApplication::beep();
     count_->setFocus();

@@ -12,6 +12,7 @@
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "ui/sheet_options.h"
 
 class QAction;
 class QButtonGroup;
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace npcgen {
 
@@ -103,6 +105,9 @@ private:
     GeneratorOptions readOptions(std::int16_t count) const;
     // Says what the count box accepts, and puts the cursor there to retype.
     void refuseCountText();
+    // A word on what a command did, in the free corner under the commands,
+    // for a while.
+    void showStatus(const QString& text);
 
     RandomSource& random_;
     std::unique_ptr<WindowQuestions> ownQuestions_;
@@ -121,6 +126,10 @@ private:
     QCheckBox* noShamansOrSavages_ = nullptr;
     QCheckBox* mostlyHumans_ = nullptr;
     QLabel* countHint_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    // The options each sheet of this session was made with.
+    SheetOptions madeWith_;
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
     SheetDocument* document_ = nullptr;

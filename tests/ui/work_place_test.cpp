@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -155,6 +156,7 @@ private slots:
     void goToInASavesReportGoesToThatSavesLine();
     void markFollowsWhetherTheTextIsTheSavedOne();
     void arrowKeysPickAnOptionInAGroup();
+    void rerollMakesTheCharacterAgainAsItWasMade();
     void openSaysWhatIsWrong_data();
     void openSaysWhatIsWrong();
     void saveAgainWritesWithoutADialog();
@@ -466,6 +468,36 @@ void WorkPlaceTest::arrowKeysPickAnOptionInAGroup() {
     // Back once more: the type group, at its selected "Random".
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("randomclass"));
+}
+
+void WorkPlaceTest::rerollMakesTheCharacterAgainAsItWasMade() {
+    QTemporaryDir folder;
+    Window w;
+    w.click("wookiee");
+    w.generate("2");
+    // Other options now: the re-rolled sheet keeps its own.
+    w.click("bith");
+    w.cursorToLine(sheetStarts(w.text())[1] + 2);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(w.text().count("TYPE: Wookiee "), 2);
+    auto* status = w.find<QLabel>("status");
+    QVERIFY(status->isVisible());
+    QVERIFY2(status->text().contains("options it was made with"), qPrintable(status->text()));
+
+    // Read from a file by another window, the sheets do not say what they
+    // were made with: the options chosen now, and the status line says so.
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    QVERIFY(w.document().saveAs());
+    Window reopened;
+    reopened.click("bith");
+    QVERIFY(reopened.document().openFile(folder.filePath("cast.txt")));
+    reopened.cursorToLine(0);
+    reopened.press(reopened.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(reopened.text().startsWith("NAME: "));
+    QCOMPARE(reopened.text().count("TYPE: Bith "), 1);
+    auto* said = reopened.find<QLabel>("status");
+    QVERIFY(said->isVisible());
+    QVERIFY2(said->text().contains("options chosen now"), qPrintable(said->text()));
 }
 
 void WorkPlaceTest::openSaysWhatIsWrong_data() {
