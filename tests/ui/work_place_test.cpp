@@ -169,6 +169,8 @@ private slots:
     void rerollOfASelectionAndOnANote();
     void castListFollowsTheText();
     void findsCaseAndApostropheInsensitively();
+    void findInALongTextWaitsForAPauseInTyping();
+    void zoomKeys();
     void typingACountAtStartReplacesTheOne();
     void clientAreaKeepsItsSizeAndTheTextTakesTheRest();
     void menusHoldTheCommands();
@@ -789,6 +791,34 @@ void WorkPlaceTest::findsCaseAndApostropheInsensitively() {
     QTest::keyClick(bar->field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
     QVERIFY(w.output()->hasFocus());
+}
+
+void WorkPlaceTest::findInALongTextWaitsForAPauseInTyping() {
+    Window w;
+    QString text;
+    while (text.size() < 2'100'000) text += QStringLiteral("a line of a long text\n");
+    text += QStringLiteral("NAME: Kel Dorran \n");
+    w.output()->setPlainText(text);
+    w.output()->moveCursor(QTextCursor::Start);
+    w.press(w.output(), QKeySequence::Find);
+    auto* bar = w.find<npcgen::FindBar>("findBar");
+    QTest::keyClicks(bar->field(), "dorran");
+    QVERIFY(!w.output()->textCursor().hasSelection());  // no search per key
+    QTRY_COMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Dorran"));
+    // In a short text, each key finds at once.
+    w.output()->setPlainText(QStringLiteral("NAME: Kel Dorran \n"));
+    bar->field()->clear();
+    QTest::keyClicks(bar->field(), "kel");
+    QCOMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Kel"));
+}
+
+void WorkPlaceTest::zoomKeys() {
+    Window w;
+    const qreal size = w.output()->font().pointSizeF();
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Equal));  // "+" without Shift
+    QVERIFY(w.output()->font().pointSizeF() > size);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QCOMPARE(w.output()->font().pointSizeF(), size);
 }
 
 void WorkPlaceTest::typingACountAtStartReplacesTheOne() {
