@@ -602,30 +602,38 @@ void OutputFilesTest::printShowsAPreview() {
 }
 
 void OutputFilesTest::cardsFillPagesWithoutSplitting_data() {
+    QTest::addColumn<int>("columns");
     QTest::addColumn<QList<qreal>>("heights");
     QTest::addColumn<QList<npcgen::CardPlace>>("places");
     using npcgen::CardPlace;
     // Pages 100 high, cards 5 apart.
-    QTest::newRow("three fit") << QList<qreal>{30, 30, 30} << QList<CardPlace>{{0, 0, 1}, {0, 35, 1}, {0, 70, 1}};
-    QTest::newRow("the third moves on") << QList<qreal>{40, 40, 40}
+    QTest::newRow("three fit") << 1 << QList<qreal>{30, 30, 30} << QList<CardPlace>{{0, 0, 1}, {0, 35, 1}, {0, 70, 1}};
+    QTest::newRow("the third moves on") << 1 << QList<qreal>{40, 40, 40}
                                         << QList<CardPlace>{{0, 0, 1}, {0, 45, 1}, {1, 0, 1}};
-    QTest::newRow("exactly full") << QList<qreal>{50, 45, 10} << QList<CardPlace>{{0, 0, 1}, {0, 55, 1}, {1, 0, 1}};
-    QTest::newRow("a page high") << QList<qreal>{100, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 1}};
-    QTest::newRow("too tall, first") << QList<qreal>{400, 20} << QList<CardPlace>{{0, 0, 0.25}, {1, 0, 1}};
+    QTest::newRow("exactly full") << 1 << QList<qreal>{50, 45, 10} << QList<CardPlace>{{0, 0, 1}, {0, 55, 1}, {1, 0, 1}};
+    QTest::newRow("a page high") << 1 << QList<qreal>{100, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 1}};
+    QTest::newRow("too tall, first") << 1 << QList<qreal>{400, 20} << QList<CardPlace>{{0, 0, 0.25}, {1, 0, 1}};
     QTest::newRow("too tall, after another")
-        << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 0.5}, {2, 0, 1}};
-    QTest::newRow("two too tall") << QList<qreal>{200, 200} << QList<CardPlace>{{0, 0, 0.5}, {1, 0, 0.5}};
+        << 1 << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 0.5}, {2, 0, 1}};
+    QTest::newRow("two too tall") << 1 << QList<qreal>{200, 200} << QList<CardPlace>{{0, 0, 0.5}, {1, 0, 0.5}};
+    // Two columns (landscape): the next column before the next page.
+    QTest::newRow("two columns") << 2 << QList<qreal>{60, 60, 30, 60}
+                                 << QList<CardPlace>{{0, 0, 1, 0}, {0, 0, 1, 1}, {0, 65, 1, 1}, {1, 0, 1, 0}};
+    QTest::newRow("too tall in two columns")
+        << 2 << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1, 0}, {0, 0, 0.5, 1}, {1, 0, 1, 0}};
 }
 
 void OutputFilesTest::cardsFillPagesWithoutSplitting() {
+    QFETCH(int, columns);
     QFETCH(QList<qreal>, heights);
     QFETCH(QList<npcgen::CardPlace>, places);
-    npcgen::CardPlacer placer(100, 5);
+    npcgen::CardPlacer placer(100, 5, columns);
     for (qsizetype i = 0; i < heights.size(); ++i) {
         const npcgen::CardPlace place = placer.place(heights[i]);
         QCOMPARE(place.page, places[i].page);
         QCOMPARE(place.top, places[i].top);
         QCOMPARE(place.scale, places[i].scale);
+        QCOMPARE(place.column, places[i].column);
         QVERIFY(place.top + heights[i] * place.scale <= 100);
     }
 }

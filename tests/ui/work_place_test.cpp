@@ -892,10 +892,15 @@ QSizeF pdfPageSize(const QByteArray& pdf) {
     return {match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
+// The number of pages of a PDF.
+int pdfPageCount(const QByteArray& pdf) {
+    return static_cast<int>(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
 void WorkPlaceTest::landscapeFromThePreviewReachesThePdf() {
     QTemporaryDir folder;
     Window w;
-    w.generate("3");
+    w.generate("12");
     // Turned to landscape in the preview, and printed (to a PDF file).
     w.questions.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
         printer.setPageOrientation(QPageLayout::Landscape);
@@ -910,10 +915,22 @@ void WorkPlaceTest::landscapeFromThePreviewReachesThePdf() {
     // Export PDF keeps the orientation, and says where it wrote.
     w.questions.pdfPath = folder.filePath("cards.pdf");
     w.commands()->exportPdf();
-    const QSizeF exported = pdfPageSize(readFile(folder.filePath("cards.pdf")));
+    const QByteArray landscape = readFile(folder.filePath("cards.pdf"));
+    const QSizeF exported = pdfPageSize(landscape);
     QVERIFY2(exported.width() > exported.height(), "the PDF is landscape");
     QCOMPARE(w.questions.told.size(), 1);
-    QVERIFY2(w.questions.told[0].contains(QDir::toNativeSeparators(folder.filePath("cards.pdf"))), qPrintable(w.questions.told[0]));
+    QVERIFY2(w.questions.told[0].contains(QDir::toNativeSeparators(folder.filePath("cards.pdf"))),
+             qPrintable(w.questions.told[0]));
+
+    // Cards side by side: no more pages than the same cards upright.
+    Window upright;
+    upright.output()->setPlainText(w.text());
+    upright.questions.pdfPath = folder.filePath("upright.pdf");
+    upright.commands()->exportPdf();
+    const QByteArray portrait = readFile(folder.filePath("upright.pdf"));
+    QVERIFY(pdfPageCount(portrait) > 1);
+    QVERIFY2(pdfPageCount(landscape) <= pdfPageCount(portrait),
+             qPrintable(QStringLiteral("%1 landscape pages, %2 upright").arg(pdfPageCount(landscape)).arg(pdfPageCount(portrait))));
 }
 
 // The children of recoveryBringsBackTheTextOfAKilledWindow, waiting to be
