@@ -95,6 +95,44 @@ void BM_GenerateLargestCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLargestCount)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Undo and redo of a largest "Generate" over another (argument 0: undo,
+// 1: redo), until the window is idle again: each sets a whole text of the
+// largest run's size, against the same floor as "Generate".
+void BM_UndoRedoLargestGenerate(benchmark::State& state) {
+    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::MainWindow window(random);
+    window.show();
+    settle();
+    child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
+    auto* generate = child<QPushButton>(window, "Command1");
+    auto* output = child<npcgen::OutputBox>(window, "Text");
+    generate->click();
+    settle();
+    generate->click();
+    settle();
+    const bool redo = state.range(0) == 1;
+    for (auto _ : state) {
+        if (redo) {
+            state.PauseTiming();
+            output->undoStep();
+            settle();
+            state.ResumeTiming();
+            output->redoStep();
+        } else {
+            output->undoStep();
+        }
+        settle();
+        if (!redo) {
+            state.PauseTiming();
+            output->redoStep();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["characters"] = static_cast<double>(output->document()->characterCount());
+}
+BENCHMARK(BM_UndoRedoLargestGenerate)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The floor: the text of the same run, already converted, set into a fresh
 // text box of the output's size and font.
 void BM_SetPlainTextFloor(benchmark::State& state) {
@@ -230,11 +268,11 @@ void BM_LargestRunsRepeated(benchmark::State& state) {
             if (i == 0) afterFirst = residentMegabytes();
         }
         afterAll = residentMegabytes();
-        history = static_cast<double>(output->history().bytes()) / 1e6;
+        history = static_cast<double>(output->history().keptBytes()) / 1e6;
     }
     state.counters["RSS_after_1_MB"] = afterFirst;
     state.counters["RSS_after_15_MB"] = afterAll;
-    state.counters["history_MB"] = history;
+    state.counters["undo_texts_MB"] = history;
 }
 BENCHMARK(BM_LargestRunsRepeated)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

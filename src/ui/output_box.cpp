@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/added_run.h"
+#include "ui/wait_cursor.h"
 
 namespace npcgen {
 namespace {
@@ -80,6 +81,7 @@ void OutputBox::settleTyping() {
 }
 
 void OutputBox::showText(const QString& text) {
+    const WaitCursor wait(text.size() >= kLongText || document()->characterCount() >= kLongText);
     // Setting the text starts the document afresh: no undo steps of its own
     // and a buffer of just this text, so older texts live only in the history.
     setPlainText(text);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -274,6 +275,13 @@ void OutputCommands::exportPdf() {
     lastFolder_ = QFileInfo(path).absolutePath();
 
     const WaitCursor wait(roster->characters.size() >= kManyCards);
+    // Cards one by one: a bar once it takes longer than about half a
+    // second, with the choice to stop.
+    QProgressDialog progress(QStringLiteral("Drawing the cards..."), QStringLiteral("Stop"), 0,
+                             static_cast<int>(roster->characters.size()), &window_);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -283,8 +291,14 @@ void OutputCommands::exportPdf() {
         writer.setTitle(QStringLiteral("Characters"));
         writer.setCreator(QStringLiteral("npcgen"));
         writer.setPageLayout(pageLayout_ ? cardPageLayout(*pageLayout_) : defaultPageLayout());
-        painted = paintCards(roster->characters, writer);
+        painted = paintCards(roster->characters, writer, [&](std::size_t done) {
+            progress.setValue(static_cast<int>(done));
+            return !progress.wasCanceled();
+        });
     }
+    const bool stopped = progress.wasCanceled();
+    progress.reset();
+    if (!painted && stopped) return;  // stopped: nothing written, nothing to say
     const std::optional<QString> error =
         painted ? writeWhole(path, pdf) : std::optional<QString>(QStringLiteral("The pages could not be drawn."));
     if (error) {

@@ -58,7 +58,8 @@ QPageLayout cardPageLayout(const QPageLayout& proposed) {
     return layout;
 }
 
-bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device) {
+bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device,
+                const std::function<bool(std::size_t)>& painted) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     // The painter starts at the printable area's top left corner.
@@ -80,6 +81,7 @@ bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device
     };
 
     int page = 0;
+    std::size_t done = 0;
     for (const Character& character : characters) {
         const StatCard card(character, &device, columnWidth);
         const CardPlace place = placer.place(card.height());
@@ -92,6 +94,10 @@ bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device
         const qreal column = area.left() + place.column * (columnWidth + gap);
         const qreal left = column + (columnWidth - card.width() * place.scale) / 2;
         card.paint(painter, QPointF(left, area.top() + place.top), place.scale);
+        if (painted && !painted(++done)) {
+            painter.end();
+            return false;
+        }
     }
     paintFooter(page);
     return painter.end();

@@ -2,6 +2,8 @@
 
 #include <QPageLayout>
 
+#include <cstddef>
+#include <functional>
 #include <span>
 
 #include "character/character.h"
@@ -53,8 +55,10 @@ int cardColumns(qreal width, qreal gap, qreal dotsPerInch);
 QPageLayout cardPageLayout(const QPageLayout& proposed);
 
 // Paints one card per character on the pages of `device` (a printer or a
-// PDF writer), several to a page. Gives false when the device could not be
-// painted on.
-bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device);
+// PDF writer), several to a page. `painted` hears of each card painted (how
+// many so far) and gives whether to go on. Gives false when the device
+// could not be painted on, or the painting was stopped.
+bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device,
+                const std::function<bool(std::size_t)>& painted = {});
 
 }  // namespace npcgen
