@@ -65,17 +65,29 @@ T* child(const QWidget& window, const char* name) {
     return found;
 }
 
+// A shown window with 32,767 in the count box.
+struct LargestCountWindow {
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::MainWindow window{random};
+    QPushButton* generate = nullptr;
+    npcgen::OutputBox* output = nullptr;
+
+    LargestCountWindow() {
+        window.show();
+        settle();
+        child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
+        generate = child<QPushButton>(window, "Command1");
+        output = child<npcgen::OutputBox>(window, "Text");
+    }
+};
+
 // "Generate" pressed with 32,767 in the count box. Argument 0: the output
 // box is empty before each press; 1: it holds the previous run's sheets,
 // which the press replaces (and keeps for undo).
 void BM_GenerateLargestCount(benchmark::State& state) {
-    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window(random);
-    window.show();
-    settle();
-    child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
-    auto* generate = child<QPushButton>(window, "Command1");
-    auto* output = child<QPlainTextEdit>(window, "Text");
+    LargestCountWindow largest;
+    QPushButton* generate = largest.generate;
+    npcgen::OutputBox* output = largest.output;
     const bool overPreviousRun = state.range(0) == 1;
     if (overPreviousRun) {
         generate->click();
@@ -99,13 +111,9 @@ BENCHMARK(BM_GenerateLargestCount)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmar
 // 1: redo), until the window is idle again: each sets a whole text of the
 // largest run's size, against the same floor as "Generate".
 void BM_UndoRedoLargestGenerate(benchmark::State& state) {
-    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window(random);
-    window.show();
-    settle();
-    child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
-    auto* generate = child<QPushButton>(window, "Command1");
-    auto* output = child<npcgen::OutputBox>(window, "Text");
+    LargestCountWindow largest;
+    QPushButton* generate = largest.generate;
+    npcgen::OutputBox* output = largest.output;
     generate->click();
     settle();
     generate->click();
