@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -17,6 +19,7 @@
 #include <QTextBlock>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 
@@ -132,6 +135,8 @@ private slots:
     void savedTextKeepsHandEdits();
     void saveProposesTheLastFolderAndAName();
     void saveDialogsExtensionFollowsTheType();
+    void unreadReportsButtons_data();
+    void unreadReportsButtons();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void blankBoxHasNothingToSave();
@@ -242,6 +247,59 @@ void OutputFilesTest::saveDialogsExtensionFollowsTheType() {
     QVERIFY(chosen.has_value());
     QCOMPARE(chosen->type, SheetFileType::Json);
     QCOMPARE(chosen->path, folder.filePath("characters.json"));
+}
+
+void OutputFilesTest::unreadReportsButtons_data() {
+    QTest::addColumn<bool>("canGoOn");
+    QTest::addColumn<QString>("button");  // pressed, after picking the second part
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("part");
+    using Action = npcgen::UnreadAnswer::Action;
+    const QStringList exportButtons{"Continue", "Cancel", "Go to line"};
+    QTest::newRow("Continue") << true << "Continue" << exportButtons << static_cast<int>(Action::GoOn) << -1;
+    QTest::newRow("Cancel") << true << "Cancel" << exportButtons << static_cast<int>(Action::Stop) << -1;
+    QTest::newRow("Go to line") << true << "Go to line" << exportButtons << static_cast<int>(Action::GoToLine) << 1;
+    QTest::newRow("after Open, Close") << false << "Close" << QStringList{"Close", "Go to line"}
+                                       << static_cast<int>(Action::Stop) << -1;
+    QTest::newRow("after Open, Go to line") << false << "Go to line" << QStringList{"Close", "Go to line"}
+                                            << static_cast<int>(Action::GoToLine) << 1;
+}
+
+void OutputFilesTest::unreadReportsButtons() {
+    QFETCH(bool, canGoOn);
+    QFETCH(QString, button);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, action);
+    QFETCH(int, part);
+    // The toolkit's dialog for the report, its buttons pressed as a user would.
+    QWidget parent;
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !shown.isEmpty()) return;
+        auto* list = dialog->findChild<QListWidget*>("unreadParts");
+        list->setCurrentRow(1);
+        QPushButton* pressed = nullptr;
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+            const QString text = candidate->text().remove('&');
+            shown << text;
+            if (text == button) pressed = candidate;
+        }
+        if (pressed == nullptr) return dialog->reject();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    watch.start(0);
+    const npcgen::UnreadAnswer answer = npcgen::QtWindowQuestions().askUnreadParts(
+        &parent, npcgen::UnreadReport{"Save as", "2 parts of the text could not be read.",
+                                      {"sheet 1, line 1: a note", "sheet 2, line 9: another"}, canGoOn});
+    watch.stop();
+    std::sort(shown.begin(), shown.end());
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(shown, buttons);
+    QCOMPARE(static_cast<int>(answer.action), action);
+    if (part >= 0) QCOMPARE(answer.part, part);
 }
 
 void OutputFilesTest::failedSaveChangesNothing_data() {
