@@ -70,6 +70,26 @@ constexpr std::array<int, ClassOptions.size()> kClassTops{
 };
 constexpr std::array<int, LevelOptions.size()> kLevelTops{360, 960, 1560, 2160, 2760, 3360};
 
+// A run's text as the text box holds it raw: each CR LF one paragraph
+// separator. One pass; QString::replace takes the better part of a second
+// on the largest run.
+QString rawTextOfRun(const QString& run) {
+    QString raw(run.size(), Qt::Uninitialized);
+    QChar* out = raw.data();
+    const QChar* in = run.constData();
+    const QChar* const end = in + run.size();
+    for (; in < end; ++in) {
+        if (*in == u'\r' && in + 1 < end && in[1] == u'\n') {
+            *out++ = QChar::ParagraphSeparator;
+            ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    raw.truncate(out - raw.constData());
+    return raw;
+}
+
 QGroupBox* makeFrame(const char* name, std::string_view caption, const QFont& font, QRect geometry,
                      QWidget* parent) {
     auto* frame = new QGroupBox(qtext(caption), parent);
@@ -568,8 +588,7 @@ void MainWindow::generate(RunPlacement placement) {
     } else {
         // The box's raw text will be the run's, each CR LF a block's end:
         // the mirror takes it from here rather than from the box.
-        mirror_->whileExpecting(QString(run).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)),
-                                [&] { output_->replaceText(run); });
+        mirror_->whileExpecting(rawTextOfRun(run), [&] { output_->replaceText(run); });
     }
 }
 
