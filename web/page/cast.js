@@ -204,7 +204,7 @@ export class CastModel {
     if (index < 0) return;
     const items = this.cast.items.slice();
     items[index] = { ...items[index], sheet };
-    this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index });
+    this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
   }
 
   // The characters not kept, in order (the sheets to re-roll them with
@@ -341,7 +341,7 @@ export class CastModel {
     if (!this.previous) return;
     const previous = this.previous;
     this.previous = null;
-    this.step(previous, { restored: true, scrollTo: 0 });
+    this.step(previous, { previousBack: true, scrollTo: 0 });
   }
 
   dismissPrevious() {

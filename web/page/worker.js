@@ -3,7 +3,7 @@
 // run is made in steps, each step's sheets sent as soon as they are made
 // ({id, progress: {sheets, left}}), so the page shows the first cards at
 // once and stays free for input however long the run.
-/* global createNpcgenModule, npcgenWrapCore */
+/* global createNpcgenModule, npcgenWrapCore, fflate */
 'use strict';
 
 let core = null;
@@ -40,6 +40,13 @@ const calls = {
   cards: (sheets) => core.cards(sheets),
   exportText: (text, format) => core.exportText(text, format),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  // The actor of the character at `position` among a text's characters, as
+  // the text's actors give it (its ids and folder are the whole cast's).
+  actor(text, format, position) {
+    const exported = core.exportText(text, format);
+    if (exported.failure !== undefined) return { failure: exported.failure };
+    return { file: exported.files[position] || null };
+  },
   // A run: seed null picks one. Sends its sheets step by step; gives
   // {seed, count} or {refusal}.
   async run(id, seed, countText, controls) {
@@ -56,13 +63,53 @@ const calls = {
       postMessage({ id, progress: { sheets, left, cards, large } });
       if (left === 0) break;
       step = kStep;
+      if (cancelled.has(id)) throw new Cancelled();
       // Between steps the worker answers the page's other calls (the
       // facts of the first cards, above all).
       await nextTask();
     }
     return { seed: runSeed, count: started.count };
   },
+  // The actors of a text as one zip, made here so that the page never
+  // waits for it: {zip} (its bytes), or {failure} or {unread} as
+  // exportText gives them, the zip then made only once asked again with
+  // goOn. Sends {done, total} as the files go into the zip.
+  async zip(id, text, format, goOn) {
+    const exported = core.exportText(text, format);
+    if (exported.failure !== undefined || (exported.unread.length > 0 && !goOn)) {
+      return { failure: exported.failure, unread: exported.unread };
+    }
+    const parts = [];
+    const zip = new fflate.Zip((error, chunk) => {
+      if (error) throw error;
+      parts.push(chunk);
+    });
+    const total = exported.files.length;
+    for (let i = 0; i < total; ++i) {
+      const file = new fflate.ZipDeflate(exported.files[i].name, { level: 6 });
+      zip.add(file);
+      file.push(exported.files[i].bytes, true);
+      exported.files[i] = null;
+      if (i % 500 === 499) {
+        postMessage({ id, progress: { done: i + 1, total } });
+        await nextTask();
+        if (cancelled.has(id)) throw new Cancelled();
+      }
+    }
+    zip.end();
+    const bytes = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return { zip: bytes };
+  },
 };
+
+// Long calls the page cancelled: each stops at its next step.
+class Cancelled extends Error {}
+const cancelled = new Set();
 
 // What the page keeps in the browser, kept here so that writing a large
 // cast never holds the page up. Each save has a number; a save is refused
@@ -132,10 +179,18 @@ calls.save = async (state, known, force) => {
 
 onmessage = async (event) => {
   const { id, call, args } = event.data;
+  if (event.data.cancel !== undefined) {
+    cancelled.add(event.data.cancel);
+    return;
+  }
   try {
-    const value = call === 'run' ? await calls.run(id, ...args) : await calls[call](...args);
-    postMessage({ id, value });
+    const value = call === 'run' || call === 'zip' ? await calls[call](id, ...args) : await calls[call](...args);
+    const transfer = value && value.zip ? [value.zip.buffer] : [];
+    postMessage({ id, value }, transfer);
   } catch (error) {
-    postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+    if (error instanceof Cancelled) postMessage({ id, cancelled: true });
+    else postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+  } finally {
+    cancelled.delete(id);
   }
 };

@@ -32,14 +32,14 @@ async function fresh(options) {
 }
 
 const value = (page, selector) => page.$eval(selector, (node) => node.value);
-const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters/) || [0, 0])[1]));
+const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters?/) || [0, 0])[1]));
 const idle = (page) => page.waitForFunction(() => !document.body.classList.contains('busy') && !document.querySelector('[data-command="generate"]').disabled);
 
 // Waits until every card of a small cast is drawn.
 async function drawn(page) {
   await idle(page);
   await page.waitForFunction(() => {
-    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters(?:, (\d+) notes)?/);
+    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters?(?:, (\d+) notes?)?/);
     const items = status ? Number(status[1]) + Number(status[2] || 0) : 0;
     return document.querySelectorAll('#card-list .card').length === items;
   });
