@@ -2,7 +2,7 @@
 // is on screen, with a find of its own (Ctrl+F, F3, Shift+F3). Every change
 // goes to the cast as typed; the editor's own undo takes back typing first.
 import { EditorState } from '@codemirror/state';
-import { EditorView, keymap, drawSelection } from '@codemirror/view';
+import { EditorView, keymap, drawSelection, runScopeHandlers } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, undoDepth, redoDepth } from '@codemirror/commands';
 import {
   search, searchKeymap, SearchQuery, setSearchQuery, getSearchQuery, findNext, findPrevious, closeSearchPanel,
@@ -40,8 +40,11 @@ function findPanel(view) {
   const update = () => view.dispatch({ effects: setSearchQuery.of(query()) });
   field.addEventListener('input', update);
   matchCase.addEventListener('change', update);
-  field.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') {
+  // F3, Shift+F3 and Escape work in the bar as in the text.
+  dom.addEventListener('keydown', (event) => {
+    if (runScopeHandlers(view, event, 'search-panel')) {
+      event.preventDefault();
+    } else if (event.key === 'Enter' && event.target === field) {
       event.preventDefault();
       (event.shiftKey ? findPrevious : findNext)(view);
     }

@@ -213,7 +213,7 @@ describe('print', () => {
       cards: getComputedStyle(document.querySelector('#print')).display,
       breakInside: getComputedStyle(document.querySelector('#print .card')).breakInside,
     }));
-    assert.deepEqual(shown, { window: 'none', cards: 'grid', breakInside: 'avoid' });
+    assert.deepEqual(shown, { window: 'none', cards: 'block', breakInside: 'avoid' });
     await page.close();
   });
 });
