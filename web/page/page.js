@@ -15,6 +15,9 @@ import { Persistence } from './persistence.js';
 import { Controller } from './controller.js';
 import { layOut, becomeApp } from './screen.js';
 
+// The most text the journal of a closing page holds (its storage is small).
+const kJournalText = 1 << 20;
+
 async function start() {
   document.body.dataset.view = 'cards';
   const core = coreProxy(startCore());
@@ -45,6 +48,7 @@ async function start() {
     core, busy: () => controller.busy,
     state: () => ({ ...app.model.pack(), controls: app.controls.choice(), view: controller.view }),
     journal: () => ({ text: app.model.text(), kept: [...app.model.kept], view: controller.view }),
+    journalFits: () => app.model.text().length <= kJournalText,
     marked: (saving) => { if (saving) document.body.dataset.saving = 'true'; else delete document.body.dataset.saving; },
     conflict: (shown) => { byId('conflict').hidden = !shown; },
   });
@@ -70,8 +74,10 @@ async function start() {
   byId('empty').textContent = `No characters yet: choose the options and press \u201c${texts.generate}\u201d.`;
   layOut();
   app.cardList.show(true);
-  await restore(app, controller);
+  const journalled = await restore(app, controller);
   app.persistence.start();
+  // What the journal gave back is kept as the last save was not.
+  if (journalled) app.persistence.soon();
   await openLink(app, controller);
   app.links.follow();
   becomeApp();
@@ -88,7 +94,7 @@ async function start() {
 async function restore(app, controller) {
   const saved = await app.persistence.load();
   controller.updateCommands();
-  if (!saved) return;
+  if (!saved) return false;
   app.model.unpack(saved);
   if (saved.controls) await app.controls.show(saved.controls);
   const journal = app.persistence.journal(saved);
@@ -98,6 +104,7 @@ async function restore(app, controller) {
   }
   const view = journal ? journal.view : saved.view;
   if (view === 'text') await controller.showView('text');
+  return journal !== null;
 }
 
 // The run the page's address names: its options set and the run made,

@@ -10,8 +10,8 @@
 const kSavePart = 1000;
 
 export class Persistence {
-  // app: {core, state() (what to keep), busy(), marked(saving, saved),
-  // conflict(shown)}
+  // app: {core, state() (what to keep), journal() and journalFits() (what
+  // a closing page writes at once), busy(), marked(saving), conflict(shown)}
   constructor(app) {
     this.app = app;
     this.known = 0;
@@ -67,6 +67,7 @@ export class Persistence {
   flush() {
     if (!this.dirty) return;
     this.now();
+    if (!this.app.journalFits()) return;
     try {
       localStorage.setItem('npcgen-journal', JSON.stringify({ tab: this.tab, sequence: this.sequence, ...this.app.journal() }));
     } catch {
