@@ -341,8 +341,11 @@ export class Controller {
   tell(change) {
     const undo = () => this.undo();
     if (change.link) {
-      showNotice(this.model.previous ? 'Opened the run of the link. Your cast is one Undo away, and under Previous cast.'
-        : 'Opened the run of the link.', change.replaced > 0 ? undo : null);
+      // Over no cast a link's run is simply shown.
+      if (change.replaced > 0) {
+        showNotice(this.model.previous ? 'Opened the link\u2019s run; your cast is under Previous cast.'
+          : 'Opened the link\u2019s run.', undo);
+      }
     } else if (change.replaced > 0) {
       showNotice(`Replaced ${counted(change.replaced, 'character', 'characters')}.`, undo);
     } else if (change.rerolled) {
