@@ -161,30 +161,37 @@ try {
   // with the page's longest wait to answer a timer meanwhile: back to the
   // cards (the typed text read into cards), "Re-roll the rest", the
   // Foundry actors' zip.
-  const timed = (start, done) => page.evaluate(async (start, done) => {
-    const ticker = window.startTicker();
-    const begun = performance.now();
-    await new Function(start)();
-    while (!await new Function(done)()) await new Promise((r) => setTimeout(r, 5));
-    ticker.stop();
-    return { ms: performance.now() - begun, longestWait: ticker.longest() };
-  }, start, done);
-  const toCards = await timed("document.querySelector('[data-command=\"cardsView\"]').click()",
-    "return document.body.dataset.view === 'cards' && document.querySelectorAll('#card-list .card').length > 0");
-  const rerollRest = await timed(
-    "window.rerolledFrom = document.querySelector('#status-text').textContent; document.querySelector('[data-command=\"rerollRest\"]').click()",
-    "return !document.body.classList.contains('busy') && document.querySelector('#notice-text').textContent.startsWith('Re-rolled')");
   await page.evaluate(() => {
-    window.zipped = false;
-    const click = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () {
-      if (this.download === 'npcgen-actors.zip') window.zipped = true;
-      else click.call(this);
+    const click = (selector) => document.querySelector(selector).click();
+    window.benchWork = {
+      toCards: [() => click('[data-command="cardsView"]'),
+        () => document.body.dataset.view === 'cards' && document.querySelectorAll('#card-list .card').length > 0],
+      rerollRest: [() => click('[data-command="rerollRest"]'),
+        () => !document.body.classList.contains('busy') && document.querySelector('#notice-text').textContent.startsWith('Re-rolled')],
+      zip: [() => {
+        window.zipped = false;
+        const plain = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          if (this.download === 'npcgen-actors.zip') window.zipped = true;
+          else plain.call(this);
+        };
+        click('[data-command="saveAs"]');
+        click('[data-save="foundry"]');
+      }, () => window.zipped],
     };
   });
-  const zip = await timed(
-    "document.querySelector('[data-command=\"saveAs\"]').click(); document.querySelector('[data-save=\"foundry\"]').click()",
-    'return window.zipped');
+  const timed = (name) => page.evaluate(async (name) => {
+    const [start, done] = window.benchWork[name];
+    const ticker = window.startTicker();
+    const begun = performance.now();
+    start();
+    while (!done()) await new Promise((r) => setTimeout(r, 5));
+    ticker.stop();
+    return { ms: performance.now() - begun, longestWait: ticker.longest() };
+  }, name);
+  const toCards = await timed('toCards');
+  const rerollRest = await timed('rerollRest');
+  const zip = await timed('zip');
 
   // A reload of the largest cast with its history (the largest run, a
   // small one, the typing and the re-roll): until the page is ready, and

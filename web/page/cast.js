@@ -38,6 +38,7 @@ export class CastModel {
     this.editing = false;
     this.listeners = [];
     this.texts = new WeakMap();
+    this.lengths = new WeakMap();
   }
 
   subscribe(listener) {
@@ -114,10 +115,24 @@ export class CastModel {
     return this.trim();
   }
 
+  // The length of a cast's text, without making the text.
+  length(cast = this.cast) {
+    let length = this.lengths.get(cast);
+    if (length !== undefined) return length;
+    if (cast.text !== null) return cast.text.length;
+    length = cast.after !== undefined ? cast.after.length : cast.items.length > 0 ? this.ends.last.length : 0;
+    cast.items.forEach((item, i) => {
+      length += itemText(item).length
+        + (item.before !== undefined ? item.before.length : i === 0 ? 0 : this.ends.between.length);
+    });
+    this.lengths.set(cast, length);
+    return length;
+  }
+
   // The oldest steps go while the history is over the window's budget (its
   // text counted in UTF-16 units, two bytes each, as the window counts).
   async trim() {
-    const size = (cast) => this.text(cast).length * 2;
+    const size = (cast) => this.length(cast) * 2;
     let bytes = size(this.cast);
     for (const cast of this.past) bytes += size(cast);
     let dropped = false;
@@ -181,6 +196,7 @@ export class CastModel {
     const items = this.cast.items;
     for (const item of this.newItems(sheets, options)) items.push(item);
     this.texts.delete(this.cast);
+    this.lengths.delete(this.cast);
     this.emit({ grow: true });
   }
 
@@ -352,9 +368,11 @@ export class CastModel {
   // ---- kept in the browser -----------------------------------------------
 
   // The whole model as plain data: each item once (by identity), each
-  // cast of the history as the items' numbers.
-  pack() {
+  // cast of the history as the items' numbers. keyOf(item), when given,
+  // names each item for a store that keeps items apart (keys: one a item).
+  pack(keyOf = null) {
     const table = new Map();
+    const keys = [];
     const ids = [];
     const texts = [];
     const kinds = [];
@@ -371,6 +389,7 @@ export class CastModel {
           at = texts.length;
           table.set(item, at);
           ids.push(item.id);
+          if (keyOf) keys.push(keyOf(item));
           texts.push(itemText(item));
           kinds.push(item.sheet !== undefined ? 's' : 'n');
           if (item.sheet === undefined) problems.push(item.problem);
@@ -395,7 +414,7 @@ export class CastModel {
     const present = new Set(ids);
     return {
       version: 2,
-      ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems, befores, optionsList,
+      keys: Int32Array.from(keys), ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems, befores, optionsList,
       options: Int32Array.from(options),
       casts, at: this.past.length, previous,
       kept: [...this.kept].filter((id) => present.has(id)),
@@ -404,12 +423,10 @@ export class CastModel {
   }
 
   // The model as pack() gave it (or as an older page kept a cast: one cast,
-  // its kept marks by place).
+  // its kept marks by place). Gives the items, in the order of the packed
+  // table.
   unpack(saved) {
-    if (saved.version !== 2) {
-      this.unpackFirst(saved);
-      return;
-    }
+    if (saved.version !== 2) return this.unpackFirst(saved);
     let note = 0;
     const items = saved.texts.map((text, i) => {
       const item = { id: saved.ids[i], options: saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null };
@@ -434,6 +451,7 @@ export class CastModel {
     this.nextId = saved.nextId;
     this.editing = Boolean(saved.editing);
     this.emit({ step: true, restored: true });
+    return items;
   }
 
   unpackFirst(saved) {
@@ -451,6 +469,7 @@ export class CastModel {
     this.future = [];
     this.cast = { items, after: undefined, text: null, run: saved.run, why: saved.why };
     this.emit({ step: true, restored: true });
+    return [];
   }
 }
 

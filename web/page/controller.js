@@ -97,7 +97,7 @@ export class Controller {
 
   readSoon() {
     clearTimeout(this.readTimer);
-    if (this.model.text().length > kReadAsTyped) return;
+    if (this.model.length() > kReadAsTyped) return;
     this.readTimer = setTimeout(() => {
       if (this.model.cast.text !== null && !this.busy) this.castReady();
     }, 400);
@@ -305,7 +305,8 @@ export class Controller {
     this.updateCommands();
     exports.castChanged();
     if (!change.grow) this.app.links.follow();
-    if (!change.grow) persistence.soon(change.edit ? 400 : 200);
+    // Typing in a large text is kept once it pauses.
+    if (!change.grow) persistence.soon(change.edit ? (model.length() > kReadAsTyped ? 2000 : 400) : 200);
     this.tell(change);
     this.placeFocus(change);
     void textView;

@@ -5,6 +5,9 @@ import { byId, element, message, showNotice } from './dom.js';
 import { CancelledError } from './core_client.js';
 import { Facts, cardFace, noteFace } from './card_list.js';
 
+// The most cards whose print facts are fetched ahead.
+const kPrefetched = 2000;
+
 // The core's formats that are files (a format of a file per character
 // downloads as a zip; one written as a folder of its own, the Foundry
 // module, has no extension and is not offered), then the print cards.
@@ -189,7 +192,9 @@ export class Exports {
   castChanged() {
     this.printStale = true;
     clearTimeout(this.prefetchTimer);
-    this.prefetchTimer = setTimeout(() => this.prefetch(), 1500);
+    // A cast larger than a long print is fetched when printed (Ctrl+P or
+    // Save as), so that the worker stays free for the page's work.
+    if (this.app.model.cast.items.length <= kPrefetched) this.prefetchTimer = setTimeout(() => this.prefetch(), 1500);
   }
 
   async prefetch() {

@@ -45,10 +45,10 @@ async function start() {
     readMe: openReadMe,
   } });
   app.persistence = new Persistence({
-    core, busy: () => controller.busy,
-    state: () => ({ ...app.model.pack(), controls: app.controls.choice(), view: controller.view }),
+    core, model: app.model, busy: () => controller.busy,
+    extra: () => ({ controls: app.controls.choice(), view: controller.view }),
     journal: () => ({ text: app.model.text(), kept: [...app.model.kept], view: controller.view }),
-    journalFits: () => app.model.text().length <= kJournalText,
+    journalFits: () => app.model.length() <= kJournalText,
     marked: (saving) => { if (saving) document.body.dataset.saving = 'true'; else delete document.body.dataset.saving; },
     conflict: (shown) => { byId('conflict').hidden = !shown; },
   });
@@ -58,7 +58,7 @@ async function start() {
     const other = await app.persistence.load();
     if (other) {
       const mine = app.model.cast;
-      app.model.unpack(other);
+      app.persistence.adopt(other, app.model.unpack(other));
       app.model.past.push(mine);
       if (other.controls) await app.controls.show(other.controls);
     }
@@ -95,7 +95,7 @@ async function restore(app, controller) {
   const saved = await app.persistence.load();
   controller.updateCommands();
   if (!saved) return false;
-  app.model.unpack(saved);
+  app.persistence.adopt(saved, app.model.unpack(saved));
   if (saved.controls) await app.controls.show(saved.controls);
   const journal = app.persistence.journal(saved);
   if (journal) {

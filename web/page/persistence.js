@@ -10,8 +10,9 @@
 const kSavePart = 1000;
 
 export class Persistence {
-  // app: {core, state() (what to keep), journal() and journalFits() (what
-  // a closing page writes at once), busy(), marked(saving), conflict(shown)}
+  // app: {core, model, extra() (what to keep beside the model), journal()
+  // and journalFits() (what a closing page writes at once), busy(),
+  // marked(saving), conflict(shown)}
   constructor(app) {
     this.app = app;
     this.known = 0;
@@ -26,6 +27,12 @@ export class Persistence {
     // tab closes says which save it follows.
     this.tab = Math.random().toString(36).slice(2);
     this.sequence = 0;
+    // Each item's key in the store, and the keys whose texts it holds: a
+    // save sends only the texts it lacks. The first save sends all.
+    this.keys = new WeakMap();
+    this.nextKey = 1;
+    this.stored = new Set();
+    this.full = true;
     // Hidden or closed: what waits is kept now (a tab may never come back).
     window.addEventListener('pagehide', () => this.flush());
     document.addEventListener('visibilitychange', () => {
@@ -42,6 +49,49 @@ export class Persistence {
     }
     this.known = loaded.number;
     return loaded.cast;
+  }
+
+  // The model unpacked from a saved state: its items (in the order of the
+  // state's table) keep their keys.
+  adopt(saved, items) {
+    this.stored = new Set();
+    this.keys = new WeakMap();
+    if (!saved.keys || saved.keys.length !== items.length) {
+      this.full = true;
+      return;
+    }
+    items.forEach((item, i) => {
+      this.keys.set(item, saved.keys[i]);
+      this.stored.add(saved.keys[i]);
+    });
+    this.nextKey = saved.nextKey || 1;
+    this.full = false;
+  }
+
+  keyOf(item) {
+    let key = this.keys.get(item);
+    if (key === undefined) {
+      key = this.nextKey++;
+      this.keys.set(item, key);
+    }
+    return key;
+  }
+
+  // What the store keeps: the model (with the texts the store has as
+  // null), what stands beside it, and which save of which tab it is.
+  state(force) {
+    const full = this.full || force;
+    const state = { ...this.app.model.pack((item) => this.keyOf(item)), ...this.app.extra() };
+    state.nextKey = this.nextKey;
+    state.full = full;
+    const fresh = [];
+    state.texts = state.texts.map((text, i) => {
+      if (!full && this.stored.has(state.keys[i])) return null;
+      fresh.push(state.keys[i]);
+      return text;
+    });
+    state.stamp = { tab: this.tab, sequence: ++this.sequence };
+    return { state, fresh, full };
   }
 
   start() {
@@ -98,15 +148,14 @@ export class Persistence {
       return;
     }
     this.dirty = false;
-    const state = this.app.state();
-    state.stamp = { tab: this.tab, sequence: ++this.sequence };
+    const saving = this.state(force);
     ++this.waiting;
-    this.saving = this.saving.then(() => this.send(state, force)).catch((error) => console.error(error)).then(() => {
+    this.saving = this.saving.then(() => this.send(saving, force)).catch((error) => console.error(error)).then(() => {
       if (--this.waiting === 0 && !this.dirty) this.app.marked(false);
     });
   }
 
-  async send(state, force) {
+  async send({ state, fresh, full }, force) {
     const { core } = this.app;
     if (state.texts.length > kSavePart) {
       const { texts } = state;
@@ -118,6 +167,9 @@ export class Persistence {
     const answer = await core.save(state, this.known, force);
     this.app.conflict(Boolean(answer.conflict));
     if (!answer.conflict) {
+      if (full) this.stored = new Set();
+      for (const key of fresh) this.stored.add(key);
+      this.full = false;
       this.known = answer.number;
       document.body.dataset.saved = String(this.known);
     }

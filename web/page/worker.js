@@ -133,6 +133,11 @@ function openDatabase() {
   return database;
 }
 
+// The state holds the items' keys; their texts are kept apart in batches
+// ('batch-<n>': {keys, texts}), each save writing only the texts the store
+// does not have yet ('batches' lists each batch's keys). A batch none of
+// whose items the state holds any more is deleted. A full save (a page's
+// first, or one forced over another tab's) replaces every batch.
 calls.load = async () => {
   const db = await openDatabase();
   if (!db) return null;
@@ -140,7 +145,22 @@ calls.load = async () => {
     const store = db.transaction('state', 'readonly').objectStore('state');
     const number = store.get('saveNumber');
     const cast = store.get('cast');
-    store.transaction.oncomplete = () => resolve({ number: number.result || 0, cast: cast.result || null });
+    const batches = store.get('batches');
+    const texts = new Map();
+    batches.onsuccess = () => {
+      for (const { n } of batches.result || []) {
+        const batch = store.get(`batch-${n}`);
+        batch.onsuccess = () => {
+          if (!batch.result) return;
+          batch.result.keys.forEach((key, i) => texts.set(key, batch.result.texts[i]));
+        };
+      }
+    };
+    store.transaction.oncomplete = () => {
+      const state = cast.result || null;
+      if (state && state.texts === null) state.texts = Array.from(state.keys || [], (key) => texts.get(key));
+      resolve({ number: number.result || 0, cast: state });
+    };
     store.transaction.onerror = () => resolve(null);
   });
 };
@@ -160,16 +180,49 @@ calls.save = async (state, known, force) => {
   }
   const db = await openDatabase();
   if (!db) return { number: known };
+  // The texts to keep: those sent (a text the store has comes as null).
+  const fresh = { keys: [], texts: [] };
+  const keyed = state.keys && state.keys.length === state.texts.length;
+  if (keyed) {
+    state.texts.forEach((text, i) => {
+      if (text === null) return;
+      fresh.keys.push(state.keys[i]);
+      fresh.texts.push(text);
+    });
+    state.texts = null;
+  }
   return new Promise((resolve) => {
     const store = db.transaction('state', 'readwrite').objectStore('state');
     let answer = { conflict: true };
     const number = store.get('saveNumber');
+    const listed = store.get('batches');
     number.onsuccess = () => {
       const latest = number.result || 0;
       if (latest !== known && !force) return;
       answer = { number: latest + 1 };
       store.put(latest + 1, 'saveNumber');
       store.put(state, 'cast');
+      listed.onsuccess = () => {
+        let batches = listed.result || [];
+        if (state.full || !keyed) {
+          for (const { n } of batches) store.delete(`batch-${n}`);
+          batches = [];
+        }
+        if (keyed) {
+          const live = new Set(state.keys);
+          batches = batches.filter(({ n, keys }) => {
+            if (keys.some((key) => live.has(key))) return true;
+            store.delete(`batch-${n}`);
+            return false;
+          });
+          if (fresh.keys.length > 0) {
+            const n = batches.reduce((most, batch) => Math.max(most, batch.n), 0) + 1;
+            store.put(fresh, `batch-${n}`);
+            batches.push({ n, keys: fresh.keys });
+          }
+        }
+        store.put(batches, 'batches');
+      };
     };
     store.transaction.oncomplete = () => resolve(answer);
     store.transaction.onerror = () => resolve({ conflict: true });

@@ -205,14 +205,15 @@ describe('an edited text', () => {
     assert.equal(report.lines.length, 1);
     assert.match(report.lines[0], /^sheet 1, line \d+/);
     await page.click('#message-cancel');
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.deepEqual(readdirSync(folder), [], 'nothing saved after Cancel');
 
     await save(page, 'json');
     await page.click('#message-go');
     const json = JSON.parse((await waitForFile('npcgen-characters.json')).toString('utf8'));
     assert.equal(json.characters.length, 2);
     assert.equal(json.unread.length, 1);
+    // Downloads come in order: had the cancelled save written a file, it
+    // would be here before the one saved after it.
+    assert.deepEqual(readdirSync(folder), [], 'nothing saved after Cancel');
     await page.close();
   });
 

@@ -825,14 +825,19 @@ describe('the page as a whole', () => {
     const page = await fresh();
     const outcome = await page.evaluate(async () => {
       const violations = [];
-      document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+      const reported = new Promise((resolve) => {
+        document.addEventListener('securitypolicyviolation', (event) => {
+          violations.push(event.violatedDirective);
+          resolve();
+        });
+      });
       let fetched = 'no error';
       try {
         await fetch('http://127.0.0.1:9/');
       } catch (error) {
         fetched = error.name;
       }
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await reported;
       return { fetched, violations };
     });
     assert.equal(outcome.fetched, 'TypeError');
