@@ -86,7 +86,10 @@ const calls = {
     });
     const total = exported.files.length;
     for (let i = 0; i < total; ++i) {
-      const file = new fflate.ZipDeflate(exported.files[i].name, { level: 6 });
+      // An actor is a few kilobytes: a small hash table deflates it as
+      // well, and allocating the default one for each of thousands of
+      // files is what a large zip's time would go to.
+      const file = new fflate.ZipDeflate(exported.files[i].name, { level: 6, mem: 2 });
       zip.add(file);
       file.push(exported.files[i].bytes, true);
       exported.files[i] = null;
