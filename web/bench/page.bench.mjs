@@ -180,15 +180,21 @@ try {
       }, () => window.zipped],
     };
   });
-  const timed = (name) => page.evaluate(async (name) => {
-    const [start, done] = window.benchWork[name];
-    const ticker = window.startTicker();
-    const begun = performance.now();
-    start();
-    while (!done()) await new Promise((r) => setTimeout(r, 5));
-    ticker.stop();
-    return { ms: performance.now() - begun, longestWait: ticker.longest() };
-  }, name);
+  // Started in one call and watched from here: a long one outlasts any
+  // single call to the page.
+  const timed = async (name) => {
+    await page.evaluate((name) => {
+      const [start] = window.benchWork[name];
+      window.benchTicker = window.startTicker();
+      window.benchBegun = performance.now();
+      start();
+    }, name);
+    await page.waitForFunction((name) => window.benchWork[name][1](), { timeout: 0, polling: 50 }, name);
+    return page.evaluate(() => {
+      window.benchTicker.stop();
+      return { ms: performance.now() - window.benchBegun, longestWait: window.benchTicker.longest() };
+    });
+  };
   const toCards = await timed('toCards');
   const rerollRest = await timed('rerollRest');
   const zip = await timed('zip');

@@ -324,7 +324,10 @@ export class Controller {
       if (notes) parts.push(counted(notes, 'note', 'notes'));
       if (kept) parts.push(`${kept} kept`);
     }
-    byId('status-text').textContent = parts.join(', ');
+    // Set only when it changes: a keystroke in a large Text view must not
+    // lay the page out again.
+    const status = parts.join(', ');
+    if (byId('status-text').textContent !== status) byId('status-text').textContent = status;
     byId('empty').hidden = items.length > 0 || model.cast.text !== null;
   }
 

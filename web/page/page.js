@@ -49,7 +49,10 @@ async function start() {
     extra: () => ({ controls: app.controls.choice(), view: controller.view }),
     journal: () => ({ text: app.model.text(), kept: [...app.model.kept], view: controller.view }),
     journalFits: () => app.model.length() <= kJournalText,
-    marked: (saving) => { if (saving) document.body.dataset.saving = 'true'; else delete document.body.dataset.saving; },
+    marked: (saving) => {
+      if (saving && !document.body.dataset.saving) document.body.dataset.saving = 'true';
+      if (!saving) delete document.body.dataset.saving;
+    },
     conflict: (shown) => { byId('conflict').hidden = !shown; },
   });
   // Another tab saved since this one: show its cast (this one one Undo
@@ -60,6 +63,7 @@ async function start() {
       const mine = app.model.cast;
       app.persistence.adopt(other, app.model.unpack(other));
       app.model.past.push(mine);
+      controller.updateCommands();
       if (other.controls) await app.controls.show(other.controls);
     }
     byId('conflict').hidden = true;
