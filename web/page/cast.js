@@ -152,22 +152,22 @@ export class CastModel {
   }
 
   undo() {
-    if (this.past.length === 0) return false;
-    const was = this.cast;
-    this.future.push(was);
-    this.cast = this.past.pop();
-    this.editing = false;
-    this.emit({ step: true, undo: true, focus: firstChange(was, this.cast) });
-    return true;
+    return this.travel(this.past, this.future, { undo: true });
   }
 
   redo() {
-    if (this.future.length === 0) return false;
+    return this.travel(this.future, this.past, { redo: true });
+  }
+
+  // Undo and redo: the cast on screen goes to one side of the history, the
+  // nearest cast of the other comes back.
+  travel(from, to, change) {
+    if (from.length === 0) return false;
     const was = this.cast;
-    this.past.push(was);
-    this.cast = this.future.pop();
+    to.push(was);
+    this.cast = from.pop();
     this.editing = false;
-    this.emit({ step: true, redo: true, focus: firstChange(was, this.cast) });
+    this.emit({ step: true, ...change, focus: firstChange(was, this.cast) });
     return true;
   }
 

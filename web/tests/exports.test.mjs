@@ -54,6 +54,16 @@ async function waitForFile(name) {
   return bytes;
 }
 
+// The text mode's files, in a folder of their own for a moment.
+function inFolder(use) {
+  const out = mkdtempSync(join(tmpdir(), 'npcgen-cli-'));
+  try {
+    use(out);
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
 async function save(page, kind) {
   await page.click('[data-command="saveAs"]');
   await page.click(`[data-save="${kind}"]`);
@@ -126,13 +136,10 @@ describe('a card', () => {
     const alone = (await waitForFile(name)).toString('utf8');
     assert.equal(alone, strFromU8(zip[name]));
     // The text mode's actors of the same cast.
-    const out = mkdtempSync(join(tmpdir(), 'npcgen-actors-'));
-    try {
+    inFolder((out) => {
       execFileSync(cliPath, [...run, '--format', 'foundry', '--output', join(out, 'actors')]);
       assert.equal(readFileSync(join(out, 'actors', name), 'utf8'), alone);
-    } finally {
-      rmSync(out, { recursive: true, force: true });
-    }
+    });
     await page.close();
   });
 });
@@ -162,15 +169,12 @@ describe('one text, whichever view', () => {
     assert.equal((shown.match(/^-{77}$/gm) || []).length, 2, 'no separator was added');
     // The text mode writes that text as the same bytes (and says, as it
     // should, that the note is no sheet).
-    const out = mkdtempSync(join(tmpdir(), 'npcgen-text-'));
-    try {
+    inFolder((out) => {
       writeFileSync(join(out, 'cast.txt'), shown.replaceAll('\n', '\r\n'));
       const written = spawnSync(cliPath, ['--input', join(out, 'cast.txt')]);
       assert.match(written.stderr.toString('utf8'), /1 part of .* not read; 3 characters written/);
       assert.deepEqual(written.stdout, fromCards);
-    } finally {
-      rmSync(out, { recursive: true, force: true });
-    }
+    });
     await page.close();
   });
 });
