@@ -139,8 +139,11 @@ std::string sheetHtml(const Character& character) {
 
 // --- items ---------------------------------------------------------------------
 
-constexpr std::string_view weaponKindName(WeaponKind kind) {
-    switch (kind) {
+// The system applies a blast radius only to an "Explosive", whatever the
+// weapon is thrown or fired with.
+constexpr std::string_view weaponSubtype(const WeaponStats& weapon) {
+    if (!weapon.blastRadius.empty()) return "Explosive";
+    switch (weapon.kind) {
         case WeaponKind::Melee: return "Melee";
         case WeaponKind::Thrown: return "Thrown";
         case WeaponKind::Missile: return "Missile";
@@ -148,6 +151,24 @@ constexpr std::string_view weaponKindName(WeaponKind kind) {
     }
     return "Ranged";
 }
+
+// The keys the system stores a difficulty by (and looks its range up with).
+constexpr std::string_view difficultyKey(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::VeryEasy: return "OD6S.DIFFICULTY_VERY_EASY";
+        case Difficulty::Easy: return "OD6S.DIFFICULTY_EASY";
+        case Difficulty::Moderate: return "OD6S.DIFFICULTY_MODERATE";
+        case Difficulty::Difficult: return "OD6S.DIFFICULTY_DIFFICULT";
+        case Difficulty::VeryDifficult: return "OD6S.DIFFICULTY_VERY_DIFFICULT";
+        case Difficulty::Heroic: return "OD6S.DIFFICULTY_HEROIC";
+        case Difficulty::None: break;
+    }
+    return {};
+}
+
+// The system's blast radius has four bands, drawn out to the last one's
+// edge: a shorter radius ("BR: 0-1") repeats its outermost band.
+constexpr std::size_t kBlastBands = 4;
 
 // The name of the character's own skill for a weapon, or the game's.
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
@@ -165,7 +186,7 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.beginObject(Layout::Inline);
     json.member("value", true);
     json.endObject();
-    json.member("subtype", weaponKindName(weapon.kind));
+    json.member("subtype", weaponSubtype(weapon));
     json.key("stats");
     json.beginObject(Layout::Inline);
     const std::optional<KnownSkill> skill = knownSkill(weapon.skill);
@@ -183,12 +204,16 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.member("medium", ranges.mediumRange);
     json.member("long", ranges.longRange);
     json.endObject();
+    // Strength's damage ("STR+1D"): the system adds it to a melee weapon
+    // for `str`; on a thrown or missile weapon `muscle` adds it to the roll.
+    // Both on one weapon would add it twice.
+    const bool melee = weapon.kind == WeaponKind::Melee;
     json.key("damage");
     json.beginObject(Layout::Inline);
     json.member("type", damageType);
     json.member("score", weapon.damage);
-    json.member("muscle", weapon.strength);
-    json.member("str", weapon.strength);
+    json.member("muscle", weapon.strength && !melee);
+    json.member("str", weapon.strength && melee);
     json.endObject();
     json.key("stun");
     json.beginObject(Layout::Inline);
@@ -197,22 +222,28 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.member("type", weapon.addedStun > 0 && !weapon.stunOnly ? "p" : damageType);
     json.endObject();
     if (!weapon.blastRadius.empty()) {
+        // Each band out to its edge in metres, its damage in whole dice (the
+        // system's explosive zones roll dice); a stun-only blast's bands are
+        // its stun bands too.
         json.key("blast_radius");
         json.beginObject(Layout::Inline);
-        for (std::size_t band = 0; band < 4; ++band) {
-            const BlastBand b = band < weapon.blastRadius.size() ? weapon.blastRadius[band] : BlastBand{};
+        for (std::size_t band = 0; band < kBlastBands; ++band) {
+            const BlastBand b = weapon.blastRadius[std::min(band, weapon.blastRadius.size() - 1)];
+            const int dice = b.damage / 3;
             json.key(std::string(1, static_cast<char>('1' + band)));
             json.beginObject(Layout::Inline);
-            json.member("range", weapon.stunOnly ? 0 : b.range);
-            json.member("damage", weapon.stunOnly ? 0 : b.damage);
+            json.member("range", b.range);
+            json.member("damage", dice);
             json.member("stun_range", weapon.stunOnly ? b.range : 0);
-            json.member("stun_damage", weapon.stunOnly ? b.damage : 0);
+            json.member("stun_damage", weapon.stunOnly ? dice : 0);
             json.endObject();
         }
         json.endObject();
     }
-    if (weapon.fireRate) json.member("rof", *weapon.fireRate);
-    if (!weapon.difficulty.empty()) json.member("difficulty", weapon.difficulty);
+    // The system's rate of fire is a whole number of shots a round: a weapon
+    // that fires every other round ("FR:½") fires once in the round it does.
+    if (weapon.fireRate) json.member("rof", std::max(1LL, static_cast<long long>(*weapon.fireRate)));
+    if (weapon.difficulty != Difficulty::None) json.member("difficulty", difficultyKey(weapon.difficulty));
 }
 
 void armourSystem(JsonWriter& json, const ArmourStats& armour) {
@@ -225,12 +256,25 @@ void armourSystem(JsonWriter& json, const ArmourStats& armour) {
     json.member("er", armour.energy);
 }
 
+// The name of the character's own skill a specialization belongs to (by
+// name, whatever its case), else the name its text gives.
+std::string_view specializationParent(const Character& character, std::string_view skill) {
+    for (const Skill& own : character.skills) {
+        if (equalsIgnoringCase(own.name.view(), skill)) return own.name.view();
+    }
+    return skill;
+}
+
 // Calls `each(name, type, writeSystem)` for every item of the actor, in the
 // order the sheet shows them: skills, special abilities, equipment.
 template <class Each>
 void eachItem(const Character& character, Each each) {
     for (const Skill& skill : character.skills) {
-        each(skill.name.view(), "skill", [&](JsonWriter& json) {
+        // A specialization ("Search: tracking") is the system's own item,
+        // shown under the skill it belongs to and rolled from itself.
+        const std::string_view parent = specializedSkill(skill.name.view());
+        each(skill.name.view(), parent.empty() ? "skill" : "specialization", [&](JsonWriter& json) {
+            if (!parent.empty()) json.member("skill", specializationParent(character, parent));
             // The system adds the attribute's score to the skill's own; a
             // skill rated without one rolls its own rating alone.
             if (skill.attribute) {
@@ -255,15 +299,13 @@ void eachItem(const Character& character, Each each) {
                  [&](JsonWriter& json) { json.member("description", ability.text); });
         }
     }
-    for (const EquipmentItem& gear : equipmentItems(character)) {
-        const ItemStats stats = itemStats(gear.text);
-        const std::string_view type = std::holds_alternative<WeaponStats>(stats)  ? "weapon"
-                                      : std::holds_alternative<ArmourStats>(stats) ? "armor"
-                                                                                   : "gear";
-        each(gear.text, type, [&](JsonWriter& json) {
-            json.member("description", gear.text);
-            if (const auto* weapon = std::get_if<WeaponStats>(&stats)) weaponSystem(json, character, *weapon);
-            if (const auto* armour = std::get_if<ArmourStats>(&stats)) armourSystem(json, *armour);
+    for (const StatedItem& gear : statedEquipment(character)) {
+        const ItemKind kind = gear.kind();
+        const std::string_view type = kind == ItemKind::Weapon ? "weapon" : kind == ItemKind::Armour ? "armor" : "gear";
+        each(gear.item.text, type, [&](JsonWriter& json) {
+            json.member("description", gear.item.text);
+            if (const auto* weapon = std::get_if<WeaponStats>(&gear.stats)) weaponSystem(json, character, *weapon);
+            if (const auto* armour = std::get_if<ArmourStats>(&gear.stats)) armourSystem(json, *armour);
         });
     }
 }
@@ -288,7 +330,7 @@ void itemDocument(JsonWriter& json, std::string_view id, std::string_view name, 
 void stats(JsonWriter& json) {
     json.key("_stats");
     json.beginObject(Layout::Inline);
-    json.member("coreVersion", kFoundryOldestCore);
+    json.member("coreVersion", kFoundryCoreVersion);
     json.member("systemId", kFoundrySystemId);
     json.endObject();
 }
