@@ -53,28 +53,95 @@ void JsonWriter::key(std::string_view name) {
 
 namespace {
 
-// Whether JSON writes the text as it stands: nothing in it that a JSON
-// string must escape (a quote, a backslash, a control character).
-bool standsAsItIs(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+// Whether the text is whole UTF-8: every sequence complete, none longer than
+// it must be, no surrogate, nothing past U+10FFFF.
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            length = 2;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            length = 3;
+            if (byte == 0xE0) low = 0xA0;
+            if (byte == 0xED) high = 0x9F;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            length = 4;
+            if (byte == 0xF0) low = 0x90;
+            if (byte == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// What a JSON string writes for a character that must be escaped (a quote,
+// a backslash, a control character), as nlohmann's serializer writes it;
+// empty for one that stands as it is.
+std::string_view escapeOf(char c, char (&scratch)[7]) {
+    switch (c) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '\b': return "\\b";
+        case '\f': return "\\f";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20) return {};
+    constexpr std::string_view kHex = "0123456789abcdef";
+    scratch[0] = '\\';
+    scratch[1] = 'u';
+    scratch[2] = '0';
+    scratch[3] = '0';
+    scratch[4] = kHex[byte >> 4];
+    scratch[5] = kHex[byte & 0xF];
+    return {scratch, 6};
 }
 
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
     beforeItem();
-    // Nearly every text of a sheet needs no escaping; the others go to
-    // nlohmann's serializer, which does it right.
-    if (standsAsItIs(text)) {
-        out_.push_back('"');
-        out_.append(text);
-        out_.push_back('"');
+    char scratch[7];
+    std::size_t first = 0;
+    while (first < text.size() && escapeOf(text[first], scratch).empty()) ++first;
+    // Nearly every text of a sheet needs no escaping and goes in whole. Text
+    // that must be escaped but is not UTF-8 is nlohmann's to refuse, as it
+    // always was.
+    if (first < text.size() && !isUtf8(text)) {
+        scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
+        out_.append(scratch_.dump());
         return;
     }
-    scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
-    out_.append(scratch_.dump());
+    // The runs that stand as they are go in whole; the few characters that
+    // must be escaped (a sheet's line breaks, a quote) between them.
+    out_.push_back('"');
+    std::size_t run = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const std::string_view escape = escapeOf(text[i], scratch);
+        if (escape.empty()) continue;
+        out_.append(text.substr(run, i - run));
+        out_.append(escape);
+        run = i + 1;
+    }
+    out_.append(text.substr(run));
+    out_.push_back('"');
 }
 
 void JsonWriter::value(long long number) {

@@ -11,6 +11,7 @@
 #include "game/dice_code.h"
 #include "reading/json_reader.h"
 #include "writing/character_json.h"
+#include "writing/json_writer.h"
 #include "reading/sheet_reader.h"
 #include "frontend/option_captions.h"
 #include "random/pcg32_random_source.h"
@@ -36,6 +37,30 @@ Roster generated(const GeneratorOptions& options, std::uint64_t seed) {
 // Text to JSON and back to text gives the bytes it started from, and a run
 // written as JSON straight from its characters is the same JSON as that of
 // its text read back.
+// Every text is written as nlohmann's serializer writes it: the escapes of
+// every control character, quotes and backslashes, UTF-8 as it stands; and
+// text that is not UTF-8 but needs escaping is refused as it refuses it.
+TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
+    std::vector<std::string> texts{"", "plain", "a \"quote\"", "back\\slash", "NAME: Bo \r\nTYPE: x\r\n",
+                                   "Twi\u00B4lek \u00BD", "\x7F del", "end\\", "\"", "tab\there"};
+    for (int c = 0; c < 0x20; ++c) texts.push_back("x" + std::string(1, static_cast<char>(c)) + "y");
+    for (const std::string& text : texts) {
+        std::string out;
+        JsonWriter json(out);
+        json.beginArray(JsonWriter::Layout::Inline);
+        json.value(text);
+        json.endArray();
+        EXPECT_EQ(out, "[" + nlohmann::json(text).dump() + "]\n") << text;
+    }
+    // Not UTF-8: written as it stands where nothing needs escaping, refused
+    // where something does.
+    std::string out;
+    JsonWriter json(out);
+    json.value(std::string_view("a\xFF" "b"));
+    EXPECT_EQ(out, "\"a\xFF" "b\"");
+    EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
+}
+
 TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
     std::uint64_t seed = 100;
     for (const SpeciesOption& species : SpeciesOptions) {
