@@ -15,6 +15,7 @@
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
 #include "writing/json_writer.h"
+#include "writing/large_output.h"
 #include "writing/sheet_text.h"
 
 namespace npcgen {
@@ -85,55 +86,79 @@ public:
             add(0);
         }
         key_ = scatter(hash ^ cast.size());
+        folder_ = id(0xFFFFFFFFULL, 0xFFFFFFFFULL);
     }
 
-    std::string actor(std::size_t position) const { return id(position, 0); }
-    std::string item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
-    std::string folder() const { return id(0xFFFFFFFFULL, 0xFFFFFFFFULL); }
+    // An id, kept in place: a cast has tens of them per character.
+    struct Id {
+        std::array<char, 16> letters;
+        std::string_view view() const { return {letters.data(), letters.size()}; }
+    };
+
+    Id actor(std::size_t position) const { return id(position, 0); }
+    Id item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
+    Id folder() const { return folder_; }
 
 private:
-    std::string id(std::uint64_t position, std::uint64_t slot) const {
+    Id id(std::uint64_t position, std::uint64_t slot) const {
         std::uint64_t unique = scatter(key_ ^ ((position << 32) | (slot & 0xFFFFFFFFULL)));
-        std::string id(16, '0');
+        Id id{};
         std::uint64_t tail = scatter(unique + 1);
         for (std::size_t i = 0; i < 11; ++i) {
-            id[i] = kIdDigits[unique % kIdDigits.size()];
+            id.letters[i] = kIdDigits[unique % kIdDigits.size()];
             unique /= kIdDigits.size();
         }
         for (std::size_t i = 11; i < 16; ++i) {
-            id[i] = kIdDigits[tail % kIdDigits.size()];
+            id.letters[i] = kIdDigits[tail % kIdDigits.size()];
             tail /= kIdDigits.size();
         }
         return id;
     }
 
     std::uint64_t key_ = 0;
+    Id folder_{};
 };
 
 // --- the sheet as HTML ---------------------------------------------------------
 
-// The whole sheet, each line kept: the sheet's own text escaped for HTML.
-std::string sheetHtml(const Character& character) {
-    std::string text;
+// Room a cast's writer keeps from one character to the next, so that the
+// sheet and its HTML are not made anew for each.
+struct Scratch {
+    std::string sheet;
+    std::string html;
+};
+
+// The whole sheet, each line kept: the sheet's own text escaped for HTML,
+// into `scratch.html`.
+std::string_view sheetHtml(const Character& character, Scratch& scratch) {
+    std::string& text = scratch.sheet;
+    text.clear();
     SheetWriter out(text);
     writeSheet(character, false, out);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::string html = "<p>";
+    std::string& html = scratch.html;
+    html.assign("<p>");
     html.reserve(text.size() + text.size() / 8 + 16);
+    std::size_t run = 0;
+    const auto replace = [&](std::size_t at, std::string_view with) {
+        html.append(text, run, at - run);
+        html.append(with);
+        run = at + 1;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-            case '&': html += "&amp;"; break;
-            case '<': html += "&lt;"; break;
-            case '>': html += "&gt;"; break;
-            case '"': html += "&quot;"; break;
-            case '\'': html += "&#39;"; break;
-            case '\r': break;
-            case '\n': html += "<br>\n"; break;
-            default: html.push_back(c);
+        switch (text[i]) {
+            case '&': replace(i, "&amp;"); break;
+            case '<': replace(i, "&lt;"); break;
+            case '>': replace(i, "&gt;"); break;
+            case '"': replace(i, "&quot;"); break;
+            case '\'': replace(i, "&#39;"); break;
+            case '\r': replace(i, ""); break;
+            case '\n': replace(i, "<br>\n"); break;
+            default: break;
         }
     }
-    html += "</p>";
+    html.append(text, run);
+    html.append("</p>");
     return html;
 }
 
@@ -169,6 +194,7 @@ constexpr std::string_view difficultyKey(Difficulty difficulty) {
 // The system's blast radius has four bands, drawn out to the last one's
 // edge: a shorter radius ("BR: 0-1") repeats its outermost band.
 constexpr std::size_t kBlastBands = 4;
+constexpr std::array<std::string_view, kBlastBands> kBandKeys{"1", "2", "3", "4"};
 
 // The name of the character's own skill for a weapon, or the game's.
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
@@ -230,7 +256,7 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
         for (std::size_t band = 0; band < kBlastBands; ++band) {
             const BlastBand b = weapon.blastRadius[std::min(band, weapon.blastRadius.size() - 1)];
             const int dice = b.damage / 3;
-            json.key(std::string(1, static_cast<char>('1' + band)));
+            json.key(kBandKeys[band]);
             json.beginObject(Layout::Inline);
             json.member("range", b.range);
             json.member("damage", dice);
@@ -338,13 +364,13 @@ void stats(JsonWriter& json) {
 // Writes the actor. Its items go inside it, or, with `packItems`, each to an
 // entry of its own, the actor listing their ids.
 void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position,
-           std::vector<FoundryPackEntry>* packItems) {
-    const std::string id = ids.actor(position);
+           std::vector<FoundryPackEntry>* packItems, Scratch& scratch) {
+    const CastIds::Id id = ids.actor(position);
     json.beginObject(packItems ? Layout::Inline : Layout::Lines);
-    json.member("_id", id);
+    json.member("_id", id.view());
     json.member("name", character.name);
     json.member("type", "npc");
-    json.member("folder", ids.folder());
+    json.member("folder", ids.folder().view());
     json.member("sort", static_cast<long long>(position + 1) * kSortStep);
 
     json.key("system");
@@ -374,20 +400,22 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
-    field("description", "content", sheetHtml(character));
+    field("description", "content", sheetHtml(character, scratch));
     json.endObject();
 
     json.key("items");
     json.beginArray(packItems ? Layout::Inline : Layout::Lines);
     std::size_t index = 0;
     eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
-        const std::string itemId = ids.item(position, index++);
+        const CastIds::Id itemIdLetters = ids.item(position, index++);
+        const std::string_view itemId = itemIdLetters.view();
         if (!packItems) {
             itemDocument(json, itemId, name, type, system);
             return;
         }
         json.value(itemId);
-        FoundryPackEntry entry{"!actors.items!" + id + "." + itemId, {}};
+        FoundryPackEntry entry{"!actors.items!", {}};
+        entry.key.append(id.view()).append(".").append(itemId);
         JsonWriter item(entry.value);
         itemDocument(item, itemId, name, type, system);
         packItems->push_back(std::move(entry));
@@ -469,9 +497,10 @@ std::string foundryActor(const Character& character) {
 std::vector<std::string> foundryActorDocuments(std::span<const Character> characters) {
     const CastIds ids(characters);
     std::vector<std::string> documents(characters.size());
+    Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         JsonWriter json(documents[i]);
-        actor(json, characters[i], ids, i, nullptr);
+        actor(json, characters[i], ids, i, nullptr, scratch);
     }
     return documents;
 }
@@ -479,10 +508,11 @@ std::vector<std::string> foundryActorDocuments(std::span<const Character> charac
 std::string foundryActors(std::span<const Character> characters) {
     const CastIds ids(characters);
     std::string out;
-    out.reserve(characters.size() * 6 * kRoomPerSheet + 16);  // untouched room costs nothing
+    reserveLargeOutput(out, characters.size() * 6 * kRoomPerSheet + 16);
     JsonWriter json(out);
+    Scratch scratch;
     json.beginArray();
-    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr);
+    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr, scratch);
     json.endArray();
     return out;
 }
@@ -490,11 +520,11 @@ std::string foundryActors(std::span<const Character> characters) {
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
                              const std::function<void(FoundryPackEntry&&)>& put) {
     const CastIds ids(characters);
-    FoundryPackEntry folder{"!folders!" + ids.folder(), {}};
+    FoundryPackEntry folder{"!folders!" + std::string(ids.folder().view()), {}};
     {
         JsonWriter json(folder.value);
         json.beginObject(Layout::Inline);
-        json.member("_id", ids.folder());
+        json.member("_id", ids.folder().view());
         json.member("name", folderName);
         json.member("type", "Actor");
         json.member("description", "");
@@ -512,11 +542,12 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     }
     put(std::move(folder));
     std::vector<FoundryPackEntry> items;
+    Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
-        FoundryPackEntry entry{"!actors!" + ids.actor(i), {}};
+        FoundryPackEntry entry{"!actors!" + std::string(ids.actor(i).view()), {}};
         items.clear();
         JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, &items);
+        actor(json, characters[i], ids, i, &items, scratch);
         put(std::move(entry));
         for (FoundryPackEntry& item : items) put(std::move(item));
     }
@@ -531,10 +562,12 @@ std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> char
     return entries;
 }
 
-std::string foundryFolderId(std::span<const Character> characters) { return CastIds(characters).folder(); }
+std::string foundryFolderId(std::span<const Character> characters) {
+    return std::string(CastIds(characters).folder().view());
+}
 
 std::string foundryActorId(std::span<const Character> characters, std::size_t position) {
-    return CastIds(characters).actor(position);
+    return std::string(CastIds(characters).actor(position).view());
 }
 
 std::vector<std::string> actorFileNames(std::span<const Character> characters) {

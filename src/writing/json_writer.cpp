@@ -1,6 +1,7 @@
 #include "writing/json_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -114,17 +115,32 @@ std::string_view escapeOf(char c, char (&scratch)[7]) {
     return {scratch, 6};
 }
 
+// The characters a JSON string escapes, by byte.
+constexpr std::array<bool, 256> kMustEscape = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+}();
+
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
     beforeItem();
-    char scratch[7];
+    const auto escaped = [&text](std::size_t at) { return kMustEscape[static_cast<unsigned char>(text[at])]; };
     std::size_t first = 0;
-    while (first < text.size() && escapeOf(text[first], scratch).empty()) ++first;
-    // Nearly every text of a sheet needs no escaping and goes in whole. Text
-    // that must be escaped but is not UTF-8 is nlohmann's to refuse, as it
-    // always was.
-    if (first < text.size() && !isUtf8(text)) {
+    while (first < text.size() && !escaped(first)) ++first;
+    // Nearly every text of a sheet needs no escaping and goes in whole.
+    if (first == text.size()) {
+        out_.push_back('"');
+        out_.append(text);
+        out_.push_back('"');
+        return;
+    }
+    // Text that must be escaped but is not UTF-8 is nlohmann's to refuse,
+    // as it always was.
+    if (!isUtf8(text)) {
         scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
         out_.append(scratch_.dump());
         return;
@@ -132,12 +148,12 @@ void JsonWriter::value(std::string_view text) {
     // The runs that stand as they are go in whole; the few characters that
     // must be escaped (a sheet's line breaks, a quote) between them.
     out_.push_back('"');
+    char scratch[7];
     std::size_t run = 0;
     for (std::size_t i = first; i < text.size(); ++i) {
-        const std::string_view escape = escapeOf(text[i], scratch);
-        if (escape.empty()) continue;
+        if (!escaped(i)) continue;
         out_.append(text.substr(run, i - run));
-        out_.append(escape);
+        out_.append(escapeOf(text[i], scratch));
         run = i + 1;
     }
     out_.append(text.substr(run));
