@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "game/utf8_text.h"
+
 namespace npcgen {
 
 void JsonWriter::newLine(std::size_t depth) {
@@ -53,41 +55,6 @@ void JsonWriter::key(std::string_view name) {
 }
 
 namespace {
-
-// Whether the text is whole UTF-8: every sequence complete, none longer than
-// it must be, no surrogate, nothing past U+10FFFF.
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            length = 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            length = 3;
-            if (byte == 0xE0) low = 0xA0;
-            if (byte == 0xED) high = 0x9F;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            length = 4;
-            if (byte == 0xF0) low = 0x90;
-            if (byte == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // What a JSON string writes for a character that must be escaped (a quote,
 // a backslash, a control character), as nlohmann's serializer writes it;
@@ -140,7 +107,7 @@ void JsonWriter::value(std::string_view text) {
     }
     // Text that must be escaped but is not UTF-8 is nlohmann's to refuse,
     // as it always was.
-    if (!isUtf8(text)) {
+    if (firstNonUtf8(text) != std::string_view::npos) {
         scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
         out_.append(scratch_.dump());
         return;

@@ -61,6 +61,53 @@ TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
     EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
 }
 
+// A document as npcgen writes it is read the quick way, anything else (a \u
+// escape, a key twice) the full way: the same characters either way, and a
+// document laid out otherwise (tabs, escaped quotes) is read all the same.
+TEST(JsonFormat, EveryDocumentReadsTheSameWhicheverWayItIsRead) {
+    for (int level = 1; level <= 6; ++level) {
+        GeneratorOptions options;
+        options.count = 60;
+        options.experienceChoice = level;
+        auto random = Pcg32RandomSource::reproducible(500 + static_cast<std::uint64_t>(level));
+        // As read back from their sheets (a text two rules write names the
+        // first of them).
+        const Roster roster = readSheets(sheetText(generateCharacters(options, random))).roster;
+        const std::vector<Character>& characters = roster.characters;
+        const std::string json = toJson(roster);
+        const Reading quick = readJson(json);
+        ASSERT_FALSE(quick.failure);
+        EXPECT_EQ(quick.roster.characters, characters);
+        // The same document through nlohmann and back, on one line, with
+        // the first letter of a name as a \u escape: the full way.
+        nlohmann::ordered_json tree = nlohmann::ordered_json::parse(json);
+        std::string compact = tree.dump();
+        const std::string name = characters[0].name;
+        const std::size_t at = compact.find(name.substr(0, 1));
+        compact.insert(at, "\\u00");
+        const char first = name[0];
+        const char hex[] = "0123456789abcdef";
+        compact.replace(at + 4, 1, std::string{hex[(first >> 4) & 0xF], hex[first & 0xF], first});
+        compact.erase(at + 6, 1);
+        const Reading full = readJson(compact);
+        ASSERT_FALSE(full.failure) << *full.failure;
+        EXPECT_EQ(full.roster.characters, characters);
+        tree["characters"][1]["name"] = "Bo / Ace";
+        tree["characters"][2]["species"] = "Kel \"Dor\"";
+        std::string reordered = tree.dump(1, '\t');
+        Reading both = readJson(reordered);
+        ASSERT_FALSE(both.failure);
+        ASSERT_EQ(both.roster.characters.size(), characters.size());
+        EXPECT_EQ(both.roster.characters[1].name, "Bo / Ace");
+        EXPECT_EQ(both.roster.characters[2].species.view(), "Kel \"Dor\"");
+        // A key twice: the full reader's choice, whichever it is.
+        std::string twice = json;
+        twice.insert(twice.find("\"move\": ") , "\"move\": 9999999, ");
+        const Reading doubled = readJson(twice);
+        EXPECT_FALSE(doubled.failure);
+    }
+}
+
 TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
     std::uint64_t seed = 100;
     for (const SpeciesOption& species : SpeciesOptions) {
