@@ -486,6 +486,13 @@ private:
                 attribute};
     }
 
+    // A one-line text, the game's own where the game writes it.
+    template <class Known>
+    SheetText gameText(Known known) {
+        const std::string text = line();
+        return gameOrOwn(known(text), text);
+    }
+
     Character character() {
         static constexpr std::array<std::string_view, 14> kKeys{
             "name",          "species",     "type",           "sex",         "attributes",
@@ -497,21 +504,9 @@ private:
         object([&](std::string_view key) {
             switch (once(key, kKeys, seen)) {
                 case 0: c.name = line(); break;
-                case 1: {
-                    const std::string text = line();
-                    c.species = gameOrOwn(knownSpecies(text), text);
-                    break;
-                }
-                case 2: {
-                    const std::string text = line();
-                    c.className = gameOrOwn(knownClass(text), text);
-                    break;
-                }
-                case 3: {
-                    const std::string text = line();
-                    c.sex = gameOrOwn(knownSex(text), text);
-                    break;
-                }
+                case 1: c.species = gameText(knownSpecies); break;
+                case 2: c.className = gameText(knownClass); break;
+                case 3: c.sex = gameText(knownSex); break;
                 case 4: {
                     unsigned attributes = 0;
                     object([&](std::string_view name) {

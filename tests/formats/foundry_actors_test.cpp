@@ -16,6 +16,7 @@
 #include "reading/sheet_reader.h"
 #include "reading/special_abilities_names.h"
 #include "rules/equipment_texts.h"
+#include "support/item_pieces.h"
 #include "run/generation_run.h"
 #include "writing/foundry_actors.h"
 #include "writing/sheet_text.h"
@@ -314,22 +315,16 @@ TEST(FoundryActors, EveryWeaponAndArmourOfTheGamePlaysByTheSystemsRules) {
         {{"A8", 0}, armourItem(3, 3)},
     };
     std::size_t met = 0;
-    std::string_view rule;
-    int ordinal = 0;
-    for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
-        ordinal = piece.rule == rule ? ordinal + 1 : 0;
-        rule = piece.rule;
-        if (isModifier(piece.text)) continue;
-        SCOPED_TRACE(std::string(piece.rule) + " " + std::to_string(ordinal) + ": " + std::string(piece.text));
+    test::forEachItemPiece([&](const EquipmentPieceText& piece, int ordinal) {
         const Json item = systemItemOf(piece.text);
         const auto row = expected.find({piece.rule, ordinal});
         if (row == expected.end()) {
             EXPECT_EQ(item["type"], "gear");
-            continue;
+            return;
         }
         ++met;
         expectSystemItem(item, row->second);
-    }
+    });
     EXPECT_EQ(met, expected.size()) << "a row of the expectations names no piece of the table";
 }
 

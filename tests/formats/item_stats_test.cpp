@@ -9,6 +9,7 @@
 #include "reading/game_vocabulary.h"
 #include "reading/item_stats.h"
 #include "rules/equipment_texts.h"
+#include "support/item_pieces.h"
 
 namespace npcgen {
 namespace {
@@ -119,18 +120,12 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
     };
 
     std::size_t met = 0;
-    std::string_view rule;
-    int ordinal = 0;
-    for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
-        ordinal = piece.rule == rule ? ordinal + 1 : 0;
-        rule = piece.rule;
-        if (isModifier(piece.text)) continue;  // read with the item after it, below
-        SCOPED_TRACE(std::string(piece.rule) + " " + std::to_string(ordinal) + ": " + std::string(piece.text));
+    test::forEachItemPiece([&](const EquipmentPieceText& piece, int ordinal) {
         const auto row = expected.find({piece.rule, ordinal});
         const ItemStats read = itemStats(itemText(piece.text));
         if (row == expected.end()) {
             EXPECT_TRUE(std::holds_alternative<std::monostate>(read));
-            continue;
+            return;
         }
         ++met;
         EXPECT_EQ(read, row->second);
@@ -139,7 +134,7 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
             ASSERT_TRUE(knownSkill(weapon->skill));
             EXPECT_EQ(knownSkill(weapon->skill)->name.data(), weapon->skill.data());
         }
-    }
+    });
     EXPECT_EQ(met, expected.size()) << "a row of the expectations names no piece of the table";
 }
 
