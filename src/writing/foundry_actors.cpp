@@ -196,7 +196,8 @@ constexpr std::string_view difficultyKey(Difficulty difficulty) {
 constexpr std::size_t kBlastBands = 4;
 constexpr std::array<std::string_view, kBlastBands> kBandKeys{"1", "2", "3", "4"};
 
-// The name of the character's own skill for a weapon, or the game's.
+// The name of the character's own skill of this name (whatever its case),
+// for a weapon or a specialization, or the name as given.
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
     if (gameSkill.empty()) return gameSkill;
     for (const Skill& skill : character.skills) {
@@ -282,15 +283,6 @@ void armourSystem(JsonWriter& json, const ArmourStats& armour) {
     json.member("er", armour.energy);
 }
 
-// The name of the character's own skill a specialization belongs to (by
-// name, whatever its case), else the name its text gives.
-std::string_view specializationParent(const Character& character, std::string_view skill) {
-    for (const Skill& own : character.skills) {
-        if (equalsIgnoringCase(own.name.view(), skill)) return own.name.view();
-    }
-    return skill;
-}
-
 // Calls `each(name, type, writeSystem)` for every item of the actor, in the
 // order the sheet shows them: skills, special abilities, equipment.
 template <class Each>
@@ -300,7 +292,7 @@ void eachItem(const Character& character, Each each) {
         // shown under the skill it belongs to and rolled from itself.
         const std::string_view parent = specializedSkill(skill.name.view());
         each(skill.name.view(), parent.empty() ? "skill" : "specialization", [&](JsonWriter& json) {
-            if (!parent.empty()) json.member("skill", specializationParent(character, parent));
+            if (!parent.empty()) json.member("skill", skillFor(character, parent));
             // The system adds the attribute's score to the skill's own; a
             // skill rated without one rolls its own rating alone.
             if (skill.attribute) {
