@@ -68,7 +68,8 @@ using Line = std::string_view;
 // Every line of the text: CR LF, LF and a lone CR each end one.
 std::vector<Line> splitLines(std::string_view text) {
     std::vector<Line> lines;
-    lines.reserve(text.size() / 48 + 1);
+    // Room for every line at once: a large text's lines are never copied.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     const char* const data = text.data();
     std::size_t start = 0;
     while (start < text.size()) {
