@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "game/utf8_text.h"
 
@@ -91,13 +93,29 @@ constexpr std::array<bool, 256> kMustEscape = [] {
     return escaped;
 }();
 
+// Where the next character from `from` on that must be escaped stands, or
+// the text's size. Eight bytes at a time while none of them is one: a
+// description is a whole sheet with a line break every 45 bytes or so.
+std::size_t nextEscape(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + i, 8);
+        const bool control = ((eight - kOnes * 0x20) & ~eight & kHighs) != 0;  // a byte below 0x20
+        if (control || hasZero(eight ^ (kOnes * '"')) || hasZero(eight ^ (kOnes * '\\'))) break;
+    }
+    while (i < text.size() && !kMustEscape[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
     beforeItem();
-    const auto escaped = [&text](std::size_t at) { return kMustEscape[static_cast<unsigned char>(text[at])]; };
-    std::size_t first = 0;
-    while (first < text.size() && !escaped(first)) ++first;
+    std::size_t first = nextEscape(text, 0);
     // Nearly every text of a sheet needs no escaping and goes in whole.
     if (first == text.size()) {
         out_.push_back('"');
@@ -117,8 +135,7 @@ void JsonWriter::value(std::string_view text) {
     out_.push_back('"');
     char scratch[7];
     std::size_t run = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        if (!escaped(i)) continue;
+    for (std::size_t i = first; i < text.size(); i = nextEscape(text, i + 1)) {
         out_.append(text.substr(run, i - run));
         out_.append(escapeOf(text[i], scratch));
         run = i + 1;

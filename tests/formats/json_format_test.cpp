@@ -44,6 +44,15 @@ TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
     std::vector<std::string> texts{"", "plain", "a \"quote\"", "back\\slash", "NAME: Bo \r\nTYPE: x\r\n",
                                    "Twi\u00B4lek \u00BD", "\x7F del", "end\\", "\"", "tab\there"};
     for (int c = 0; c < 0x20; ++c) texts.push_back("x" + std::string(1, static_cast<char>(c)) + "y");
+    // Every place in texts longer than a few words, for each character
+    // that must be escaped and its neighbours that need not.
+    for (const char c : std::string("\"\\\n\r\x01\x1F !#[]\x7F")) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text = "twenty plain bytes..";
+            text[at] = c;
+            texts.push_back(text);
+        }
+    }
     for (const std::string& text : texts) {
         std::string out;
         JsonWriter json(out);
