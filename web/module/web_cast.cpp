@@ -8,6 +8,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -223,10 +224,16 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
 }
 
 // Reads input 0 as a cast: {"items": [{"sheet": ...} or {"note": ...,
-// "problem": ...}]} in the order they stand, each sheet as the core writes
-// it; or {"failure": why} when the text cannot be read at all.
+// "problem": ...}], "after": ...} in the order they stand; or {"failure":
+// why} when the text cannot be read at all. Each item is its text exactly
+// as it stands (its first line to its last that is not empty) with
+// "before": what stands between it and the item before it (for the first,
+// what opens the text); "after" is what follows the last. Joined in order,
+// they are the text byte for byte, so a cast's cards and its text are one.
 EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
-    const Reading reading = readSheets(input(0));
+    const std::string_view text = input(0);
+    SheetPlaces places;
+    const Reading reading = readSheets(text, places);
     result().clear();
     JsonWriter json(result());
     json.beginObject(Layout::Inline);
@@ -235,26 +242,36 @@ EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
         json.endObject();
         return;
     }
-    const Roster& roster = reading.roster;
+    const std::vector<std::string_view> lines = textLines(text);
+    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
+    struct Place {
+        LineSpan span;
+        std::size_t unread;  // its index in the roster's unread parts, or npos for a sheet
+    };
+    std::vector<Place> order;
+    order.reserve(places.characters.size() + places.unread.size());
+    for (const LineSpan& span : places.characters) order.push_back({span, std::string_view::npos});
+    for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
     json.key("items");
     json.beginArray();
-    std::size_t part = 0;
-    const auto notesBefore = [&](std::size_t characters) {
-        for (; part < roster.unread.size() && roster.unread[part].charactersBefore <= characters; ++part) {
-            json.beginObject();
-            json.member("note", roster.unread[part].text);
-            json.member("problem", describe(roster.unread[part]));
-            json.endObject();
-        }
-    };
-    for (std::size_t i = 0; i < roster.characters.size(); ++i) {
-        notesBefore(i);
+    std::size_t at = 0;
+    for (const Place& place : order) {
+        const std::size_t begin = offset(lines[place.span.first].data());
+        const std::string_view last = lines[place.span.end - 1];
+        const std::size_t end = offset(last.data()) + last.size();
         json.beginObject();
-        json.member("sheet", sheetOf(roster.characters[i]));
+        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
+        if (place.unread != std::string_view::npos) {
+            json.member("problem", describe(reading.roster.unread[place.unread]));
+        }
+        json.member("before", text.substr(at, begin - at));
         json.endObject();
+        at = end;
     }
-    notesBefore(roster.characters.size());
     json.endArray();
+    json.member("after", text.substr(at));
     json.endObject();
 }
 
