@@ -48,8 +48,8 @@ std::string foundryModuleManifest(std::string_view id, std::string_view castName
     json.member("version", "1.0.0");
     json.key("compatibility");
     json.beginObject(Layout::Inline);
-    json.member("minimum", kFoundryOldestCore);
-    json.member("verified", kFoundryOldestCore);
+    json.member("minimum", kFoundryMinimumCore);
+    json.member("verified", kFoundryVerifiedCore);
     json.endObject();
     json.key("relationships");
     json.beginObject();
