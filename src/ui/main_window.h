@@ -12,6 +12,7 @@
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "ui/sheet_options.h"
 
 class QAction;
 class QButtonGroup;
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace npcgen {
 
@@ -32,6 +34,7 @@ class RecoveryFile;
 class SessionStory;
 class SheetDocument;
 class TextMirror;
+class WindowQuestions;
 
 // The program's main window: a menu bar over the client area of options,
 // count, commands and the output text. It turns the controls into
@@ -40,20 +43,21 @@ class TextMirror;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `recoveryFolder` holds the copy of unsaved text (by default npcgen's
-    // folder in the user's data folder).
+    // Asks its questions with the toolkit's dialogs, and keeps the copy of
+    // unsaved text in npcgen's folder in the user's data folder.
     explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
-    MainWindow(RandomSource& random, const QString& recoveryFolder, QWidget* parent = nullptr);
+    // Asks every question through `questions`, which outlives the window;
+    // `recoveryFolder` holds the copy of unsaved text (empty: the default).
+    MainWindow(RandomSource& random, WindowQuestions& questions, const QString& recoveryFolder = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Offers to bring back the text a session that did not close left
-    // behind, if there is one (at start, once the window shows).
+    // behind, if there is one.
     void offerRecovery();
-    // Asks whether to bring back the text left behind; a test answers.
-    std::function<bool(QWidget* parent)> askRecover;
-    // Asks for a game master's story tables file to read (File > "Story
-    // tables..."); empty when the user cancels. A test answers.
-    std::function<QString(QWidget* parent)> askStoryTablesPath;
+    // The same once the window is on the screen, so the question stands
+    // over it (at start).
+    void offerRecoveryOnceShown();
 
     SheetDocument& sheetDocument() const { return *document_; }
     RecoveryFile& recoveryFile() const { return *recovery_; }
@@ -104,8 +108,13 @@ private:
     GeneratorOptions readOptions(std::int16_t count) const;
     // Says what the count box accepts, and puts the cursor there to retype.
     void refuseCountText();
+    // A word on what a command did, in the free corner under the commands,
+    // for a while.
+    void showStatus(const QString& text);
 
     RandomSource& random_;
+    std::unique_ptr<WindowQuestions> ownQuestions_;
+    WindowQuestions& questions_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     OutputBox* output_ = nullptr;
@@ -113,10 +122,17 @@ private:
     QButtonGroup* classes_ = nullptr;
     QButtonGroup* levels_ = nullptr;
     QLineEdit* count_ = nullptr;
+    QPushButton* plus_ = nullptr;
     QPushButton* minus_ = nullptr;
+    QPushButton* readMeButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
     QCheckBox* noShamansOrSavages_ = nullptr;
     QCheckBox* mostlyHumans_ = nullptr;
     QLabel* countHint_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    // The options each sheet of this session was made with.
+    SheetOptions madeWith_;
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
     SheetDocument* document_ = nullptr;
@@ -130,6 +146,8 @@ private:
     // tables they draw it from.
     QAction* story_ = nullptr;
     std::unique_ptr<SessionStory> stories_;
+    // The recovery question waits for the window to be on the screen.
+    bool recoveryAwaitsExpose_ = false;
     // The controls right of the text box, with their places in the
     // smallest client area.
     QList<QPair<QWidget*, QRect>> anchored_;

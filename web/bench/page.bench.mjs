@@ -3,7 +3,9 @@
 // painted and until all are made, against the WebAssembly core's own time
 // for that run, with the page's longest wait to answer meanwhile; a
 // keystroke in the Text view of the largest cast; undo back to the largest
-// cast; and what each part adds to the single file.
+// cast; back to its cards after typing, "Re-roll the rest" and the Foundry
+// zip of it, each with the page's longest wait to answer meanwhile; a
+// reload of it with its history; and what each part adds to the single file.
 //   node web/bench/page.bench.mjs        (after scripts/web)
 import { readFileSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -43,6 +45,19 @@ try {
   }
 
   const page = await openPage(browser);
+  // A timer asked for every 10 ms: the page's longest wait to answer it.
+  await page.evaluate(() => {
+    window.startTicker = () => {
+      let longest = 0;
+      let last = performance.now();
+      const ticker = setInterval(() => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+      }, 10);
+      return { longest: () => longest, reset: () => { longest = 0; }, stop: () => clearInterval(ticker) };
+    };
+  });
   // A click on Generate until the frame that paints the new cards, and
   // until the run is made. A timer asked for every 10 ms meanwhile gives
   // the page's longest wait to answer, while the run is made and in the
@@ -53,24 +68,18 @@ try {
     box.value = countText;
     await frame();
     const drawnBefore = Number(document.body.dataset.cardsDrawn || 0);
-    let longestWait = 0;
-    let last = performance.now();
-    const ticker = setInterval(() => {
-      const now = performance.now();
-      longestWait = Math.max(longestWait, now - last);
-      last = now;
-    }, 10);
+    const ticker = window.startTicker();
     const start = performance.now();
     document.querySelector('[data-command="generate"]').click();
     while (Number(document.body.dataset.cardsDrawn || 0) === drawnBefore) await new Promise((r) => setTimeout(r, 0));
     const firstPainted = (await frame()) - start;
     while (document.body.classList.contains('busy')) await new Promise((r) => setTimeout(r, 2));
     const allMade = performance.now() - start;
-    const waitWhileMade = longestWait;
-    longestWait = 0;
+    const waitWhileMade = ticker.longest();
+    ticker.reset();
     if (after) await new Promise((r) => setTimeout(r, 3000));
-    clearInterval(ticker);
-    return { firstPainted, allMade, waitWhileMade, waitAfter: longestWait };
+    ticker.stop();
+    return { firstPainted, allMade, waitWhileMade, waitAfter: ticker.longest() };
   }, countText, after);
 
   const twenty = [];
@@ -148,6 +157,68 @@ try {
     lateKeys.push(late);
   }
 
+  // Long work on the largest cast, each timed from its click to its end
+  // with the page's longest wait to answer a timer meanwhile: back to the
+  // cards (the typed text read into cards), "Re-roll the rest", the
+  // Foundry actors' zip.
+  await page.evaluate(() => {
+    const click = (selector) => document.querySelector(selector).click();
+    window.benchWork = {
+      toCards: [() => click('[data-command="cardsView"]'),
+        () => document.body.dataset.view === 'cards' && document.querySelectorAll('#card-list .card').length > 0],
+      rerollRest: [() => click('[data-command="rerollRest"]'),
+        () => !document.body.classList.contains('busy') && document.querySelector('#notice-text').textContent.startsWith('Re-rolled')],
+      zip: [() => {
+        window.zipped = false;
+        const plain = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          if (this.download === 'npcgen-actors.zip') window.zipped = true;
+          else plain.call(this);
+        };
+        click('[data-command="saveAs"]');
+        click('[data-save="foundry"]');
+      }, () => window.zipped],
+    };
+  });
+  // Started in one call and watched from here: a long one outlasts any
+  // single call to the page.
+  const timed = async (name) => {
+    await page.evaluate((name) => {
+      const [start] = window.benchWork[name];
+      window.benchTicker = window.startTicker();
+      window.benchBegun = performance.now();
+      start();
+    }, name);
+    await page.waitForFunction((name) => window.benchWork[name][1](), { timeout: 0, polling: 50 }, name);
+    return page.evaluate(() => {
+      window.benchTicker.stop();
+      return { ms: performance.now() - window.benchBegun, longestWait: window.benchTicker.longest() };
+    });
+  };
+  const toCards = await timed('toCards');
+  const rerollRest = await timed('rerollRest');
+  const zip = await timed('zip');
+
+  // A reload of the largest cast with its history (the largest run, a
+  // small one, the typing and the re-roll): until the page is ready, and
+  // until its first cards are painted.
+  await page.waitForFunction(() => !document.body.dataset.saving, { timeout: 120000 });
+  const steps = await page.evaluate(() => document.querySelector('[data-command="undo"]').disabled ? 0 : 1);
+  await page.reload({ waitUntil: 'load' });
+  const reload = await page.evaluate(() => new Promise((resolve) => {
+    let ready = 0;
+    const wait = () => {
+      if (!ready && document.body.dataset.ready) ready = performance.now();
+      if (ready && Number(document.body.dataset.cardsDrawn || 0) > 0) {
+        requestAnimationFrame(() => resolve({ ready, painted: performance.now() }));
+        return;
+      }
+      setTimeout(wait, 1);
+    };
+    wait();
+  }));
+  const undoAfterReload = await page.evaluate(() => !document.querySelector('[data-command="undo"]').disabled);
+
   const sizesFile = join(dirname(pagePath()), 'npcgen-sizes.json');
   const sizes = existsSync(sizesFile) ? JSON.parse(readFileSync(sizesFile, 'utf8')) : null;
 
@@ -164,6 +235,11 @@ try {
     + ` ${median(keys).toFixed(1)} ms (median of ${keys.length}, slowest ${Math.max(...keys).toFixed(1)} ms);`
     + ` ${lateKeys.filter((late) => late === 0).length} of ${keys.length} painted in the first frame after the key,`
     + ` the latest ${Math.max(...lateKeys)} frames after it`);
+  console.log(`Largest cast, back to the cards after typing: ${toCards.ms.toFixed(0)} ms, longest wait ${toCards.longestWait.toFixed(0)} ms`);
+  console.log(`Largest cast, "Re-roll the rest": ${rerollRest.ms.toFixed(0)} ms, longest wait ${rerollRest.longestWait.toFixed(0)} ms`);
+  console.log(`Largest cast, Foundry actors' zip: ${zip.ms.toFixed(0)} ms, longest wait ${zip.longestWait.toFixed(0)} ms`);
+  console.log(`Reload of the largest cast with its history: ready after ${reload.ready.toFixed(0)} ms, first cards painted`
+    + ` after ${reload.painted.toFixed(0)} ms; undo ${undoAfterReload && steps ? 'available' : 'NOT available'} after it`);
   if (sizes) {
     console.log(`the single file: ${(sizes.total / 1024).toFixed(0)} KiB, of which:`);
     const parts = Object.entries(sizes.parts).sort((a, b) => b[1] - a[1]);

@@ -3,7 +3,7 @@
 // run is made in steps, each step's sheets sent as soon as they are made
 // ({id, progress: {sheets, left}}), so the page shows the first cards at
 // once and stays free for input however long the run.
-/* global createNpcgenModule, npcgenWrapCore */
+/* global createNpcgenModule, npcgenWrapCore, fflate */
 'use strict';
 
 let core = null;
@@ -40,6 +40,13 @@ const calls = {
   cards: (sheets) => core.cards(sheets),
   exportText: (text, format) => core.exportText(text, format),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  // The actor of the character at `position` among a text's characters, as
+  // the text's actors give it (its ids and folder are the whole cast's).
+  actor(text, format, position) {
+    const exported = core.exportText(text, format);
+    if (exported.failure !== undefined) return { failure: exported.failure };
+    return { file: exported.files[position] || null };
+  },
   // A run: seed null picks one. Sends its sheets step by step; gives
   // {seed, count} or {refusal}.
   async run(id, seed, countText, controls) {
@@ -56,13 +63,56 @@ const calls = {
       postMessage({ id, progress: { sheets, left, cards, large } });
       if (left === 0) break;
       step = kStep;
+      if (cancelled.has(id)) throw new Cancelled();
       // Between steps the worker answers the page's other calls (the
       // facts of the first cards, above all).
       await nextTask();
     }
     return { seed: runSeed, count: started.count };
   },
+  // The actors of a text as one zip, made here so that the page never
+  // waits for it: {zip} (its bytes), or {failure} or {unread} as
+  // exportText gives them, the zip then made only once asked again with
+  // goOn. Sends {done, total} as the files go into the zip.
+  async zip(id, text, format, goOn) {
+    const exported = core.exportText(text, format);
+    if (exported.failure !== undefined || (exported.unread.length > 0 && !goOn)) {
+      return { failure: exported.failure, unread: exported.unread };
+    }
+    const parts = [];
+    const zip = new fflate.Zip((error, chunk) => {
+      if (error) throw error;
+      parts.push(chunk);
+    });
+    const total = exported.files.length;
+    for (let i = 0; i < total; ++i) {
+      // An actor is a few kilobytes: a small hash table deflates it as
+      // well, and allocating the default one for each of thousands of
+      // files is what a large zip's time would go to.
+      const file = new fflate.ZipDeflate(exported.files[i].name, { level: 6, mem: 2 });
+      zip.add(file);
+      file.push(exported.files[i].bytes, true);
+      exported.files[i] = null;
+      if (i % 500 === 499) {
+        postMessage({ id, progress: { done: i + 1, total } });
+        await nextTask();
+        if (cancelled.has(id)) throw new Cancelled();
+      }
+    }
+    zip.end();
+    const bytes = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return { zip: bytes };
+  },
 };
+
+// Long calls the page cancelled: each stops at its next step.
+class Cancelled extends Error {}
+const cancelled = new Set();
 
 // What the page keeps in the browser, kept here so that writing a large
 // cast never holds the page up. Each save has a number; a save is refused
@@ -86,6 +136,11 @@ function openDatabase() {
   return database;
 }
 
+// The state holds the items' keys; their texts are kept apart in batches
+// ('batch-<n>': {keys, texts}), each save writing only the texts the store
+// does not have yet ('batches' lists each batch's keys). A batch none of
+// whose items the state holds any more is deleted. A full save (a page's
+// first, or one forced over another tab's) replaces every batch.
 calls.load = async () => {
   const db = await openDatabase();
   if (!db) return null;
@@ -93,7 +148,22 @@ calls.load = async () => {
     const store = db.transaction('state', 'readonly').objectStore('state');
     const number = store.get('saveNumber');
     const cast = store.get('cast');
-    store.transaction.oncomplete = () => resolve({ number: number.result || 0, cast: cast.result || null });
+    const batches = store.get('batches');
+    const texts = new Map();
+    batches.onsuccess = () => {
+      for (const { n } of batches.result || []) {
+        const batch = store.get(`batch-${n}`);
+        batch.onsuccess = () => {
+          if (!batch.result) return;
+          batch.result.keys.forEach((key, i) => texts.set(key, batch.result.texts[i]));
+        };
+      }
+    };
+    store.transaction.oncomplete = () => {
+      const state = cast.result || null;
+      if (state && state.texts === null) state.texts = Array.from(state.keys || [], (key) => texts.get(key));
+      resolve({ number: number.result || 0, cast: state });
+    };
     store.transaction.onerror = () => resolve(null);
   });
 };
@@ -113,16 +183,49 @@ calls.save = async (state, known, force) => {
   }
   const db = await openDatabase();
   if (!db) return { number: known };
+  // The texts to keep: those sent (a text the store has comes as null).
+  const fresh = { keys: [], texts: [] };
+  const keyed = state.keys && state.keys.length === state.texts.length;
+  if (keyed) {
+    state.texts.forEach((text, i) => {
+      if (text === null) return;
+      fresh.keys.push(state.keys[i]);
+      fresh.texts.push(text);
+    });
+    state.texts = null;
+  }
   return new Promise((resolve) => {
     const store = db.transaction('state', 'readwrite').objectStore('state');
     let answer = { conflict: true };
     const number = store.get('saveNumber');
+    const listed = store.get('batches');
     number.onsuccess = () => {
       const latest = number.result || 0;
       if (latest !== known && !force) return;
       answer = { number: latest + 1 };
       store.put(latest + 1, 'saveNumber');
       store.put(state, 'cast');
+      listed.onsuccess = () => {
+        let batches = listed.result || [];
+        if (state.full || !keyed) {
+          for (const { n } of batches) store.delete(`batch-${n}`);
+          batches = [];
+        }
+        if (keyed) {
+          const live = new Set(state.keys);
+          batches = batches.filter(({ n, keys }) => {
+            if (keys.some((key) => live.has(key))) return true;
+            store.delete(`batch-${n}`);
+            return false;
+          });
+          if (fresh.keys.length > 0) {
+            const n = batches.reduce((most, batch) => Math.max(most, batch.n), 0) + 1;
+            store.put(fresh, `batch-${n}`);
+            batches.push({ n, keys: fresh.keys });
+          }
+        }
+        store.put(batches, 'batches');
+      };
     };
     store.transaction.oncomplete = () => resolve(answer);
     store.transaction.onerror = () => resolve({ conflict: true });
@@ -132,10 +235,18 @@ calls.save = async (state, known, force) => {
 
 onmessage = async (event) => {
   const { id, call, args } = event.data;
+  if (event.data.cancel !== undefined) {
+    cancelled.add(event.data.cancel);
+    return;
+  }
   try {
-    const value = call === 'run' ? await calls.run(id, ...args) : await calls[call](...args);
-    postMessage({ id, value });
+    const value = call === 'run' || call === 'zip' ? await calls[call](id, ...args) : await calls[call](...args);
+    const transfer = value && value.zip ? [value.zip.buffer] : [];
+    postMessage({ id, value }, transfer);
   } catch (error) {
-    postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+    if (error instanceof Cancelled) postMessage({ id, cancelled: true });
+    else postMessage({ id, error: String(error && error.stack ? error.stack : error) });
+  } finally {
+    cancelled.delete(id);
   }
 };

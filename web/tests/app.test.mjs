@@ -96,6 +96,18 @@ describe('accessible', () => {
       await page.click('[data-command="textView"]');
       await page.waitForSelector('#text-view .cm-content');
     }],
+    ['a note card among the cards', async (page) => {
+      await page.click('[data-command="generate"]');
+      await idle(page);
+      await page.click('[data-command="textView"]');
+      await page.$eval('#text-view', (holder) => {
+        const view = holder.editorView;
+        view.dispatch({ changes: { from: view.state.doc.length, insert: '\nNotes for the session, long enough to scroll: '
+          + 'the ambush at the docks, the bounty, the droid that knows too much. '.repeat(30) } });
+      });
+      await page.click('[data-command="cardsView"]');
+      await page.waitForSelector('#card-list .card.note');
+    }],
     ['the read-me open', async (page) => {
       await page.click('[data-command="readMe"]');
       await page.waitForFunction(() => document.querySelector('#readme').open);

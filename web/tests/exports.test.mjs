@@ -2,12 +2,13 @@
 // folder, unreadable parts reported before going on, and the print cards.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { unzipSync, strFromU8 } from 'fflate';
 import { startBrowser, openPage } from './support/browser.mjs';
-import { printed } from './support/core.mjs';
+import { printed, cliPath } from './support/core.mjs';
 
 const control = (name) => `[data-control="${name}"]`;
 const run = ['--seed', '42', '-n', '3', '--level', '3', '--species', 'Human', '--type', 'soldier'];
@@ -51,6 +52,16 @@ async function waitForFile(name) {
   const bytes = readFileSync(path);
   rmSync(path);
   return bytes;
+}
+
+// The text mode's files, in a folder of their own for a moment.
+function inFolder(use) {
+  const out = mkdtempSync(join(tmpdir(), 'npcgen-cli-'));
+  try {
+    use(out);
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
 }
 
 async function save(page, kind) {
@@ -115,20 +126,55 @@ describe('downloads of an unedited run', () => {
 });
 
 describe('a card', () => {
-  test('"Download actor" gives the card\'s character as the cast\'s actors give it', async () => {
+  test('"Download actor" gives the very actor the cast\'s zip and the text mode give, ids and folder included', async () => {
     const page = await open({ search });
     await page.waitForSelector('#card-list .card[data-index="1"]');
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
     await page.click('#card-list .card[data-index="1"] button[aria-label^="Download "]');
-    // Alone, the actor has its own place and ids in its folder; the
-    // character is the same.
     const name = Object.keys(zip)[1];
-    const alone = JSON.parse((await waitForFile(name)).toString('utf8'));
-    const inCast = JSON.parse(strFromU8(zip[name]));
-    assert.equal(alone.name, inCast.name);
-    assert.deepEqual(alone.system, inCast.system);
-    assert.deepEqual(alone.items.map((item) => [item.name, item.type]), inCast.items.map((item) => [item.name, item.type]));
+    const alone = (await waitForFile(name)).toString('utf8');
+    assert.equal(alone, strFromU8(zip[name]));
+    // The text mode's actors of the same cast.
+    inFolder((out) => {
+      execFileSync(cliPath, [...run, '--format', 'foundry', '--output', join(out, 'actors')]);
+      assert.equal(readFileSync(join(out, 'actors', name), 'utf8'), alone);
+    });
+    await page.close();
+  });
+});
+
+describe('one text, whichever view', () => {
+  test('a note typed above a sheet is saved from the cards as the Text view shows it, after a neighbour\'s re-roll too', async () => {
+    const page = await open({ search });
+    await page.waitForSelector('#card-list .card[data-index="2"]');
+    await page.click('[data-command="textView"]');
+    await page.$eval('#text-view', (holder) => {
+      const view = holder.editorView;
+      const text = view.state.doc.toString();
+      const second = text.indexOf('NAME: ', 1);
+      view.dispatch({ changes: { from: second, insert: 'A note line above the second sheet\n' } });
+    });
+    await page.click('[data-command="cardsView"]');
+    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 note');
+    await page.waitForSelector('#card-list .card.note');
+    await page.click('#card-list .card[data-index="0"] button[data-card-command="reroll"]');
+    await page.waitForFunction(() => !document.body.classList.contains('busy')
+      && /^Re-rolled/.test(document.querySelector('#notice-text').textContent));
+    await save(page, 'text');
+    const fromCards = await waitForFile('npcgen-characters.txt');
+    await page.click('[data-command="textView"]');
+    const shown = await page.$eval('#text-view', (holder) => holder.editorView.state.doc.toString());
+    assert.equal(fromCards.toString('utf8'), shown.replaceAll('\n', '\r\n'));
+    assert.equal((shown.match(/^-{77}$/gm) || []).length, 2, 'no separator was added');
+    // The text mode writes that text as the same bytes (and says, as it
+    // should, that the note is no sheet).
+    inFolder((out) => {
+      writeFileSync(join(out, 'cast.txt'), shown.replaceAll('\n', '\r\n'));
+      const written = spawnSync(cliPath, ['--input', join(out, 'cast.txt')]);
+      assert.match(written.stderr.toString('utf8'), /1 part of .* not read; 3 characters written/);
+      assert.deepEqual(written.stdout, fromCards);
+    });
     await page.close();
   });
 });
@@ -163,14 +209,15 @@ describe('an edited text', () => {
     assert.equal(report.lines.length, 1);
     assert.match(report.lines[0], /^sheet 1, line \d+/);
     await page.click('#message-cancel');
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.deepEqual(readdirSync(folder), [], 'nothing saved after Cancel');
 
     await save(page, 'json');
     await page.click('#message-go');
     const json = JSON.parse((await waitForFile('npcgen-characters.json')).toString('utf8'));
     assert.equal(json.characters.length, 2);
     assert.equal(json.unread.length, 1);
+    // Downloads come in order: had the cancelled save written a file, it
+    // would be here before the one saved after it.
+    assert.deepEqual(readdirSync(folder), [], 'nothing saved after Cancel');
     await page.close();
   });
 
@@ -213,7 +260,7 @@ describe('print', () => {
       cards: getComputedStyle(document.querySelector('#print')).display,
       breakInside: getComputedStyle(document.querySelector('#print .card')).breakInside,
     }));
-    assert.deepEqual(shown, { window: 'none', cards: 'grid', breakInside: 'avoid' });
+    assert.deepEqual(shown, { window: 'none', cards: 'block', breakInside: 'avoid' });
     await page.close();
   });
 });

@@ -32,14 +32,14 @@ async function fresh(options) {
 }
 
 const value = (page, selector) => page.$eval(selector, (node) => node.value);
-const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters/) || [0, 0])[1]));
+const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters?/) || [0, 0])[1]));
 const idle = (page) => page.waitForFunction(() => !document.body.classList.contains('busy') && !document.querySelector('[data-command="generate"]').disabled);
 
 // Waits until every card of a small cast is drawn.
 async function drawn(page) {
   await idle(page);
   await page.waitForFunction(() => {
-    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters(?:, (\d+) notes)?/);
+    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters?(?:, (\d+) notes?)?/);
     const items = status ? Number(status[1]) + Number(status[2] || 0) : 0;
     return document.querySelectorAll('#card-list .card').length === items;
   });
@@ -285,7 +285,10 @@ describe('runs', () => {
       view.dispatch({ changes: [{ from: 0, insert: 'notes for the next session\n\n' },
         { from: name, to: text.indexOf(' ', name), insert: 'Edited' }] });
     });
-    await clickAndDraw(page, commandButton('cardsView'));
+    // Read back in the worker: the note card is what to wait for.
+    await page.click(commandButton('cardsView'));
+    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 note');
+    await drawn(page);
     const names = await cardNames(page);
     assert.equal(names.length, 4);
     assert.equal(names[0], 'Note');
@@ -405,6 +408,190 @@ describe('kept in the browser', () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+describe('nothing typed or chosen is lost', () => {
+  const editorText = (page) => page.$eval('#text-view', (node) => node.editorView.state.doc.toString());
+  async function reload(page) {
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+  }
+  const status = (page) => page.$eval('#status-text', (node) => node.textContent);
+
+  test('typing in the Text view comes back after a reload at once, in the Text view', async () => {
+    const page = await fresh({ search: '?seed=42&count=3&level=3&species=human&type=soldier' });
+    await drawn(page);
+    await page.click(commandButton('textView'));
+    await page.waitForSelector('#text-view .cm-content');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' typed just now');
+    const typed = await editorText(page);
+    assert.match(typed.split('\n')[0], / typed just now$/);
+    await reload(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.view), 'text');
+    assert.equal(await editorText(page), typed);
+    await page.close();
+  });
+
+  test('a kept card stays kept when its text is edited, and "Re-roll the rest" leaves it', async () => {
+    const page = await fresh({ search: '?seed=42&count=5&level=3&species=human&type=soldier' });
+    await drawn(page);
+    const names = await cardNames(page);
+    await page.click(cardButton(2, 'Keep'));
+    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '5 characters, 1 kept');
+    await page.click(commandButton('textView'));
+    await page.evaluate(() => {
+      const view = document.querySelector('#text-view').editorView;
+      const text = view.state.doc.toString();
+      let at = -1;
+      for (let i = 0; i < 3; ++i) at = text.indexOf('MOVE: ', at + 1);
+      view.dispatch({ changes: { from: at + 6, to: text.indexOf('\n', at), insert: '99' } });
+    });
+    const edited = await editorText(page);
+    await page.click(commandButton('cardsView'));
+    await page.waitForFunction(() => document.body.dataset.view === 'cards');
+    await drawn(page);
+    assert.equal(await status(page), '5 characters, 1 kept');
+    assert.equal(await page.$eval(cardButton(2, 'Keep'), (node) => node.getAttribute('aria-pressed')), 'true');
+    await clickAndDraw(page, commandButton('rerollRest'));
+    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '5 characters, 1 kept');
+    const after = await cardNames(page);
+    assert.equal(after[2], names[2]);
+    assert.equal(after.filter((name, i) => name === names[i]).length, 1, 'the others are new');
+    const text = await castText(page);
+    const sheet = (whole, n) => whole.split(/\n-{77}\n/)[n];
+    assert.equal(sheet(text, 2), sheet(edited, 2), 'the kept card keeps its edit');
+    await page.close();
+  });
+
+  test('undo works after a reload, and undoing a re-roll leaves a Keep made after it', async () => {
+    const page = await fresh();
+    await make(page, '3');
+    const first = await castText(page);
+    await clickAndDraw(page, cardButton(1, 'Re-roll'));
+    const rerolled = await cardNames(page);
+    await page.click(cardButton(1, 'Keep'));
+    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 kept');
+    await page.waitForFunction(() => document.body.dataset.saved !== undefined && !document.body.dataset.saving);
+    await reload(page);
+    await drawn(page);
+    assert.deepEqual(await cardNames(page), rerolled);
+    await clickAndDraw(page, commandButton('undo'));
+    assert.equal(await castText(page), first);
+    assert.equal(await status(page), '3 characters, 1 kept', 'the mark stays on the card');
+    await page.close();
+  });
+
+  test('a link opened over a cast with work keeps that cast one Undo away and under "Previous cast", also after a reload', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openPage(browser, { context });
+      await make(page, '3');
+      await page.click(cardButton(0, 'Keep'));
+      await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 kept');
+      const mine = await castText(page);
+      await page.waitForFunction(() => document.body.dataset.saved !== undefined && !document.body.dataset.saving);
+      await page.goto(pageUrl('?seed=42&count=2'), { waitUntil: 'load' });
+      await page.waitForFunction(() => document.body.dataset.ready === 'true');
+      await drawn(page);
+      assert.equal(await castText(page), printed(['--seed', '42', '-n', '2']).toString('utf8').replaceAll('\r\n', '\n'));
+      assert.equal(await page.$eval('#previous-cast', (node) => node.hidden), false);
+      assert.equal(await page.$eval('#notice-undo', (node) => node.hidden), false, 'the notice offers its Undo');
+      await page.waitForFunction(() => document.body.dataset.saved !== undefined && !document.body.dataset.saving);
+      await reload(page);
+      await drawn(page);
+      assert.equal(await page.$eval('#previous-cast', (node) => node.hidden), false, 'still offered after a reload');
+      await clickAndDraw(page, '#previous-show');
+      assert.equal(await castText(page), mine);
+      assert.equal(await status(page), '3 characters, 1 kept');
+      assert.equal(await page.$eval('#previous-cast', (node) => node.hidden), true);
+      await clickAndDraw(page, commandButton('undo'));
+      assert.equal(await castText(page), printed(['--seed', '42', '-n', '2']).toString('utf8').replaceAll('\r\n', '\n'));
+      await page.close();
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a notice offers Undo only for a step it can undo', async () => {
+    const page = await fresh();
+    await make(page, '2');
+    await page.evaluate(() => { navigator.clipboard.writeText = async () => {}; });
+    await page.click(cardButton(0, 'Copy'));
+    await page.waitForFunction(() => /^Copied the sheet/.test(document.querySelector('#notice-text').textContent));
+    assert.equal(await page.$eval('#notice-undo', (node) => node.hidden), true);
+    await clickAndDraw(page, cardButton(0, 'Remove'));
+    assert.equal(await page.$eval('#notice-undo', (node) => node.hidden), false);
+    await page.close();
+  });
+});
+
+describe('keyboard', () => {
+  const focused = (page) => page.evaluate(() => {
+    const node = document.activeElement;
+    const card = node.closest('.card');
+    return { card: card ? Number(card.dataset.index) : null, command: node.dataset.cardCommand || null, body: node === document.body };
+  });
+
+  test('after Re-roll, Remove and Undo the focus is on the card that took the place', async () => {
+    const page = await fresh();
+    await make(page, '4');
+    await page.focus(cardButton(2, 'Re-roll'));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.closest('.card')?.dataset.index === '2'
+      && document.activeElement.dataset.cardCommand === 'reroll');
+    await idle(page);
+    assert.deepEqual(await focused(page), { card: 2, command: 'reroll', body: false });
+    await page.focus(cardButton(1, 'Remove'));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#card-list .card').length === 3);
+    await page.waitForFunction(() => document.activeElement.closest('.card')?.dataset.index === '1');
+    await undoKey(page);
+    await page.waitForFunction(() => document.activeElement !== document.body);
+    const after = await focused(page);
+    assert.equal(after.body, false);
+    assert.equal(after.card, 1, 'the card the undo brought back');
+    await page.close();
+  });
+
+  test('the Text view finds Twi\'lek in Twi\u00b4lek (Ctrl+F, Enter, F3)', async () => {
+    const page = await fresh({ search: '?seed=4&count=3&species=twilek' });
+    await drawn(page);
+    await page.click(commandButton('textView'));
+    await page.waitForSelector('#text-view .cm-content');
+    await withKey(page, 'Control', () => page.keyboard.press('KeyF'));
+    await page.waitForSelector('#text-view .find-bar input[type=search]');
+    await page.keyboard.type("twi'lek");
+    await page.keyboard.press('Enter');
+    const found = () => page.$eval('#text-view', (node) => {
+      const { state } = node.editorView;
+      const range = state.selection.main;
+      return { text: state.sliceDoc(range.from, range.to), from: range.from };
+    });
+    const first = await found();
+    assert.equal(first.text, 'Twi\u00b4lek');
+    await page.keyboard.press('F3');
+    const second = await found();
+    assert.equal(second.text, 'Twi\u00b4lek');
+    assert.ok(second.from > first.from);
+    await page.close();
+  });
+
+  test('the save menu fits the narrowest phone', async () => {
+    const page = await fresh({ width: 320, height: 640, deviceScaleFactor: 2, mobile: true });
+    await setCount(page, '2');
+    await page.tap(generate);
+    await drawn(page);
+    await page.tap(commandButton('saveAs'));
+    await page.waitForFunction(() => !document.querySelector('#save-menu').hidden);
+    const box = await page.$eval('#save-menu', (node) => {
+      const { left, right } = node.getBoundingClientRect();
+      return { left, right, width: window.innerWidth, overflow: document.documentElement.scrollWidth - window.innerWidth };
+    });
+    assert.ok(box.left >= 0 && box.right <= box.width, JSON.stringify(box));
+    assert.equal(box.overflow, 0);
+    await page.close();
   });
 });
 
@@ -604,19 +791,54 @@ describe('print', () => {
   });
 });
 
+describe('print, every card', () => {
+  test('200 cards print as 200 stat cards, pressed at once after the run', async () => {
+    const page = await fresh({ search: '?seed=6&count=200' });
+    await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+    await idle(page);
+    await withKey(page, 'Control', () => page.keyboard.press('KeyP'));
+    await page.waitForFunction(() => document.body.dataset.printed === 'yes');
+    const printedCards = await page.$$eval('#print .card', (nodes) => nodes.map((node) => ({
+      name: node.querySelector('.name').textContent, attributes: node.querySelectorAll('.attribute').length,
+    })));
+    const names = [...printed(['--seed', '6', '-n', '200']).toString('utf8').matchAll(/^NAME: (.*?) *\r?$/gm)].map((match) => match[1]);
+    assert.deepEqual(printedCards.map((card) => card.name), names);
+    assert.ok(printedCards.every((card) => card.attributes === 6), 'each a stat card');
+    await page.emulateMediaType('print');
+    const pdf = Buffer.from(await page.pdf({ format: 'A4', printBackground: true }));
+    const { execFileSync } = await import('node:child_process');
+    const pdfText = execFileSync('pdftotext', ['-layout', '-', '-'], { input: pdf }).toString('utf8').replace(/\s+/g, ' ');
+    for (const name of names) assert.ok(pdfText.includes(name), `${name} is printed`);
+    assert.doesNotMatch(pdfText, /DEXTERITY \d/, 'no sheet printed as raw text');
+    // Landscape fits more cards to a page than portrait.
+    const pages = async (landscape) => {
+      const bytes = Buffer.from(await page.pdf({ format: 'A4', landscape, printBackground: true }));
+      return Number(execFileSync('pdfinfo', ['-'], { input: bytes }).toString('utf8').match(/^Pages:\s+(\d+)/m)[1]);
+    };
+    const [portrait, landscape] = [await pages(false), await pages(true)];
+    assert.ok(landscape < portrait, `landscape ${landscape} pages, portrait ${portrait}`);
+    await page.close();
+  });
+});
+
 describe('the page as a whole', () => {
   test('its policy refuses every connection', async () => {
     const page = await fresh();
     const outcome = await page.evaluate(async () => {
       const violations = [];
-      document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+      const reported = new Promise((resolve) => {
+        document.addEventListener('securitypolicyviolation', (event) => {
+          violations.push(event.violatedDirective);
+          resolve();
+        });
+      });
       let fetched = 'no error';
       try {
         await fetch('http://127.0.0.1:9/');
       } catch (error) {
         fetched = error.name;
       }
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await reported;
       return { fetched, violations };
     });
     assert.equal(outcome.fetched, 'TypeError');

@@ -70,7 +70,7 @@ export async function castText(page) {
     const button = document.querySelector('[data-command="textView"]');
     const wasCards = button.getAttribute('aria-pressed') !== 'true';
     if (wasCards) button.click();
-    await new Promise((resolve) => setTimeout(resolve, 0));
+    while (document.body.dataset.view !== 'text') await new Promise((resolve) => setTimeout(resolve, 5));
     const text = document.querySelector('#text-view').editorView.state.doc.toString();
     if (wasCards) {
       document.querySelector('[data-command="cardsView"]').click();

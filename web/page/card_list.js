@@ -1,0 +1,462 @@
+// The cast as cards: each character's facts from the core, drawn only near
+// the screen so that a cast of any size scrolls freely. A card's commands
+// go to the page's commands; the list changes nothing itself.
+import { byId, element } from './dom.js';
+
+// Facts by sheet text, from the core; a card is drawn once its facts are here.
+export class Facts {
+  constructor(core, size) {
+    this.core = core;
+    this.size = size;
+    this.known = new Map();
+  }
+
+  get(sheet) {
+    return this.known.get(sheet);
+  }
+
+  has(sheet) {
+    return this.known.has(sheet);
+  }
+
+  put(sheets, facts) {
+    sheets.forEach((sheet, i) => this.known.set(sheet, facts[i]));
+  }
+
+  async fetch(items) {
+    const missing = [...new Set(items.filter((item) => item.sheet !== undefined && !this.known.has(item.sheet))
+      .map((item) => item.sheet))];
+    if (missing.length === 0) return;
+    const facts = await this.core.cards(missing);
+    if (this.size && this.known.size + missing.length > this.size) this.known.clear();
+    this.put(missing, facts);
+  }
+}
+
+function labelled(label, value, className) {
+  const line = element('p', { class: className || 'line' });
+  if (label) line.append(element('b', {}, label), document.createTextNode(' '));
+  line.append(element('span', {}, value));
+  return line;
+}
+
+function skillList(skills) {
+  const list = element('ul', { class: 'skills' });
+  for (const skill of skills) {
+    const item = element('li');
+    item.append(element('span', {}, skill.name), document.createTextNode(' '), element('span', { class: 'dice' }, skill.dice));
+    list.append(item);
+  }
+  return list;
+}
+
+const list = (value) => (Array.isArray(value) ? value : []);
+
+// A card's face: the core's facts, its words the sheet's own. Fields the
+// facts lack are left out.
+export function cardFace(facts, headingLevel) {
+  const face = document.createDocumentFragment();
+  const header = element('header');
+  header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
+  header.append(element('p', { class: 'kind' }, [facts.species, facts.type, facts.sex].filter(Boolean).join(' \u00b7 ')));
+  face.append(header);
+  const attributes = element('div', { class: 'attributes' });
+  for (const attribute of list(facts.attributes)) {
+    const box = element('section', { class: 'attribute' });
+    const title = element('p', { class: 'attribute-name' });
+    title.append(element('span', {}, attribute.name), document.createTextNode(' '), element('span', { class: 'dice' }, attribute.dice));
+    box.append(title);
+    if (list(attribute.skills).length > 0) box.append(skillList(attribute.skills));
+    attributes.append(box);
+  }
+  face.append(attributes);
+  if (list(facts.otherSkills).length > 0) {
+    const box = element('section', { class: 'other-skills' });
+    box.append(skillList(facts.otherSkills));
+    face.append(box);
+  }
+  const gear = element('div', { class: 'equipment' });
+  const names = (items) => list(items).map((item) => (typeof item === 'string' ? item : item.name || item.text || '')).join(', ');
+  if (list(facts.weapons).length > 0) gear.append(labelled('Weapons:', names(facts.weapons), 'weapons'));
+  if (list(facts.armour).length > 0) gear.append(labelled('Armour:', names(facts.armour), 'armour'));
+  if (list(facts.gear).length > 0) gear.append(labelled('Gear:', names(facts.gear), 'gear'));
+  if (typeof facts.money === 'string' && facts.money.trim()) gear.append(labelled('Money:', facts.money.trim(), 'money'));
+  face.append(gear);
+  for (const line of list(facts.lines)) {
+    if (typeof line === 'string') face.append(labelled('', line));
+    else face.append(labelled(line.label, line.value));
+  }
+  return face;
+}
+
+// A note: its problem and its text, which scrolls (and so takes the focus,
+// for a keyboard to scroll it) on screen and is whole in print.
+export function noteFace(item, headingLevel, scrolls = true) {
+  const face = document.createDocumentFragment();
+  face.append(element(`h${headingLevel}`, { class: 'name' }, 'Note'));
+  face.append(element('p', { class: 'problem' }, `Not read as a sheet: ${item.problem}`));
+  face.append(element('pre', scrolls ? { class: 'note-text', tabindex: '0', 'aria-label': 'The note\u2019s text' } : { class: 'note-text' },
+    item.note));
+  return face;
+}
+
+// The list draws only the blocks of cards near the screen, each placed at
+// its offset in a list as tall as all of them; a block not drawn counts
+// with the height it had when drawn, or an estimate.
+const kBlock = 8;
+const kMargin = 1200;
+// A cast this small is drawn whole, so that the browser's own find sees
+// every card.
+const kDrawnWhole = 48;
+
+export class CardList {
+  // app: {model, facts, commands: {reroll, keep, remove, copy, downloadActor}, busy()}
+  constructor(app) {
+    this.app = app;
+    this.node = byId('card-list');
+    this.heights = [];
+    this.measured = [];
+    this.drawn = new Map();
+    this.estimatedRow = 420;
+    this.perRow = 1;
+    this.listWidth = 0;
+    this.lastTurn = null;
+    this.shown = false;
+    this.showQueued = false;
+    // The card (and its command) to put the focus on once it is drawn.
+    this.pendingFocus = null;
+    this.sizes = new ResizeObserver((entries) => this.resized(entries));
+    window.addEventListener('scroll', () => this.showSoon(), { passive: true });
+    window.addEventListener('resize', () => {
+      if (this.shown) this.build();
+    });
+  }
+
+  get items() {
+    return this.app.model.cast.items;
+  }
+
+  cardLabel(name, index) {
+    return `${name}, ${index + 1} of ${this.items.length}`;
+  }
+
+  card(index, item) {
+    const facts = item.sheet !== undefined ? this.app.facts.get(item.sheet) : null;
+    const name = facts ? facts.name : item.sheet !== undefined ? 'Character' : 'Note';
+    const kept = this.app.model.isKept(item);
+    const box = element('article', {
+      class: 'card' + (kept ? ' kept' : '') + (item.note !== undefined ? ' note' : ''),
+      'data-index': index, 'data-name': name, 'aria-label': this.cardLabel(name, index), tabindex: '-1',
+    });
+    if (facts) box.append(cardFace(facts, 3));
+    else if (item.note !== undefined) box.append(noteFace(item, 3));
+    else box.append(element('pre', { class: 'note-text', tabindex: '0', 'aria-label': 'The sheet\u2019s text' }, item.sheet));
+    box.append(this.cardCommands(item, name, kept));
+    return box;
+  }
+
+  cardCommands(item, name, kept) {
+    const { commands } = this.app;
+    const bar = element('div', { class: 'card-commands', role: 'group', 'aria-label': name });
+    const busy = this.app.busy();
+    const add = (command, caption, label, action, extra) => {
+      const button = element('button', { type: 'button', class: 'command', 'aria-label': label, 'data-card-command': command, ...extra }, caption);
+      button.addEventListener('click', action);
+      bar.append(button);
+    };
+    if (item.sheet !== undefined) {
+      add('reroll', 'Re-roll', `Re-roll ${name}`, () => commands.reroll(item.id), { disabled: busy, 'data-waits-for-runs': true });
+      add('keep', 'Keep', `Keep ${name}`, () => commands.keep(item.id, !this.app.model.kept.has(item.id)),
+        { 'aria-pressed': kept ? 'true' : 'false' });
+    }
+    add('remove', 'Remove', `Remove ${name}`, () => commands.remove(item.id), { disabled: busy, 'data-waits-for-runs': true });
+    add('copy', 'Copy', `Copy the sheet of ${name}`, () => commands.copy(item, name));
+    if (item.sheet !== undefined) add('actor', 'Download actor', `Download actor of ${name}`, () => commands.downloadActor(item));
+    return bar;
+  }
+
+  blockCount() {
+    return Math.ceil(this.items.length / kBlock);
+  }
+
+  estimate(index) {
+    const cards = Math.min(kBlock, this.items.length - index * kBlock);
+    return Math.ceil(cards / this.perRow) * this.estimatedRow;
+  }
+
+  offsetOf(index) {
+    let top = 0;
+    for (let i = 0; i < index; ++i) top += this.heights[i];
+    return top;
+  }
+
+  // The list is on screen (or not, while the Text view is).
+  show(on) {
+    this.shown = on;
+    if (on) this.build();
+  }
+
+  // A new cast's blocks wait for no turn of the one before.
+  newCast() {
+    this.lastTurn = null;
+  }
+
+  // The cast changed (or the width): heights for new blocks, and every
+  // drawn block whose cards are no longer the ones drawn is drawn again.
+  build() {
+    if (!this.shown) return;
+    const width = this.node.clientWidth;
+    if (width !== this.listWidth) {
+      this.listWidth = width;
+      const cardWidth = parseFloat(getComputedStyle(this.node).getPropertyValue('--card-width')) || 340;
+      this.perRow = Math.max(1, Math.floor((width + 12) / (cardWidth + 12)));
+      this.measured = [];
+      for (const [, block] of this.drawn) block.items = null;
+    }
+    const count = this.blockCount();
+    this.heights.length = count;
+    for (let i = 0; i < count; ++i) if (!this.measured[i] || this.heights[i] === undefined) this.heights[i] = this.estimate(i);
+    this.measured.length = count;
+    for (const [index, block] of this.drawn) {
+      if (index >= count) this.drop(index, block);
+    }
+    this.place();
+    this.showBlocks();
+  }
+
+  place() {
+    let top = 0;
+    const count = this.blockCount();
+    for (let i = 0; i < count; ++i) {
+      const block = this.drawn.get(i);
+      if (block) block.node.style.top = `${top}px`;
+      top += this.heights[i];
+    }
+    this.node.style.height = `${top}px`;
+  }
+
+  // Draws the blocks near the screen and drops those far from it.
+  showBlocks() {
+    if (!this.shown) return;
+    const top = -this.node.getBoundingClientRect().top;
+    const from = top - kMargin;
+    const to = top + window.innerHeight + kMargin;
+    const count = this.blockCount();
+    let at = 0;
+    const wanted = new Map();
+    const whole = this.items.length <= kDrawnWhole;
+    const focusBlock = this.pendingFocus ? Math.floor(this.pendingFocus.index / kBlock) : -1;
+    for (let i = 0; i < count && (whole || at < to || i <= focusBlock); ++i) {
+      if (whole || at + this.heights[i] > from || i === focusBlock) {
+        wanted.set(i, i === focusBlock ? -1 : Math.max(0, top - (at + this.heights[i]), at - (top + window.innerHeight)));
+      }
+      at += this.heights[i];
+    }
+    for (const [index, block] of this.drawn) {
+      if (!wanted.has(index) && !block.node.contains(document.activeElement)) this.drop(index, block);
+    }
+    for (const index of [...wanted.keys()].sort((a, b) => wanted.get(a) - wanted.get(b))) {
+      const block = this.drawn.get(index);
+      const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
+      if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)) {
+        this.relabel(block);
+        this.focusPending(block);
+        continue;
+      }
+      if (!block || !this.patch(index, block, items)) this.draw(index, items);
+    }
+  }
+
+  // The kept marks of a block's cards, as one string to compare.
+  marksOf(items) {
+    return items.map((item) => (this.app.model.isKept(item) ? '1' : '0')).join('');
+  }
+
+  async draw(index, items) {
+    let block = this.drawn.get(index);
+    if (!block) {
+      block = { node: element('div', { class: 'block', 'data-block': index }), items: null, pending: null };
+      block.node.style.top = `${this.offsetOf(index)}px`;
+      this.drawn.set(index, block);
+      this.node.append(block.node);
+    }
+    // Already on its way: a run that grows asks again at each step.
+    if (block.pending && sameItems(block.pending, items)) return;
+    block.pending = items;
+    await this.app.facts.fetch(items);
+    const release = await this.turn();
+    if (this.drawn.get(index) !== block || block.pending !== items) {
+      release(false);
+      return;
+    }
+    release(true);
+    block.pending = null;
+    const cards = items.map((item, i) => this.card(index * kBlock + i, item));
+    const focused = focusedCommand(block.node);
+    block.node.replaceChildren(...cards);
+    block.items = items;
+    block.marks = this.marksOf(items);
+    block.total = this.items.length;
+    refocus(block.node, focused);
+    this.focusPending(block);
+    this.sizes.observe(block.node);
+    document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + cards.length);
+  }
+
+  // Blocks are drawn one a frame, in the order asked: each frame lays out
+  // one block's cards at most, so drawing many never holds the page up. A
+  // turn gives back its release: a block drawn holds the next turn until
+  // the next frame, one no longer wanted lets it go at once. (A tab out of
+  // sight gets no frames; its turns come every tenth of a second.)
+  turn() {
+    let release;
+    const done = new Promise((resolve) => { release = resolve; });
+    const turn = this.lastTurn === null ? Promise.resolve(release)
+      : this.lastTurn.then(() => new Promise((resolve) => setTimeout(() => resolve(release), 0)));
+    const after = done.then((drew) => drew && new Promise((resolve) => {
+      const timer = setTimeout(resolve, 100);
+      requestAnimationFrame(() => {
+        clearTimeout(timer);
+        resolve();
+      });
+    })).then(() => {
+      if (this.lastTurn === after) this.lastTurn = null;
+    });
+    this.lastTurn = after;
+    return turn;
+  }
+
+  // A drawn block that changed in a card or two (a mark, a re-roll) gets
+  // just those cards again, at once.
+  patch(index, block, items) {
+    if (!block.items || block.items.length !== items.length) return false;
+    const marks = this.marksOf(items);
+    const changed = [];
+    items.forEach((item, i) => {
+      if (item !== block.items[i] || marks[i] !== block.marks[i]) changed.push(i);
+    });
+    if (changed.length > 2 || changed.some((i) => items[i].sheet !== undefined && !this.app.facts.has(items[i].sheet))) {
+      return false;
+    }
+    for (const i of changed) {
+      const old = block.node.children[i];
+      const focused = focusedCommand(old);
+      const next = this.card(index * kBlock + i, items[i]);
+      old.replaceWith(next);
+      refocus(next, focused);
+    }
+    block.items = items;
+    block.marks = marks;
+    this.relabel(block);
+    block.pending = null;
+    this.focusPending(block);
+    document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
+    return true;
+  }
+
+  relabel(block) {
+    if (block.total === this.items.length) return;
+    for (const node of block.node.children) node.setAttribute('aria-label', this.cardLabel(node.dataset.name, Number(node.dataset.index)));
+    block.total = this.items.length;
+  }
+
+  drop(index, block) {
+    this.sizes.unobserve(block.node);
+    block.node.remove();
+    this.drawn.delete(index);
+  }
+
+  // After a command the focus goes to the card that took the place (its
+  // own command, when it has one), or to the list: never to the page.
+  focusAt(index, command = null) {
+    if (index < 0 || index >= this.items.length) {
+      this.pendingFocus = null;
+      this.node.focus({ preventScroll: true });
+      return;
+    }
+    this.pendingFocus = { index, command };
+    // Meanwhile the list holds it, so a key goes nowhere unexpected.
+    if (!this.node.contains(document.activeElement)) this.node.focus({ preventScroll: true });
+  }
+
+  focusPending(block) {
+    if (!this.pendingFocus) return;
+    const { index, command } = this.pendingFocus;
+    const card = block.node.querySelector(`.card[data-index="${index}"]`);
+    if (!card) return;
+    this.pendingFocus = null;
+    const button = command && card.querySelector(`button[data-card-command="${command}"]:not(:disabled)`);
+    (button || card).focus({ preventScroll: true });
+    const box = card.getBoundingClientRect();
+    if (box.bottom < 0 || box.top > window.innerHeight) card.scrollIntoView({ block: 'nearest' });
+  }
+
+  // Each drawn block's true height, as laid out; a block above the screen
+  // that grows or shrinks moves the view with it, so what is on screen stays.
+  resized(entries) {
+    let changed = false;
+    let shrank = false;
+    let moved = 0;
+    for (const entry of entries) {
+      const index = Number(entry.target.dataset.block);
+      const block = this.drawn.get(index);
+      if (!block || block.node !== entry.target || !block.items) continue;
+      const height = entry.borderBoxSize[0].blockSize + 12;
+      this.measured[index] = true;
+      if (block.items.length === kBlock) this.estimatedRow = height / Math.ceil(kBlock / this.perRow);
+      const change = height - this.heights[index];
+      if (change === 0) continue;
+      this.heights[index] = height;
+      changed = true;
+      shrank = shrank || change < 0;
+      if (entry.target.getBoundingClientRect().bottom < 0) moved += change;
+    }
+    if (!changed) return;
+    this.place();
+    if (moved !== 0) window.scrollBy(0, moved);
+    if (shrank) this.showSoon();
+  }
+
+  showSoon() {
+    if (this.showQueued) return;
+    this.showQueued = true;
+    requestAnimationFrame(() => {
+      this.showQueued = false;
+      this.showBlocks();
+    });
+  }
+
+  scrollToCard(index) {
+    if (index === 0) {
+      // Stacked below the options (a phone), the cast is shown; beside them
+      // it is already in view.
+      if (byId('cast').getBoundingClientRect().top > window.innerHeight * 0.6) byId('cast').scrollIntoView({ block: 'start' });
+      return;
+    }
+    window.scrollTo(0, window.scrollY + this.node.getBoundingClientRect().top + this.offsetOf(Math.floor(index / kBlock)));
+  }
+
+  // Cards drawn while a run is made wait for it like the page's commands.
+  busyChanged(on) {
+    for (const button of this.node.querySelectorAll('button[data-waits-for-runs]')) button.disabled = on;
+  }
+}
+
+// Cards drawn again keep the focus on the same command of the same card.
+function focusedCommand(node) {
+  if (!node.contains(document.activeElement)) return null;
+  const card = document.activeElement.closest('.card');
+  return { index: card ? card.dataset.index : null, command: document.activeElement.dataset.cardCommand || null };
+}
+
+function refocus(node, focused) {
+  if (!focused || focused.index === null) return;
+  const card = node.matches(`.card[data-index="${focused.index}"]`) ? node : node.querySelector(`.card[data-index="${focused.index}"]`);
+  if (!card) return;
+  const button = focused.command && card.querySelector(`button[data-card-command="${focused.command}"]`);
+  (button || card).focus({ preventScroll: true });
+}
+
+function sameItems(a, b) {
+  return a.length === b.length && a.every((item, i) => item === b[i]);
+}

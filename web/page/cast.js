@@ -1,0 +1,486 @@
+// The cast: its characters and notes in order, their kept marks, its
+// history and the cast a link replaced. It has no DOM and asks nothing of
+// the core itself: commands bring what the core made or read (sheets, a
+// reading of a text), so the rules of a cast are tested in Node alone.
+// Views subscribe to it and change it only through its commands.
+//
+// A cast is immutable once it is in the history: {items, after, text, run,
+// why}. An item is {id, sheet} (a character's sheet text) or {id, note,
+// problem} (text that did not read as a sheet), with `options` (the options
+// that made it, null when unknown) and `before` (what stands between it and
+// the item before it; undefined for the core's own sheet ends). `after` is
+// what follows the last item (undefined: the core's end). `text` is the
+// text typed in the Text view while it is not yet read into items (the
+// items then are those it was typed over). `run` is the run that made the
+// cast while the cast is that run unchanged; `why` says why there is none
+// ('nothing', 'added', 'edited', 'cards').
+
+export const emptyCast = Object.freeze({ items: [], after: undefined, text: null, run: null, why: 'nothing' });
+
+export function itemText(item) {
+  return item.sheet !== undefined ? item.sheet : item.note;
+}
+
+export class CastModel {
+  // ends: the core's {between, last}; overBudget(steps, bytes): whether a
+  // history of that many steps and bytes of text must drop its oldest
+  // (the window's budget, asked of the core; may answer by a promise).
+  constructor({ ends, overBudget }) {
+    this.ends = ends;
+    this.overBudget = overBudget;
+    this.cast = emptyCast;
+    this.past = [];
+    this.future = [];
+    this.kept = new Set();
+    // The cast a link replaced, offered back until taken or dismissed.
+    this.previous = null;
+    this.nextId = 1;
+    this.editing = false;
+    this.listeners = [];
+    this.texts = new WeakMap();
+    this.lengths = new WeakMap();
+  }
+
+  subscribe(listener) {
+    this.listeners.push(listener);
+  }
+
+  emit(change) {
+    for (const listener of this.listeners) listener(change);
+  }
+
+  // ---- what a cast is --------------------------------------------------
+
+  // The cast's text, exactly: what the Text view shows, what every save,
+  // copy and print is made from.
+  text(cast = this.cast) {
+    let text = this.texts.get(cast);
+    if (text !== undefined) return text;
+    if (cast.text !== null) {
+      // A document of the editor is made a string only when asked for.
+      text = String(cast.text);
+      this.texts.set(cast, text);
+      return text;
+    }
+    const parts = [];
+    cast.items.forEach((item, i) => {
+      parts.push(item.before !== undefined ? item.before : i === 0 ? '' : this.ends.between, itemText(item));
+    });
+    if (cast.after !== undefined) parts.push(cast.after);
+    else if (cast.items.length > 0) parts.push(this.ends.last);
+    text = parts.join('');
+    this.texts.set(cast, text);
+    return text;
+  }
+
+  // A character's sheet exactly as it stands in the cast's text.
+  itemText(item) {
+    return itemText(item);
+  }
+
+  isKept(item) {
+    return this.kept.has(item.id);
+  }
+
+  keptCount() {
+    let count = 0;
+    for (const item of this.cast.items) if (this.kept.has(item.id)) ++count;
+    return count;
+  }
+
+  indexOf(id) {
+    return this.cast.items.findIndex((item) => item.id === id);
+  }
+
+  // Whether the cast holds anything a user chose or typed beyond a run as
+  // it was made: a link must not replace it silently.
+  hasWork(cast = this.cast) {
+    if (cast.items.length === 0 && cast.text === null) return false;
+    return cast.run === null || cast.text !== null || cast.items.some((item) => this.kept.has(item.id));
+  }
+
+  newItems(sheets, options) {
+    return sheets.map((sheet) => ({ id: this.nextId++, sheet, options }));
+  }
+
+  // ---- the history -----------------------------------------------------
+
+  // A step: the cast before it goes to the history.
+  step(next, change) {
+    this.past.push(this.cast);
+    this.future.length = 0;
+    this.cast = next;
+    this.editing = false;
+    this.emit({ step: true, ...change });
+    return this.trim();
+  }
+
+  // The length of a cast's text, without making the text.
+  length(cast = this.cast) {
+    let length = this.lengths.get(cast);
+    if (length !== undefined) return length;
+    if (cast.text !== null) return cast.text.length;
+    length = cast.after !== undefined ? cast.after.length : cast.items.length > 0 ? this.ends.last.length : 0;
+    cast.items.forEach((item, i) => {
+      length += itemText(item).length
+        + (item.before !== undefined ? item.before.length : i === 0 ? 0 : this.ends.between.length);
+    });
+    this.lengths.set(cast, length);
+    return length;
+  }
+
+  // The oldest steps go while the history is over the window's budget (its
+  // text counted in UTF-16 units, two bytes each, as the window counts).
+  async trim() {
+    const size = (cast) => this.length(cast) * 2;
+    let bytes = size(this.cast);
+    for (const cast of this.past) bytes += size(cast);
+    let dropped = false;
+    while (this.past.length > 0 && await this.overBudget(this.past.length, bytes)) {
+      bytes -= size(this.past.shift());
+      dropped = true;
+    }
+    if (dropped) this.emit({ history: true });
+  }
+
+  canUndo() {
+    return this.past.length > 0;
+  }
+
+  canRedo() {
+    return this.future.length > 0;
+  }
+
+  undo() {
+    return this.travel(this.past, this.future, { undo: true });
+  }
+
+  redo() {
+    return this.travel(this.future, this.past, { redo: true });
+  }
+
+  // Undo and redo: the cast on screen goes to one side of the history, the
+  // nearest cast of the other comes back.
+  travel(from, to, change) {
+    if (from.length === 0) return false;
+    const was = this.cast;
+    to.push(was);
+    this.cast = from.pop();
+    this.editing = false;
+    this.emit({ step: true, ...change, focus: firstChange(was, this.cast) });
+    return true;
+  }
+
+  // ---- commands --------------------------------------------------------
+
+  // A new cast of the sheets given (the first of a run; grow() adds the rest).
+  generate(sheets, options) {
+    const before = this.cast;
+    this.step({ items: this.newItems(sheets, options), after: undefined, text: null, run: null, why: 'nothing' },
+      { replaced: before.items.length, scrollTo: 0 });
+  }
+
+  // The sheets given after the cast, as one step (grow() adds the rest).
+  add(sheets, options) {
+    if (this.cast.items.length === 0 && this.cast.text === null) {
+      this.generate(sheets, options);
+      return;
+    }
+    const at = this.cast.items.length;
+    const items = this.cast.items.concat(this.newItems(sheets, options));
+    this.step({ items, after: undefined, text: null, run: null, why: 'added' }, { scrollTo: at });
+  }
+
+  // More sheets of the run the last step began: part of that step.
+  grow(sheets, options) {
+    const items = this.cast.items;
+    for (const item of this.newItems(sheets, options)) items.push(item);
+    this.texts.delete(this.cast);
+    this.lengths.delete(this.cast);
+    this.emit({ grow: true });
+  }
+
+  // The run is made: the cast is that run, unless it was added to a cast.
+  runMade(run) {
+    if (this.cast.why !== 'added') this.cast = { ...this.cast, run, why: null };
+    this.emit({ made: true });
+  }
+
+  // A run a link names, over the cast on screen: the cast it replaces is
+  // one Undo away and, when it holds work, offered as the previous cast.
+  openLink(sheets, options) {
+    const before = this.cast;
+    if (this.hasWork(before)) this.previous = before;
+    this.step({ items: this.newItems(sheets, options), after: undefined, text: null, run: null, why: 'nothing' },
+      { replaced: before.items.length, link: true, scrollTo: 0 });
+  }
+
+  reroll(id, sheet) {
+    const index = this.indexOf(id);
+    if (index < 0) return;
+    const items = this.cast.items.slice();
+    items[index] = { ...items[index], sheet };
+    this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
+  }
+
+  // The characters not kept, in order (the sheets to re-roll them with
+  // come to rerollRest in the same order).
+  rest() {
+    return this.cast.items.filter((item) => item.sheet !== undefined && !this.kept.has(item.id));
+  }
+
+  rerollRest(sheets) {
+    let next = 0;
+    const items = this.cast.items.map((item) => {
+      if (item.sheet === undefined || this.kept.has(item.id) || next >= sheets.length) return item;
+      return { ...item, sheet: sheets[next++] };
+    });
+    if (next === 0) return;
+    this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: next });
+  }
+
+  // A mark on the character, not a step: it follows the character through
+  // edits, re-rolls and undo.
+  setKept(id, kept) {
+    if (kept) this.kept.add(id);
+    else this.kept.delete(id);
+    this.emit({ marks: true, focus: this.indexOf(id) });
+  }
+
+  remove(id) {
+    const index = this.indexOf(id);
+    if (index < 0) return;
+    const items = this.cast.items.slice();
+    const [gone] = items.splice(index, 1);
+    // What stood before the item removed now stands before the next one
+    // (a note removed takes its blank lines, not the separator before it).
+    if (index < items.length && items[index].before !== gone.before) items[index] = { ...items[index], before: gone.before };
+    const after = items.length === 0 ? undefined : this.cast.after;
+    this.step({ items, after, text: null, run: null, why: items.length === 0 ? 'nothing' : 'cards' },
+      { removed: gone, focus: Math.min(index, items.length - 1) });
+  }
+
+  clear() {
+    if (this.cast.items.length === 0 && this.cast.text === null) return;
+    const count = this.cast.items.length;
+    this.step(emptyCast, { cleared: count });
+  }
+
+  // The Text view's text as typed (a string, or the editor's document,
+  // made a string only when needed). The first keystroke after another
+  // command is a step; the following ones change that step.
+  editText(text) {
+    const next = { ...this.cast, text, run: null, why: 'edited' };
+    if (this.editing) {
+      this.cast = next;
+      this.emit({ edit: true });
+      return;
+    }
+    this.step(next, { edit: true });
+    this.editing = true;
+  }
+
+  // The core's reading of a text typed ({items: [{sheet|note, problem,
+  // before}], after} or {failure}): the cast's items, each character that
+  // is still there keeping its id (and so its mark) and its options. A
+  // reading of a text no longer on screen is ignored.
+  textRead(text, reading) {
+    if (this.cast.text !== text) return false;
+    const typed = this.text();
+    let items;
+    let after;
+    if (reading.failure !== undefined && typed.trim() === '') {
+      // Nothing but blanks: no cast, the blanks kept as typed.
+      items = [];
+      after = typed;
+    } else if (reading.failure !== undefined) {
+      items = [{ id: this.nextId++, note: typed, problem: reading.failure, options: null, before: '' }];
+      after = '';
+    } else {
+      items = this.matched(reading.items);
+      after = reading.after === this.ends.last ? undefined : reading.after;
+    }
+    this.cast = { items, after, text: null, run: null, why: items.length === 0 ? 'nothing' : 'edited' };
+    this.emit({ read: true });
+    return true;
+  }
+
+  // Items read from a text, given the ids of the items it was typed over:
+  // the same sheet, else the same name, else the same place among the
+  // sheets (a sheet edited where it stood).
+  matched(read) {
+    const old = this.cast.items.filter((item) => item.sheet !== undefined);
+    const taken = new Set();
+    const byText = new Map();
+    const byName = new Map();
+    for (const item of old) {
+      if (!byText.has(item.sheet)) byText.set(item.sheet, []);
+      byText.get(item.sheet).push(item);
+      const name = firstLine(item.sheet);
+      if (!byName.has(name)) byName.set(name, []);
+      byName.get(name).push(item);
+    }
+    const take = (list) => {
+      const found = (list || []).find((item) => !taken.has(item));
+      if (found) taken.add(found);
+      return found;
+    };
+    const items = read.map((entry) => {
+      const before = entry.before === undefined ? undefined : entry.before;
+      if (entry.sheet === undefined) return { id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before };
+      return { sheet: entry.sheet, before, was: take(byText.get(entry.sheet)) };
+    });
+    items.forEach((item) => {
+      if (item.sheet !== undefined && !item.was) item.was = take(byName.get(firstLine(item.sheet)));
+    });
+    let place = 0;
+    items.forEach((item) => {
+      if (item.sheet === undefined) return;
+      if (!item.was && place < old.length && !taken.has(old[place])) {
+        item.was = old[place];
+        taken.add(old[place]);
+      }
+      ++place;
+    });
+    // The core's own gaps are left to the core's ends, so a text typed back
+    // to a run's is that run's cast again.
+    return items.map((item, i) => {
+      const before = item.before === (i === 0 ? '' : this.ends.between) ? undefined : item.before;
+      if (item.sheet === undefined) return { ...item, before };
+      const was = item.was;
+      return { id: was ? was.id : this.nextId++, sheet: item.sheet, options: was ? was.options : null, before };
+    });
+  }
+
+  // Back to the cast a link replaced, as a step.
+  restorePrevious() {
+    if (!this.previous) return;
+    const previous = this.previous;
+    this.previous = null;
+    this.step(previous, { previousBack: true, scrollTo: 0 });
+  }
+
+  dismissPrevious() {
+    this.previous = null;
+    this.emit({ previous: true });
+  }
+
+  // ---- kept in the browser -----------------------------------------------
+
+  // The whole model as plain data: each item once (by identity), each
+  // cast of the history as the items' numbers. keyOf(item), when given,
+  // names each item for a store that keeps items apart (keys: one a item).
+  pack(keyOf = null) {
+    const table = new Map();
+    const keys = [];
+    const ids = [];
+    const texts = [];
+    const kinds = [];
+    const problems = [];
+    const befores = {};
+    const optionsList = [];
+    const optionsIndex = new Map();
+    const options = [];
+    const refsOf = (cast) => {
+      const refs = new Int32Array(cast.items.length);
+      cast.items.forEach((item, i) => {
+        let at = table.get(item);
+        if (at === undefined) {
+          at = texts.length;
+          table.set(item, at);
+          ids.push(item.id);
+          if (keyOf) keys.push(keyOf(item));
+          texts.push(itemText(item));
+          kinds.push(item.sheet !== undefined ? 's' : 'n');
+          if (item.sheet === undefined) problems.push(item.problem);
+          if (item.before !== undefined) befores[at] = item.before;
+          let index = -1;
+          if (item.options) {
+            index = optionsIndex.get(item.options);
+            if (index === undefined) {
+              index = optionsList.length;
+              optionsIndex.set(item.options, index);
+              optionsList.push(item.options);
+            }
+          }
+          options.push(index);
+        }
+        refs[i] = at;
+      });
+      return { refs, after: cast.after, text: cast.text === null ? null : this.text(cast), run: cast.run, why: cast.why };
+    };
+    const casts = [...this.past, this.cast, ...this.future.slice().reverse()].map(refsOf);
+    const previous = this.previous ? refsOf(this.previous) : null;
+    const present = new Set(ids);
+    return {
+      version: 2,
+      keys: Int32Array.from(keys), ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems, befores, optionsList,
+      options: Int32Array.from(options),
+      casts, at: this.past.length, previous,
+      kept: [...this.kept].filter((id) => present.has(id)),
+      nextId: this.nextId, editing: this.editing,
+    };
+  }
+
+  // The model as pack() gave it (or as an older page kept a cast: one cast,
+  // its kept marks by place). Gives the items, in the order of the packed
+  // table.
+  unpack(saved) {
+    if (saved.version !== 2) return this.unpackFirst(saved);
+    let note = 0;
+    const items = saved.texts.map((text, i) => {
+      const item = { id: saved.ids[i], options: saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null };
+      if (saved.befores[i] !== undefined) item.before = saved.befores[i];
+      if (saved.kinds[i] === 's') item.sheet = text;
+      else {
+        item.note = text;
+        item.problem = saved.problems[note++];
+      }
+      return item;
+    });
+    const castOf = (packed) => ({
+      items: Array.from(packed.refs, (at) => items[at]), after: packed.after, text: packed.text,
+      run: packed.run, why: packed.why,
+    });
+    const casts = saved.casts.map(castOf);
+    this.past = casts.slice(0, saved.at);
+    this.cast = casts[saved.at];
+    this.future = casts.slice(saved.at + 1).reverse();
+    this.previous = saved.previous ? castOf(saved.previous) : null;
+    this.kept = new Set(saved.kept);
+    this.nextId = saved.nextId;
+    this.editing = Boolean(saved.editing);
+    this.emit({ step: true, restored: true });
+    return items;
+  }
+
+  unpackFirst(saved) {
+    const kept = new Set(saved.kept);
+    let note = 0;
+    this.kept = new Set();
+    const items = saved.texts.map((text, i) => {
+      const options = saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null;
+      const id = this.nextId++;
+      if (kept.has(i)) this.kept.add(id);
+      if (saved.kinds[i] === 's') return { id, sheet: text, options };
+      return { id, note: text, problem: saved.problems[note++], options };
+    });
+    this.past = [];
+    this.future = [];
+    this.cast = { items, after: undefined, text: null, run: saved.run, why: saved.why };
+    this.emit({ step: true, restored: true });
+    return [];
+  }
+}
+
+function firstLine(text) {
+  const end = text.search(/\r?\n/);
+  return (end < 0 ? text : text.slice(0, end)).trimEnd();
+}
+
+// Where two casts first differ: the card to put the focus on after undo.
+function firstChange(a, b) {
+  const length = Math.min(a.items.length, b.items.length);
+  for (let i = 0; i < length; ++i) if (a.items[i] !== b.items[i]) return i;
+  return a.items.length === b.items.length ? -1 : Math.max(0, Math.min(length, b.items.length - 1));
+}

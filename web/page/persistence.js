@@ -1,0 +1,184 @@
+// The cast, its history, its marks, the previous cast, the options and the
+// view, kept in IndexedDB (written by the worker, so a large cast never
+// holds the page up): saved a moment after each change and at once when
+// the page is hidden or closed, so a reload gives back what was on screen.
+// Each save has a number; a tab saves over only the save it knows, so two
+// tabs never overwrite each other's cast unasked.
+
+// A large cast goes to the worker in parts, each copied in a task of its
+// own, so that the page answers input while it is kept.
+const kSavePart = 1000;
+
+export class Persistence {
+  // app: {core, model, extra() (what to keep beside the model), journal()
+  // and journalFits() (what a closing page writes at once), busy(),
+  // marked(saving), conflict(shown)}
+  constructor(app) {
+    this.app = app;
+    this.known = 0;
+    this.timer = 0;
+    this.idle = 0;
+    this.started = false;
+    this.storage = true;
+    this.saving = Promise.resolve();
+    this.waiting = 0;
+    this.dirty = false;
+    // Which tab saved, and its how many-th save: a journal written as the
+    // tab closes says which save it follows.
+    this.tab = Math.random().toString(36).slice(2);
+    this.sequence = 0;
+    // Each item's key in the store, and the keys whose texts it holds: a
+    // save sends only the texts it lacks. The first save sends all.
+    this.keys = new WeakMap();
+    this.nextKey = 1;
+    this.stored = new Set();
+    this.full = true;
+    // Hidden or closed: what waits is kept now (a tab may never come back).
+    window.addEventListener('pagehide', () => this.flush());
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') this.flush();
+      else this.lookForOtherTabs();
+    });
+  }
+
+  async load() {
+    const loaded = await this.app.core.load().catch(() => null);
+    if (!loaded) {
+      this.storage = false;
+      return null;
+    }
+    this.known = loaded.number;
+    return loaded.cast;
+  }
+
+  // The model unpacked from a saved state: its items (in the order of the
+  // state's table) keep their keys.
+  adopt(saved, items) {
+    this.stored = new Set();
+    this.keys = new WeakMap();
+    if (!saved.keys || saved.keys.length !== items.length) {
+      this.full = true;
+      return;
+    }
+    items.forEach((item, i) => {
+      this.keys.set(item, saved.keys[i]);
+      this.stored.add(saved.keys[i]);
+    });
+    this.nextKey = saved.nextKey || 1;
+    this.full = false;
+  }
+
+  keyOf(item) {
+    let key = this.keys.get(item);
+    if (key === undefined) {
+      key = this.nextKey++;
+      this.keys.set(item, key);
+    }
+    return key;
+  }
+
+  // What the store keeps: the model (with the texts the store has as
+  // null), what stands beside it, and which save of which tab it is.
+  state(force) {
+    const full = this.full || force;
+    const state = { ...this.app.model.pack((item) => this.keyOf(item)), ...this.app.extra() };
+    state.nextKey = this.nextKey;
+    state.full = full;
+    const fresh = [];
+    state.texts = state.texts.map((text, i) => {
+      if (!full && this.stored.has(state.keys[i])) return null;
+      fresh.push(state.keys[i]);
+      return text;
+    });
+    state.stamp = { tab: this.tab, sequence: ++this.sequence };
+    return { state, fresh, full };
+  }
+
+  start() {
+    this.started = true;
+  }
+
+  // Soon, when the page is idle: a large cast's copy for the worker is
+  // never made while cards are being drawn; typing waits a little longer.
+  soon(delay = 200) {
+    if (!this.started || !this.storage) return;
+    this.dirty = true;
+    clearTimeout(this.timer);
+    cancelIdleCallback(this.idle);
+    this.app.marked(true);
+    this.timer = setTimeout(() => {
+      this.idle = requestIdleCallback(() => this.now(), { timeout: 1000 });
+    }, delay);
+  }
+
+  // What waits is sent to the worker now; since a closing page may not
+  // live to see it written, its text and marks also go to a small journal
+  // that is written at once (when they fit in it).
+  flush() {
+    if (!this.dirty) return;
+    this.now();
+    if (!this.app.journalFits()) return;
+    try {
+      localStorage.setItem('npcgen-journal', JSON.stringify({ tab: this.tab, sequence: this.sequence, ...this.app.journal() }));
+    } catch {
+      // Too large for the journal, or no storage: the save sent stands alone.
+    }
+  }
+
+  // The journal of a page closed before its last save was written:
+  // {text, kept, view}, or null when that save was written.
+  journal(saved) {
+    let journal = null;
+    try {
+      journal = JSON.parse(localStorage.getItem('npcgen-journal'));
+      localStorage.removeItem('npcgen-journal');
+    } catch {
+      return null;
+    }
+    if (!journal || !saved || !saved.stamp) return null;
+    return saved.stamp.tab === journal.tab && saved.stamp.sequence < journal.sequence ? journal : null;
+  }
+
+  now(force = false) {
+    clearTimeout(this.timer);
+    cancelIdleCallback(this.idle);
+    this.timer = 0;
+    if (this.app.busy() && !force) {
+      this.soon();
+      return;
+    }
+    this.dirty = false;
+    const saving = this.state(force);
+    ++this.waiting;
+    this.saving = this.saving.then(() => this.send(saving, force)).catch((error) => console.error(error)).then(() => {
+      if (--this.waiting === 0 && !this.dirty) this.app.marked(false);
+    });
+  }
+
+  async send({ state, fresh, full }, force) {
+    const { core } = this.app;
+    if (state.texts.length > kSavePart) {
+      const { texts } = state;
+      for (let at = 0; at < texts.length; at += kSavePart) {
+        await core.savePart(texts.slice(at, at + kSavePart), at === 0);
+      }
+      state.texts = null;
+    }
+    const answer = await core.save(state, this.known, force);
+    this.app.conflict(Boolean(answer.conflict));
+    if (!answer.conflict) {
+      if (full) this.stored = new Set();
+      for (const key of fresh) this.stored.add(key);
+      this.full = false;
+      this.known = answer.number;
+      document.body.dataset.saved = String(this.known);
+    }
+  }
+
+  // Another tab's save is seen when this tab is shown again.
+  async lookForOtherTabs() {
+    if (!this.started || !this.storage) return;
+    const loaded = await this.app.core.load();
+    if (loaded && loaded.number !== this.known) this.app.conflict(true);
+  }
+}

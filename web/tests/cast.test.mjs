@@ -1,0 +1,236 @@
+// The page's cast model in Node, driven by its commands with sheets the
+// WebAssembly core makes and reads: after each command, the cast's exact
+// text and its kept marks; each sequence again with a reload (the model
+// packed, cloned as the browser's storage clones it, and unpacked) after
+// every command.
+import { test, describe, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { CastModel } from '../page/cast.js';
+import { loadCore, printed } from './support/core.mjs';
+
+let core;
+let ends;
+before(async () => {
+  core = await loadCore();
+  ends = core.sheetEnds();
+});
+
+const plain = { level: 0, species: 0, type: 0, mostlyHumans: false, noShamansOrSavages: false };
+
+// The sheets of a seeded run, as the page's worker makes them.
+function sheetsOf(seed, count, controls = plain) {
+  assert.ok(core.runStart(String(seed), String(count), controls).count > 0);
+  const { sheets, left } = core.runStep(100000);
+  assert.equal(left, 0);
+  return sheets;
+}
+
+function newModel() {
+  return new CastModel({ ends, overBudget: (steps, bytes) => core.undoOverBudget(steps, bytes) });
+}
+
+// What the browser's storage gives back of a packed model.
+function reloaded(model) {
+  const again = newModel();
+  again.unpack(structuredClone(model.pack()));
+  return again;
+}
+
+// The Text view's editor holds LF line ends.
+const lf = (text) => text.replaceAll('\r\n', '\n');
+const lfEnds = () => ({ between: lf(ends.between), last: lf(ends.last) });
+
+// What the page does with the editor's text: the model gets it as typed,
+// then the core's reading of it.
+function type(model, edit) {
+  const text = edit(lf(model.text()));
+  model.editText(text);
+  assert.equal(model.text(), text, 'the text as typed is the cast at once');
+  assert.ok(model.textRead(text, core.readCast(text)));
+  return text;
+}
+
+const commands = {
+  generate: (model, seed, count) => {
+    model.generate(sheetsOf(seed, count), plain);
+    model.runMade({ seed: String(seed), count, controls: plain });
+  },
+  add: (model, seed, count) => model.add(sheetsOf(seed, count), plain),
+  link: (model, seed, count) => {
+    model.openLink(sheetsOf(seed, count), plain);
+    model.runMade({ seed: String(seed), count, controls: plain });
+  },
+  reroll: (model, index, seed) => model.reroll(model.cast.items[index].id, sheetsOf(seed, 1)[0]),
+  rerollRest: (model, seed) => model.rerollRest(sheetsOf(seed, model.rest().length)),
+  keep: (model, index) => model.setKept(model.cast.items[index].id, true),
+  unkeep: (model, index) => model.setKept(model.cast.items[index].id, false),
+  remove: (model, index) => model.remove(model.cast.items[index].id),
+  clear: (model) => model.clear(),
+  type: (model, edit) => type(model, edit),
+  undo: (model) => assert.ok(model.undo()),
+  redo: (model) => assert.ok(model.redo()),
+  previous: (model) => model.restorePrevious(),
+};
+
+const run = (seed, count) => printed(['--seed', String(seed), '-n', String(count)]).toString('utf8');
+const sheetsOfText = (text, { between, last } = ends) => text.slice(0, text.length - last.length).split(between);
+const join = (sheets, { between, last } = ends) => sheets.join(between) + last;
+const keptPlaces = (model) => model.cast.items.flatMap((item, i) => (model.isKept(item) ? [i] : []));
+const changeMove = (sheet, move) => sheet.replace(/^MOVE: \d+/m, `MOVE: ${move}`);
+
+// Each sequence: [command, ...arguments, expected], the expected cast being
+// {text, kept} (text: a function of nothing, computed when the step runs,
+// and kept: the places of the kept cards).
+const sequences = {
+  'edit a kept card, then re-roll the rest': () => {
+    const sheets = sheetsOfText(run(42, 5));
+    const edited = sheets.map((sheet, i) => lf(i === 2 ? changeMove(sheet, 99) : sheet));
+    const fresh = sheetsOf(7, 4);
+    return [
+      ['generate', 42, 5, { text: () => run(42, 5), kept: [] }],
+      ['keep', 2, { text: () => run(42, 5), kept: [2] }],
+      ['type', (text) => {
+        const typed = sheetsOfText(text, lfEnds());
+        typed[2] = changeMove(typed[2], 99);
+        return join(typed, lfEnds());
+      },
+        { text: () => join(edited, lfEnds()), kept: [2] }],
+      ['rerollRest', 7, { text: () => join([fresh[0], fresh[1], edited[2], fresh[2], fresh[3]], lfEnds()), kept: [2] }],
+      ['undo', { text: () => join(edited, lfEnds()), kept: [2] }],
+      ['undo', { text: () => run(42, 5), kept: [2] }],
+      ['redo', { text: () => join(edited, lfEnds()), kept: [2] }],
+    ];
+  },
+  're-roll, then keep, then undo: the undo takes back the re-roll only': () => {
+    const sheets = sheetsOfText(run(3, 3));
+    const other = sheetsOf(11, 1)[0];
+    return [
+      ['generate', 3, 3, { text: () => run(3, 3), kept: [] }],
+      ['reroll', 1, 11, { text: () => join([sheets[0], other, sheets[2]]), kept: [] }],
+      ['keep', 1, { text: () => join([sheets[0], other, sheets[2]]), kept: [1] }],
+      ['undo', { text: () => run(3, 3), kept: [1] }],
+      ['redo', { text: () => join([sheets[0], other, sheets[2]]), kept: [1] }],
+      ['unkeep', 1, { text: () => join([sheets[0], other, sheets[2]]), kept: [] }],
+    ];
+  },
+  'open a link over an edited cast, then undo, then the previous cast': () => {
+    const note = 'Notes for the next session\n';
+    const edited = () => note + lf(run(9, 2));
+    return [
+      ['generate', 9, 2, { text: () => run(9, 2), kept: [] }],
+      ['type', (text) => note + text, { text: edited, kept: [], previous: false }],
+      ['link', 42, 3, { text: () => run(42, 3), kept: [], previous: true }],
+      ['undo', { text: edited, kept: [], previous: true }],
+      ['redo', { text: () => run(42, 3), kept: [], previous: true }],
+      ['previous', { text: edited, kept: [], previous: false }],
+      ['undo', { text: () => run(42, 3), kept: [] }],
+    ];
+  },
+  'a note typed above a sheet stays as typed when a neighbour is re-rolled': () => {
+    const sheets = sheetsOfText(run(5, 3));
+    const other = sheetsOf(12, 1)[0];
+    const edit = (text) => text.replace(lf(sheets[1]), 'a note line\n' + lf(sheets[1]));
+    const typed = () => edit(lf(run(5, 3)));
+    return [
+      ['generate', 5, 3, { text: () => run(5, 3), kept: [] }],
+      ['keep', 2, { text: () => run(5, 3), kept: [2] }],
+      ['type', edit, { text: typed, kept: [3] }],
+      ['reroll', 0, 12, { text: () => typed().replace(lf(sheets[0]), other), kept: [3] }],
+      ['remove', 1, { text: () => typed().replace(lf(sheets[0]), other).replace('a note line\n', ''), kept: [2] }],
+      ['undo', { text: () => typed().replace(lf(sheets[0]), other), kept: [3] }],
+    ];
+  },
+  'Add, Remove of the first, Clear, and back': () => {
+    const first = sheetsOfText(run(1, 2));
+    const added = sheetsOf(2, 2);
+    return [
+      ['generate', 1, 2, { text: () => run(1, 2), kept: [] }],
+      ['add', 2, 2, { text: () => join([...first, ...added]), kept: [] }],
+      ['keep', 3, { text: () => join([...first, ...added]), kept: [3] }],
+      ['remove', 0, { text: () => join([first[1], ...added]), kept: [2] }],
+      ['clear', { text: () => '', kept: [] }],
+      ['undo', { text: () => join([first[1], ...added]), kept: [2] }],
+      ['undo', { text: () => join([...first, ...added]), kept: [3] }],
+    ];
+  },
+  'everything typed away, and back': () => [
+    ['generate', 4, 2, { text: () => run(4, 2), kept: [] }],
+    ['keep', 0, { text: () => run(4, 2), kept: [0] }],
+    ['type', () => '\n\n', { text: () => '\n\n', kept: [] }],
+    ['type', (text) => text + 'only a note', { text: () => '\n\nonly a note', kept: [] }],
+    ['undo', { text: () => run(4, 2), kept: [0] }],
+  ],
+};
+
+describe('the cast model', () => {
+  for (const [name, sequence] of Object.entries(sequences)) {
+    for (const reload of [false, true]) {
+      test(`${name}${reload ? ', reloaded after each command' : ''}`, () => {
+        let model = newModel();
+        for (const [index, [command, ...rest]] of sequence().entries()) {
+          const expected = rest.pop();
+          commands[command](model, ...rest);
+          if (reload) model = reloaded(model);
+          const where = `step ${index + 1} (${command})`;
+          assert.equal(model.text(), expected.text(), `${where}: the text`);
+          assert.deepEqual(keptPlaces(model), expected.kept, `${where}: the kept marks`);
+          if (expected.previous !== undefined) assert.equal(model.previous !== null, expected.previous, `${where}: the previous cast`);
+        }
+      });
+    }
+  }
+
+  test('the history keeps the window\'s last ten steps, also across a reload', async () => {
+    let model = newModel();
+    const texts = [];
+    for (let i = 0; i < 12; ++i) {
+      commands.generate(model, 100 + i, 2);
+      await model.trim();
+      texts.push(model.text());
+    }
+    model = reloaded(model);
+    for (let i = 10; i >= 1; --i) {
+      assert.ok(model.undo());
+      assert.equal(model.text(), texts[i]);
+    }
+    assert.equal(model.canUndo(), false);
+  });
+
+  test('typing is one step until another command, and its reading keeps the options of each character', () => {
+    const model = newModel();
+    const human = { ...plain, species: 1 };
+    model.generate(sheetsOf(8, 2, human), human);
+    const undoable = model.past.length;
+    let text = lf(model.text());
+    for (const letter of 'abc') {
+      text += letter;
+      model.editText(text);
+    }
+    assert.equal(model.past.length, undoable + 1);
+    model.textRead(text, core.readCast(text));
+    assert.deepEqual(model.cast.items.map((item) => (item.sheet !== undefined ? item.options : 'note')), [human, human, 'note']);
+    assert.ok(model.undo());
+    assert.equal(model.text(), join(sheetsOf(8, 2, human)));
+  });
+
+  test('a reading of a text no longer on screen is left alone', () => {
+    const model = newModel();
+    commands.generate(model, 6, 2);
+    const first = lf(model.text()) + 'x';
+    model.editText(first);
+    model.editText(first + 'y');
+    assert.equal(model.textRead(first, core.readCast(first)), false);
+    assert.equal(model.text(), first + 'y');
+  });
+
+  test('a cast kept by an older page comes back with its marks', () => {
+    const sheets = sheetsOf(42, 3);
+    const model = newModel();
+    model.unpack({
+      texts: [...sheets, 'a note'], kinds: 'sssn', problems: ['not a sheet'], kept: [1], optionsList: [plain],
+      options: new Int32Array([0, 0, 0, -1]), run: null, why: 'edited',
+    });
+    assert.equal(model.text(), join([...sheets, 'a note']));
+    assert.deepEqual(keptPlaces(model), [1]);
+  });
+});
