@@ -254,15 +254,15 @@ describe('the cast', () => {
     const edited = [first, 'a note between', second.replace(/^SEX: .*$/m, 'no sex line'), third.replace(/\r\n$/, '')]
       .join(ends.between) + '\r\nlast words';
     const items = core.readCast(edited).items;
-    // Lines after a sheet, up to the next sheet, go with it: they are its
-    // character's notes, and its card shows them.
+    // Lines after a sheet, up to the next sheet, are its character's notes:
+    // no note card of their own; they stand, as typed, between the items.
     assert.deepEqual(items.map((item) => (item.sheet !== undefined ? 'sheet' : item.note)),
       ['sheet', second.replace(/^SEX: .*$/m, 'no sex line').trimEnd(), 'sheet']);
-    assert.equal(items[0].sheet, first + ends.between + 'a note between');
-    assert.equal(items[2].sheet, third.replace(/\r\n$/, '') + '\r\nlast words');
+    assert.match(items[1].before, /a note between/);
+    assert.match(core.readCast(edited).after, /last words$/);
     assert.match(items[1].problem, /^sheet 3, line \d+: expected a line starting with 'SEX:'/);
-    assert.deepEqual(core.cards([items[0].sheet, items[2].sheet]).map((card) => card.notes),
-      ['a note between', 'last words']);
+    // A sheet with its notes is a card that shows them.
+    assert.deepEqual(core.cards([first + '\r\n\r\na note after']).map((card) => card.notes), ['a note after']);
     // A note before the first sheet is still a note of its own.
     assert.equal(core.readCast('cast of act two\r\n\r\n' + run).items[0].note, 'cast of act two');
     assert.equal(core.readCast('   ').failure, 'the input is empty');
