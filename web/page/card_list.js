@@ -60,6 +60,11 @@ export function cardFace(facts, headingLevel) {
   header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
   header.append(element('p', { class: 'kind' }, [facts.species, facts.type, facts.sex].filter(Boolean).join(' \u00b7 ')));
   face.append(header);
+  if (list(facts.story).length > 0) {
+    const story = element('section', { class: 'story' });
+    for (const field of facts.story) story.append(labelled(field.label + ':', field.value, 'story-line'));
+    face.append(story);
+  }
   const attributes = element('div', { class: 'attributes' });
   for (const attribute of list(facts.attributes)) {
     const box = element('section', { class: 'attribute' });
@@ -86,6 +91,7 @@ export function cardFace(facts, headingLevel) {
     if (typeof line === 'string') face.append(labelled('', line));
     else face.append(labelled(line.label, line.value));
   }
+  if (typeof facts.notes === 'string' && facts.notes) face.append(element('pre', { class: 'notes' }, facts.notes));
   return face;
 }
 

@@ -124,7 +124,7 @@ export class Controller {
   }
 
   async generate(add, seed = null, link = false) {
-    if (this.busy) return;
+    if (this.busy || this.app.controls.storyTablesRefused()) return;
     await this.castReady();
     const { controls } = this.app;
     const chosen = controls.current();
@@ -186,7 +186,7 @@ export class Controller {
   }
 
   async reroll(id) {
-    if (this.busy) return;
+    if (this.busy || this.app.controls.storyTablesRefused()) return;
     const item = this.model.cast.items[this.model.indexOf(id)];
     if (!item) return;
     this.setBusy(true);
@@ -201,7 +201,7 @@ export class Controller {
   }
 
   async rerollRest() {
-    if (this.busy) return;
+    if (this.busy || this.app.controls.storyTablesRefused()) return;
     await this.castReady();
     const rest = this.model.rest();
     if (rest.length === 0) return;

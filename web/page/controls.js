@@ -114,6 +114,8 @@ export class Controls {
     frame.append(row);
     this.noShamansOrSavagesBox = this.checkBox('nosavage', texts.noShamansOrSavages, frame);
     this.mostlyHumansBox = this.checkBox('mosthuman', texts.mostlyHumans, frame);
+    this.storyBox = this.checkBox('story', 'Story', frame);
+    this.storyTablesControls(frame);
     this.countHint = element('p', { class: 'hint', id: 'count-hint', 'data-control': 'countHint', role: 'alert', hidden: true },
       texts.countHint);
     frame.append(this.countHint);
@@ -197,7 +199,8 @@ export class Controls {
   }
 
   // The controls set to a choice: {count, level, species, type,
-  // mostlyHumans, noShamansOrSavages}, as a link or a kept page holds it.
+  // mostlyHumans, noShamansOrSavages, story, storyTables}, as a link or a
+  // kept page holds it (a link names no tables: the ones loaded stay).
   async show(choice) {
     this.countBox.value = choice.count;
     this.minusButton.disabled = await this.app.core.countIsOne(String(choice.count));
@@ -206,6 +209,56 @@ export class Controls {
     this.select('type', choice.type);
     this.mostlyHumansBox.checked = choice.mostlyHumans;
     this.noShamansOrSavagesBox.checked = choice.noShamansOrSavages;
+    this.storyBox.checked = Boolean(choice.story);
+    if (choice.storyTables !== undefined) await this.useStoryTables(choice.storyTables);
+  }
+
+  // "Load story tables": the game master's files, each with its name and
+  // text, given to the core for every run after; a file of the same name
+  // loaded again takes the place of the one before (so a fixed file mends a
+  // refused one). While the core refuses one, nothing is made.
+  storyTablesControls(parent) {
+    const row = element('div', { class: 'story-tables' });
+    const label = element('label', { class: 'command file-command' }, 'Load story tables\u2026');
+    this.storyTablesInput = element('input', { type: 'file', accept: '.json,application/json', 'data-control': 'storyTables' });
+    label.append(this.storyTablesInput);
+    this.forgetTablesButton = this.command('forgetStoryTables', 'Forget story tables', row,
+      () => this.useStoryTables([]).then(() => this.app.changed()), { hidden: true });
+    row.prepend(label);
+    this.storyTablesNote = element('p', { class: 'tables-loaded', id: 'story-tables-note', role: 'status' });
+    this.storyTablesRefusal = element('p', { class: 'hint refusal', id: 'story-tables-refusal', role: 'alert', hidden: true });
+    row.append(this.storyTablesNote, this.storyTablesRefusal);
+    parent.append(row);
+    this.storyTables = [];
+    this.storyRefusal = null;
+    this.storyTablesInput.addEventListener('change', async () => {
+      const [file] = this.storyTablesInput.files;
+      if (!file) return;
+      const text = await file.text();
+      this.storyTablesInput.value = '';
+      await this.useStoryTables([...this.storyTables.filter((kept) => kept.name !== file.name), { name: file.name, text }]);
+      this.app.changed();
+    });
+  }
+
+  async useStoryTables(files) {
+    const answer = await this.app.core.storyTables(files);
+    this.storyTables = files;
+    this.storyRefusal = answer.refusal !== undefined ? answer.refusal : null;
+    this.storyTablesRefusal.hidden = this.storyRefusal === null;
+    this.storyTablesRefusal.textContent = this.storyRefusal === null ? ''
+      : `Story tables refused: ${this.storyRefusal}. Nothing is made until the file is fixed and loaded again.`;
+    this.storyTablesNote.textContent = files.length === 0 ? ''
+      : 'Story tables: ' + files.map((file) => file.name).join(', ');
+    this.forgetTablesButton.hidden = files.length === 0;
+  }
+
+  // Refuses a run while the story tables are refused: says why again.
+  storyTablesRefused() {
+    if (this.storyRefusal === null) return false;
+    this.storyTablesRefusal.hidden = false;
+    this.storyTablesInput.focus();
+    return true;
   }
 
   // The options of the next run.
@@ -213,12 +266,13 @@ export class Controls {
     return {
       level: this.chosen.level, species: this.chosen.species, type: this.chosen.type,
       mostlyHumans: this.mostlyHumansBox.checked, noShamansOrSavages: this.noShamansOrSavagesBox.checked,
+      story: this.storyBox.checked,
     };
   }
 
   // The choice as a kept page holds it.
   choice() {
-    return { ...this.current(), count: this.countBox.value };
+    return { ...this.current(), count: this.countBox.value, storyTables: this.storyTables };
   }
 
   // What can be pressed now.

@@ -35,6 +35,7 @@ export class Links {
     parameters.set('type', texts.types[run.controls.type].link);
     if (run.controls.mostlyHumans) parameters.set('mostly-humans', '1');
     if (run.controls.noShamansOrSavages) parameters.set('no-shamans-or-savages', '1');
+    if (run.controls.story) parameters.set('story', '1');
     return '?' + parameters.toString();
   }
 

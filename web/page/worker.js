@@ -40,6 +40,16 @@ const calls = {
   cards: (sheets) => core.cards(sheets),
   exportText: (text, format) => core.exportText(text, format),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  // The game master's story tables, all of them, in place of those before:
+  // {} or the first file's {refusal}.
+  storyTables(files) {
+    core.resetStoryTables();
+    for (const file of files) {
+      const added = core.addStoryTables(file.name, file.text);
+      if (added.refusal !== undefined) return added;
+    }
+    return {};
+  },
   // The actor of the character at `position` among a text's characters, as
   // the text's actors give it (its ids and folder are the whole cast's).
   actor(text, format, position) {
@@ -53,6 +63,7 @@ const calls = {
     // Whether the page shows the run's progress, as the window its wait cursor.
     const large = core.countIsLarge(countText);
     const runSeed = seed === null ? core.pickSeed() : seed;
+    core.setStory(Boolean(controls.story));
     const started = core.runStart(runSeed, countText, controls);
     if (started.refusal !== undefined) return started;
     let step = kFirstStep;
