@@ -23,9 +23,9 @@ export class Facts {
     sheets.forEach((sheet, i) => this.known.set(sheet, facts[i]));
   }
 
-  async fetch(items) {
-    const missing = [...new Set(items.filter((item) => item.sheet !== undefined && !this.known.has(item.sheet))
-      .map((item) => item.sheet))];
+  // texts: each card's text (model.cardText), null for a note.
+  async fetch(texts) {
+    const missing = [...new Set(texts.filter((text) => text !== null && !this.known.has(text)))];
     if (missing.length === 0) return;
     const facts = await this.core.cards(missing);
     if (this.size && this.known.size + missing.length > this.size) this.known.clear();
@@ -147,7 +147,7 @@ export class CardList {
   }
 
   card(index, item) {
-    const facts = item.sheet !== undefined ? this.app.facts.get(item.sheet) : null;
+    const facts = item.sheet !== undefined ? this.app.facts.get(this.app.model.cardText(index)) : null;
     const name = facts ? facts.name : item.sheet !== undefined ? 'Character' : 'Note';
     const kept = this.app.model.isKept(item);
     const box = element('article', {
@@ -289,7 +289,7 @@ export class CardList {
     // Already on its way: a run that grows asks again at each step.
     if (block.pending && sameItems(block.pending, items)) return;
     block.pending = items;
-    await this.app.facts.fetch(items);
+    await this.app.facts.fetch(items.map((item, i) => this.app.model.cardText(index * kBlock + i)));
     const release = await this.turn();
     if (this.drawn.get(index) !== block || block.pending !== items) {
       release(false);
@@ -341,7 +341,7 @@ export class CardList {
     items.forEach((item, i) => {
       if (item !== block.items[i] || marks[i] !== block.marks[i]) changed.push(i);
     });
-    if (changed.length > 2 || changed.some((i) => items[i].sheet !== undefined && !this.app.facts.has(items[i].sheet))) {
+    if (changed.length > 2 || changed.some((i) => items[i].sheet !== undefined && !this.app.facts.has(this.app.model.cardText(index * kBlock + i)))) {
       return false;
     }
     for (const i of changed) {

@@ -352,6 +352,18 @@ export class CastModel {
     });
   }
 
+  // The text a card is drawn from: its sheet, and what stands after it up
+  // to the next item when that is more than the sheets' end (the lines a
+  // game master typed there are the character's notes, and the core reads
+  // them with the sheet). Null for a note.
+  cardText(index) {
+    const { items, after } = this.cast;
+    const item = items[index];
+    if (!item || item.sheet === undefined) return null;
+    const gap = index + 1 < items.length ? items[index + 1].before : after;
+    return gap === undefined || gap === '' ? item.sheet : item.sheet + gap;
+  }
+
   // Back to the cast a link replaced, as a step.
   restorePrevious() {
     if (!this.previous) return;
