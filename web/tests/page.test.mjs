@@ -5,6 +5,9 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBrowser, openPage, pageUrl, castText, cardNames } from './support/browser.mjs';
 import { printed } from './support/core.mjs';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const control = (name) => `[data-control="${name}"]`;
 const commandButton = (name) => `[data-command="${name}"]`;
@@ -104,7 +107,7 @@ describe('the controls', () => {
     assert.deepEqual(state, {
       title: 'Valdoran D6 NPC generator Ver. 1.1',
       species: ['Random'], types: ['Random'], levels: ['Trained'],
-      options: 19 + 14 + 6, count: '1', focus: true, selected: [0, 1], minusDisabled: true, boxes: [false, false],
+      options: 19 + 14 + 6, count: '1', focus: true, selected: [0, 1], minusDisabled: true, boxes: [false, false, false],
       cards: 0, hintHidden: true, undo: true,
     });
     await page.close();
@@ -817,6 +820,103 @@ describe('print, every card', () => {
     };
     const [portrait, landscape] = [await pages(false), await pages(true)];
     assert.ok(landscape < portrait, `landscape ${landscape} pages, portrait ${portrait}`);
+    await page.close();
+  });
+});
+
+describe('stories', () => {
+  const storyOf = (page) => page.$$eval('#card-list .card', (cards) => cards.map((card) =>
+    [...card.querySelectorAll('.story .story-line')].map((line) => line.textContent)));
+  const refusal = '#story-tables-refusal';
+  let folder;
+  before(() => { folder = mkdtempSync(join(tmpdir(), 'npcgen-tables-')); });
+  after(() => rmSync(folder, { recursive: true, force: true }));
+  // A tables file on disk, chosen in "Load story tables".
+  async function loadTables(page, name, text) {
+    const path = join(folder, name);
+    writeFileSync(path, text);
+    const input = await page.$(control('storyTables'));
+    await input.uploadFile(path);
+  }
+
+  test('the Story switch puts story=1 in the address and a story under each name, as the text mode makes it', async () => {
+    const page = await fresh();
+    await page.click(control('story'));
+    await make(page, '3');
+    await page.waitForFunction(() => /[?&]story=1/.test(location.search));
+    const seed = new URLSearchParams(await page.evaluate(() => location.search)).get('seed');
+    assert.equal(await castText(page),
+      printed(['--seed', seed, '-n', '3', '--story']).toString('utf8').replaceAll('\r\n', '\n'));
+    const stories = await storyOf(page);
+    assert.equal(stories.length, 3);
+    for (const story of stories) {
+      assert.deepEqual(story.map((line) => line.split(':')[0]), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+    }
+    // Under the name, before the numbers.
+    assert.equal(await page.$eval('#card-list .card .story', (node) => node.previousElementSibling.tagName), 'HEADER');
+    // Re-roll keeps the switch's choice; the link opens it with the switch on.
+    await clickAndDraw(page, cardButton(0, 'Re-roll'));
+    assert.equal((await storyOf(page))[0].length, 5);
+    const again = await fresh({ search: `?seed=${seed}&count=3&story=1` });
+    await drawn(again);
+    assert.equal(await again.$eval(control('story') + ' input', (node) => node.checked), true);
+    assert.deepEqual(await storyOf(again), stories);
+    // Off, no story.
+    await again.click(control('story'));
+    await make(again, '2');
+    assert.deepEqual(await storyOf(again), [[], []]);
+    assert.doesNotMatch(await again.evaluate(() => location.search), /story/);
+    await again.close();
+    await page.close();
+  });
+
+  test('a bad tables file shows the core\'s message and nothing is made until it is fixed; the tables stay after a reload',
+    async () => {
+      const page = await fresh();
+      await page.click(control('story'));
+      await loadTables(page, 'campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}');
+      await page.waitForSelector(`${refusal}:not([hidden])`);
+      assert.match(await page.$eval(refusal, (node) => node.textContent), /campaign\.json:3: 'medic' is not a type/);
+      await page.click(generate);
+      await idle(page);
+      assert.equal(await page.$$eval('#card-list .card', (cards) => cards.length), 0);
+      // The same file fixed (it now replaces the hooks) takes the bad one's place.
+      await loadTables(page, 'campaign.json', '{"replace": ["hook"], "hook": [{"text": "Was at Kessa"}]}');
+      await page.waitForSelector(`${refusal}[hidden]`);
+      await make(page, '2');
+      const hooks = (stories) => stories.map((story) => story[4]);
+      assert.deepEqual(hooks(await storyOf(page)), ['Hook: Was at Kessa', 'Hook: Was at Kessa']);
+      await page.waitForFunction(() => document.body.dataset.saved !== undefined);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => document.body.dataset.ready === 'true');
+      await drawn(page);
+      assert.match(await page.$eval('#story-tables-note', (node) => node.textContent), /campaign\.json/);
+      await make(page, '3');
+      assert.deepEqual(hooks(await storyOf(page)), ['Hook: Was at Kessa', 'Hook: Was at Kessa', 'Hook: Was at Kessa']);
+      await page.close();
+    });
+
+  test('notes typed after a sheet show on its card', async () => {
+    const page = await fresh({ search: '?seed=42&count=3' });
+    await drawn(page);
+    await page.click(commandButton('textView'));
+    await page.evaluate(() => {
+      const view = document.querySelector('#text-view').editorView;
+      const text = view.state.doc.toString();
+      const second = text.indexOf('NAME: ', text.indexOf('NAME: ') + 1);
+      const separator = text.lastIndexOf('\n-----', second);
+      view.dispatch({ changes: [{ from: separator, insert: '\n\nOwes Jabba 300 credits\nmet in session 2' },
+        { from: text.length, insert: '\nlast of all' }] });
+    });
+    await page.click(commandButton('cardsView'));
+    await page.waitForFunction(() => document.querySelectorAll('#card-list .card pre.notes').length === 2);
+    await drawn(page);
+    const notes = await page.$$eval('#card-list .card', (cards) => cards.map((card) => {
+      const node = card.querySelector('pre.notes');
+      return node ? node.textContent : null;
+    }));
+    assert.deepEqual(notes, ['Owes Jabba 300 credits\nmet in session 2', null, 'last of all']);
+    assert.equal(await page.$eval('#status-text', (node) => node.textContent.startsWith('3 characters')), true);
     await page.close();
   });
 });
