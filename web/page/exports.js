@@ -5,6 +5,13 @@ import { byId, element, message, showNotice } from './dom.js';
 import { CancelledError } from './core_client.js';
 import { Facts, cardFace, noteFace } from './card_list.js';
 
+// The card texts (with their notes) of the items from `begin` to `end`.
+const cardTexts = (model, begin, end) => {
+  const texts = [];
+  for (let i = begin; i < Math.min(end, model.cast.items.length); ++i) texts.push(model.cardText(i));
+  return texts;
+};
+
 // The most cards whose print facts are fetched ahead.
 const kPrefetched = 2000;
 
@@ -202,7 +209,7 @@ export class Exports {
     const cast = model.cast;
     for (let i = 0; i < cast.items.length; i += 500) {
       if (model.cast !== cast) return;
-      await this.printFacts.fetch(cast.items.slice(i, i + 500));
+      await this.printFacts.fetch(cardTexts(model, i, i + 500));
     }
   }
 
@@ -211,7 +218,7 @@ export class Exports {
   async print() {
     await this.app.castReady();
     const { items } = this.app.model.cast;
-    for (let i = 0; i < items.length; i += 500) await this.printFacts.fetch(items.slice(i, i + 500));
+    for (let i = 0; i < items.length; i += 500) await this.printFacts.fetch(cardTexts(this.app.model, i, i + 500));
     this.drawPrint();
     window.print();
   }
@@ -219,7 +226,7 @@ export class Exports {
   drawPrint() {
     const { items } = this.app.model.cast;
     const cards = items.map((item, index) => {
-      const facts = item.sheet !== undefined ? this.printFacts.get(item.sheet) : null;
+      const facts = item.sheet !== undefined ? this.printFacts.get(this.app.model.cardText(index)) : null;
       const box = element('article', { class: 'card' + (facts ? '' : ' note'), 'data-index': index });
       if (facts) box.append(cardFace(facts, 2));
       else if (item.note !== undefined) box.append(noteFace(item, 2, false));
