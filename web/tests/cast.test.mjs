@@ -129,14 +129,16 @@ const sequences = {
   'a note typed above a sheet stays as typed when a neighbour is re-rolled': () => {
     const sheets = sheetsOfText(run(5, 3));
     const other = sheetsOf(12, 1)[0];
-    const edit = (text) => text.replace(lf(sheets[1]), 'a note line\n' + lf(sheets[1]));
+    // Above the first sheet: lines after a sheet would be its character's
+    // notes, not a note of their own.
+    const edit = (text) => 'a note line\n' + text;
     const typed = () => edit(lf(run(5, 3)));
     return [
       ['generate', 5, 3, { text: () => run(5, 3), kept: [] }],
       ['keep', 2, { text: () => run(5, 3), kept: [2] }],
       ['type', edit, { text: typed, kept: [3] }],
-      ['reroll', 0, 12, { text: () => typed().replace(lf(sheets[0]), other), kept: [3] }],
-      ['remove', 1, { text: () => typed().replace(lf(sheets[0]), other).replace('a note line\n', ''), kept: [2] }],
+      ['reroll', 1, 12, { text: () => typed().replace(lf(sheets[0]), other), kept: [3] }],
+      ['remove', 0, { text: () => typed().replace(lf(sheets[0]), other).replace('a note line\n', ''), kept: [2] }],
       ['undo', { text: () => typed().replace(lf(sheets[0]), other), kept: [3] }],
     ];
   },
@@ -201,14 +203,18 @@ describe('the cast model', () => {
     const human = { ...plain, species: 1 };
     model.generate(sheetsOf(8, 2, human), human);
     const undoable = model.past.length;
-    let text = lf(model.text());
+    // Typed above the first sheet, a note of its own.
+    const sheets = lf(model.text());
+    let typed = '';
+    let text = '';
     for (const letter of 'abc') {
-      text += letter;
+      typed += letter;
+      text = typed + '\n\n' + sheets;
       model.editText(text);
     }
     assert.equal(model.past.length, undoable + 1);
     model.textRead(text, core.readCast(text));
-    assert.deepEqual(model.cast.items.map((item) => (item.sheet !== undefined ? item.options : 'note')), [human, human, 'note']);
+    assert.deepEqual(model.cast.items.map((item) => (item.sheet !== undefined ? item.options : 'note')), ['note', human, human]);
     assert.ok(model.undo());
     assert.equal(model.text(), join(sheetsOf(8, 2, human)));
   });

@@ -152,13 +152,13 @@ describe('one text, whichever view', () => {
     await page.$eval('#text-view', (holder) => {
       const view = holder.editorView;
       const text = view.state.doc.toString();
-      const second = text.indexOf('NAME: ', 1);
-      view.dispatch({ changes: { from: second, insert: 'A note line above the second sheet\n' } });
+      // Above the first sheet: lines after a sheet are its character's notes.
+      view.dispatch({ changes: { from: text.indexOf('NAME: '), insert: 'A note line above the first sheet\n' } });
     });
     await page.click('[data-command="cardsView"]');
     await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 note');
     await page.waitForSelector('#card-list .card.note');
-    await page.click('#card-list .card[data-index="0"] button[data-card-command="reroll"]');
+    await page.click('#card-list .card[data-index="1"] button[data-card-command="reroll"]');
     await page.waitForFunction(() => !document.body.classList.contains('busy')
       && /^Re-rolled/.test(document.querySelector('#notice-text').textContent));
     await save(page, 'text');
