@@ -102,8 +102,9 @@ describe('accessible', () => {
       await page.click('[data-command="textView"]');
       await page.$eval('#text-view', (holder) => {
         const view = holder.editorView;
-        view.dispatch({ changes: { from: view.state.doc.length, insert: '\nNotes for the session, long enough to scroll: '
-          + 'the ambush at the docks, the bounty, the droid that knows too much. '.repeat(30) } });
+        // Above the first sheet (lines after a sheet are its character's notes).
+        view.dispatch({ changes: { from: 0, insert: 'Notes for the session, long enough to scroll: '
+          + 'the ambush at the docks, the bounty, the droid that knows too much. '.repeat(30) + '\n\n' } });
       });
       await page.click('[data-command="cardsView"]');
       await page.waitForSelector('#card-list .card.note');
@@ -169,7 +170,7 @@ describe('accessible', () => {
   test('Tab goes through the page in the order it reads', async () => {
     const page = await openPage(browser, {});
     const order = [];
-    for (let i = 0; i < 12; ++i) {
+    for (let i = 0; i < 14; ++i) {
       await page.keyboard.press('Tab');
       order.push(await page.evaluate(() => {
         const node = document.activeElement;
@@ -177,9 +178,10 @@ describe('accessible', () => {
       }));
     }
     // From the count box (where the focus starts): "+" ("-" is off at 1),
-    // the two boxes, the three option groups, then the cast's commands.
+    // the two boxes, Story and its tables, the three option groups, then
+    // the cast's commands.
     const species = await page.$eval('[data-control="Frame1"] [aria-checked="true"]', (node) => node.dataset.control);
-    assert.deepEqual(order, ['plus', 'nosavage', 'mosthuman', species, 'randomclass', 'exlevel1',
+    assert.deepEqual(order, ['plus', 'nosavage', 'mosthuman', 'story', 'storyTables', species, 'randomclass', 'exlevel1',
       'generate', 'add', 'cardsView', 'textView', 'saveAs', 'copyLink']);
     await page.close();
   });
