@@ -65,17 +65,29 @@ T* child(const QWidget& window, const char* name) {
     return found;
 }
 
+// A shown window with 32,767 in the count box.
+struct LargestCountWindow {
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    npcgen::MainWindow window{random};
+    QPushButton* generate = nullptr;
+    npcgen::OutputBox* output = nullptr;
+
+    LargestCountWindow() {
+        window.show();
+        settle();
+        child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
+        generate = child<QPushButton>(window, "Command1");
+        output = child<npcgen::OutputBox>(window, "Text");
+    }
+};
+
 // "Generate" pressed with 32,767 in the count box. Argument 0: the output
 // box is empty before each press; 1: it holds the previous run's sheets,
 // which the press replaces (and keeps for undo).
 void BM_GenerateLargestCount(benchmark::State& state) {
-    auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window(random);
-    window.show();
-    settle();
-    child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
-    auto* generate = child<QPushButton>(window, "Command1");
-    auto* output = child<QPlainTextEdit>(window, "Text");
+    LargestCountWindow largest;
+    QPushButton* generate = largest.generate;
+    npcgen::OutputBox* output = largest.output;
     const bool overPreviousRun = state.range(0) == 1;
     if (overPreviousRun) {
         generate->click();
@@ -94,6 +106,40 @@ void BM_GenerateLargestCount(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(output->document()->characterCount());
 }
 BENCHMARK(BM_GenerateLargestCount)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo and redo of a largest "Generate" over another (argument 0: undo,
+// 1: redo), until the window is idle again: each sets a whole text of the
+// largest run's size, against the same floor as "Generate".
+void BM_UndoRedoLargestGenerate(benchmark::State& state) {
+    LargestCountWindow largest;
+    QPushButton* generate = largest.generate;
+    npcgen::OutputBox* output = largest.output;
+    generate->click();
+    settle();
+    generate->click();
+    settle();
+    const bool redo = state.range(0) == 1;
+    for (auto _ : state) {
+        if (redo) {
+            state.PauseTiming();
+            output->undoStep();
+            settle();
+            state.ResumeTiming();
+            output->redoStep();
+        } else {
+            output->undoStep();
+        }
+        settle();
+        if (!redo) {
+            state.PauseTiming();
+            output->redoStep();
+            settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["characters"] = static_cast<double>(output->document()->characterCount());
+}
+BENCHMARK(BM_UndoRedoLargestGenerate)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the text of the same run, already converted, set into a fresh
 // text box of the output's size and font.
@@ -230,11 +276,11 @@ void BM_LargestRunsRepeated(benchmark::State& state) {
             if (i == 0) afterFirst = residentMegabytes();
         }
         afterAll = residentMegabytes();
-        history = static_cast<double>(output->history().bytes()) / 1e6;
+        history = static_cast<double>(output->history().keptBytes()) / 1e6;
     }
     state.counters["RSS_after_1_MB"] = afterFirst;
     state.counters["RSS_after_15_MB"] = afterAll;
-    state.counters["history_MB"] = history;
+    state.counters["undo_texts_MB"] = history;
 }
 BENCHMARK(BM_LargestRunsRepeated)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

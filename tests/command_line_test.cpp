@@ -477,7 +477,12 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
     ASSERT_EQ(pack.folders.size(), 1U);
     EXPECT_EQ(pack.folders[0]["name"], "run of seed 31");
     EXPECT_EQ(pack.folders[0]["_id"], actors[0]["folder"]);
-    EXPECT_EQ(manifest["compatibility"]["minimum"], actors[0]["_stats"]["coreVersion"]);
+    // The cores the OpenD6 Space system runs on, 12 and 13: no warning on
+    // either; every document names a build of the verified core.
+    EXPECT_EQ(manifest["compatibility"], nlohmann::json::parse(R"({"minimum": "12", "verified": "13"})"));
+    EXPECT_EQ(manifest["relationships"]["systems"], nlohmann::json::parse(R"([{"id": "od6s", "type": "system"}])"));
+    for (const nlohmann::json& actor : actors) EXPECT_TRUE(actor["_stats"]["coreVersion"].get<std::string>().starts_with("13."));
+    EXPECT_TRUE(pack.folders[0]["_stats"]["coreVersion"].get<std::string>().starts_with("13."));
 
     // Not over a folder that holds anything, without --force; nothing is left
     // beside it either.

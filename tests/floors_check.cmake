@@ -1,6 +1,9 @@
 # Every file of a core floor includes only its own floor and the floors
 # below it; the callers (ui, app) include only the core and what they own.
-# Run with -DSOURCE_DIR=<src>.
+# The web page's module (WEB_MODULE_DIR) is a thin door into the core that
+# knows no game rule: it includes no rules, and never sorts equipment by the
+# id of the rule that wrote it (the item reader says what an item is).
+# Run with -DSOURCE_DIR=<src> -DWEB_MODULE_DIR=<web/module>.
 set(floors game character random rules run reading writing export frontend)
 set(problems "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -28,6 +31,25 @@ foreach(file IN LISTS files)
     endif()
   endforeach()
 endforeach()
+if(WEB_MODULE_DIR)
+  set(web_allowed ${floors})
+  list(REMOVE_ITEM web_allowed rules)
+  file(GLOB_RECURSE web_files RELATIVE ${WEB_MODULE_DIR} ${WEB_MODULE_DIR}/*.h ${WEB_MODULE_DIR}/*.cpp)
+  foreach(file IN LISTS web_files)
+    file(STRINGS ${WEB_MODULE_DIR}/${file} includes REGEX "^#include \"[^/\"]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^/\"]+)/.*$" "\\1" target "${line}")
+      list(FIND web_allowed "${target}" found)
+      if(found EQUAL -1)
+        string(APPEND problems "  web module ${file}: ${line}\n")
+      endif()
+    endforeach()
+    file(STRINGS ${WEB_MODULE_DIR}/${file} rule_ids REGEX "[.>]rule([^A-Za-z_]|$)")
+    foreach(line IN LISTS rule_ids)
+      string(APPEND problems "  web module ${file} reads a rule's id: ${line}\n")
+    endforeach()
+  endforeach()
+endif()
 if(problems)
-  message(FATAL_ERROR "includes that reach up a floor:\n${problems}")
+  message(FATAL_ERROR "includes that reach up a floor, or a game rule in the web module:\n${problems}")
 endif()

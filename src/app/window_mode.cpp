@@ -89,7 +89,7 @@ int runWindow(int argc, char** argv) {
     MainWindow window(*random);
     window.show();
     // Once the window is up: the text a session that did not close left.
-    QTimer::singleShot(0, &window, &MainWindow::offerRecovery);
+    window.offerRecoveryOnceShown();
     return QApplication::exec();
 }
 

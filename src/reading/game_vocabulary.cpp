@@ -150,6 +150,14 @@ std::optional<std::string_view> findText(const std::array<std::string_view, N>& 
 
 }  // namespace
 
+std::string_view specializedSkill(std::string_view skillName) {
+    const std::size_t colon = skillName.find(": ");
+    if (colon == std::string_view::npos || colon == 0) return {};
+    const std::string_view rest = skillName.substr(colon + 2);
+    if (rest.find_first_not_of(' ') == std::string_view::npos) return {};
+    return skillName.substr(0, colon);
+}
+
 std::optional<KnownSkill> knownSkill(std::string_view name) {
     for (std::size_t slot = hashOf(name) % kSkillSlots; kSkillSlotTable[slot] != -1; slot = (slot + 1) % kSkillSlots) {
         const KnownSkill& known = kSkills[static_cast<std::size_t>(kSkillSlotTable[slot])];

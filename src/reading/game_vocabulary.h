@@ -23,6 +23,11 @@ std::optional<KnownSkill> knownSkill(std::string_view name);
 // The skill of the game with this name, ignoring case.
 std::optional<KnownSkill> knownSkillIgnoringCase(std::string_view name);
 
+// The skill a specialization belongs to, as its name writes it: "Search:
+// tracking" is Search's, "(A) Medicine: surgery" is "(A) Medicine"'s. Empty
+// for a skill that is no specialization.
+std::string_view specializedSkill(std::string_view skillName);
+
 // A piece of the game's equipment texts ("synthrope, ") and the first rule
 // that writes it.
 struct KnownPiece {

@@ -1,5 +1,6 @@
 #include "reading/item_stats.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -67,20 +68,19 @@ constexpr std::array<WeaponFacts, 34> kWeapons{{
     {"I42", 0, Melee,   "Brawling",        "Brawling parry",  E},  // stun gauntlets
 }};
 
-// The difficulties a melee weapon's text may name, as written and as the
-// system's sheet names them.
-struct Difficulty {
+// The difficulties a weapon's text may name, as written.
+struct DifficultyText {
     std::string_view written;
-    std::string_view name;
+    Difficulty difficulty;
 };
-constexpr std::array<Difficulty, 7> kDifficulties{{
-    {"very easy", "very easy"},
-    {"easy", "easy"},
-    {"mod", "moderate"},
-    {"moderate", "moderate"},
-    {"difficult", "difficult"},
-    {"very difficult", "very difficult"},
-    {"heroic", "heroic"},
+constexpr std::array<DifficultyText, 7> kDifficulties{{
+    {"very easy", Difficulty::VeryEasy},
+    {"easy", Difficulty::Easy},
+    {"mod", Difficulty::Moderate},
+    {"moderate", Difficulty::Moderate},
+    {"difficult", Difficulty::Difficult},
+    {"very difficult", Difficulty::VeryDifficult},
+    {"heroic", Difficulty::Heroic},
 }};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -258,9 +258,9 @@ bool readAfterValue(std::string_view rest, Reading& reading) {
 }
 
 bool readPart(std::string_view part, Reading& reading) {
-    for (const Difficulty& difficulty : kDifficulties) {
+    for (const DifficultyText& difficulty : kDifficulties) {
         if (part == difficulty.written) {
-            reading.stats.difficulty = std::string(difficulty.name);
+            reading.stats.difficulty = difficulty.difficulty;
             return true;
         }
     }
@@ -401,11 +401,12 @@ std::optional<WeaponStats> weapon(std::string_view text) {
     stats.damageType = facts->type;
     stats.quantity = quantity;
     if (!reading.damages.empty()) stats.damage = reading.damages.front();
-    // "5D/4D/3D/2D ... BR: 0-2/4/6/10": each band its damage. Without a blast
-    // radius the later dice are the damage at longer ranges; the short
+    // "5D/4D/3D/2D ... BR: 0-2/4/6/10": each band its damage; "6D (BR: 0-1)"
+    // and bands past the last dice keep the damage before them. Without a
+    // blast radius the later dice are the damage at longer ranges; the short
     // range's is the weapon's.
     for (std::size_t i = 0; i < reading.bandEdges.size(); ++i) {
-        const int damage = i < reading.damages.size() ? reading.damages[i] : 0;
+        const int damage = reading.damages.empty() ? 0 : reading.damages[std::min(i, reading.damages.size() - 1)];
         stats.blastRadius.push_back({reading.bandEdges[i], damage});
     }
     return stats;
@@ -477,6 +478,21 @@ bool applyModifier(std::string_view modifier, WeaponStats& stats) {
 }
 
 }  // namespace
+
+ItemKind itemKind(const ItemStats& stats) {
+    if (std::holds_alternative<WeaponStats>(stats)) return ItemKind::Weapon;
+    if (std::holds_alternative<ArmourStats>(stats)) return ItemKind::Armour;
+    return ItemKind::Gear;
+}
+
+std::vector<StatedItem> statedEquipment(const Character& character) {
+    std::vector<StatedItem> items;
+    for (EquipmentItem& item : equipmentItems(character)) {
+        ItemStats stats = itemStats(item.text);
+        items.push_back({std::move(item), std::move(stats)});
+    }
+    return items;
+}
 
 ItemStats itemStats(std::string_view itemText) {
     std::string_view text = trimmed(itemText);

@@ -6,6 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "character/character.h"
+#include "reading/equipment_items.h"
+
 namespace npcgen {
 
 // What the numbers of an equipment item's text say, for formats that make a
@@ -17,6 +20,8 @@ namespace npcgen {
 
 enum class WeaponKind { Ranged, Melee, Thrown, Missile };
 enum class DamageType { Physical, Energy };
+// The difficulty a weapon's text names ("very easy"; "mod" is moderate).
+enum class Difficulty { None, VeryEasy, Easy, Moderate, Difficult, VeryDifficult, Heroic };
 
 // Ranges in metres: "3-10/30/120" is short 10, medium 30, long 120, and the
 // closest a shot can be, 3 (0 where the text gives no lower end).
@@ -29,7 +34,8 @@ struct WeaponRanges {
     friend bool operator==(const WeaponRanges&, const WeaponRanges&) = default;
 };
 
-// One band of a blast radius: out to `range` metres, `damage` pips.
+// One band of a blast radius: out to `range` metres, `damage` pips. A band
+// whose dice the text does not give has the damage of the band before it.
 struct BlastBand {
     int range = 0;
     int damage = 0;
@@ -60,8 +66,8 @@ struct WeaponStats {
     std::vector<BlastBand> blastRadius;
     // Shots per round ("FR: 1"; "FR:½" is 0.5), if the text gives them.
     std::optional<double> fireRate;
-    // The difficulty to use a melee weapon ("very easy", "moderate"), or empty.
-    std::string difficulty;
+    // The difficulty to use the weapon, if the text names one.
+    Difficulty difficulty = Difficulty::None;
     // The modifiers written before it ("modified (+1D damage)"), already
     // counted in the numbers.
     std::vector<std::string_view> modifiers;
@@ -84,5 +90,23 @@ using ItemStats = std::variant<std::monostate, WeaponStats, ArmourStats>;
 // The stats of one equipment item as equipmentItems() gives it: its text,
 // with any modifiers in front of it and without the separator.
 ItemStats itemStats(std::string_view itemText);
+
+// What an item is, as every view of a character shows it: a weapon, armour,
+// or gear (everything else).
+enum class ItemKind { Weapon, Armour, Gear };
+ItemKind itemKind(const ItemStats& stats);
+
+// One item of a character's equipment with what its text says.
+struct StatedItem {
+    EquipmentItem item;
+    ItemStats stats;
+
+    ItemKind kind() const { return itemKind(stats); }
+};
+
+// The character's equipment as items in sheet order, each with its stats:
+// the one place that says which piece of equipment is a weapon, which is
+// armour and which is gear, for the actors and for every card.
+std::vector<StatedItem> statedEquipment(const Character& character);
 
 }  // namespace npcgen

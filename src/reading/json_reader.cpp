@@ -6,9 +6,11 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <span>
 
 #include "game/dice_code.h"
 #include "game/sheet_number.h"
+#include "game/utf8_text.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"
@@ -223,9 +225,393 @@ std::string place(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
 }
 
+// The quick way through a document as npcgen writes it: its characters
+// read straight from the text, with no tree of it in between. It gives up at
+// anything else (an unread part, a \u escape, a key twice or one it does not
+// know in a character, a value of another kind, anything the full reader
+// would report), and the full reader then reads the document: what is read
+// never depends on the way.
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view text) : text_(text) {}
+
+    std::optional<Roster> read() {
+        try {
+            Roster roster;
+            whole(roster);
+            return roster;
+        } catch (const GiveUp&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    struct GiveUp {};
+
+    [[noreturn]] static void giveUp() { throw GiveUp{}; }
+
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+    void blanks() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
+            ++at_;
+        }
+    }
+
+    void expect(char c) {
+        blanks();
+        if (peek() != c) giveUp();
+        ++at_;
+    }
+
+    bool take(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+
+    bool null() {
+        blanks();
+        return take("null");
+    }
+
+    // A string with no escapes but the short ones.
+    std::string string() {
+        expect('"');
+        std::string out;
+        std::size_t run = at_;
+        while (true) {
+            if (at_ >= text_.size()) giveUp();
+            const char c = text_[at_];
+            if (c == '"') break;
+            if (static_cast<unsigned char>(c) < 0x20) giveUp();
+            if (c != '\\') {
+                ++at_;
+                continue;
+            }
+            out.append(text_, run, at_ - run);
+            if (at_ + 1 >= text_.size()) giveUp();
+            switch (text_[at_ + 1]) {
+                case '"': out.push_back('"'); break;
+                case '\\': out.push_back('\\'); break;
+                case '/': out.push_back('/'); break;
+                case 'b': out.push_back('\b'); break;
+                case 'f': out.push_back('\f'); break;
+                case 'n': out.push_back('\n'); break;
+                case 'r': out.push_back('\r'); break;
+                case 't': out.push_back('\t'); break;
+                default: giveUp();
+            }
+            at_ += 2;
+            run = at_;
+        }
+        out.append(text_, run, at_ - run);
+        ++at_;
+        return out;
+    }
+
+    // A text that stands on one line of a sheet.
+    std::string line() {
+        std::string text = string();
+        if (text.find_first_of("\r\n") != std::string::npos) giveUp();
+        return text;
+    }
+
+    std::string_view key() {
+        expect('"');
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] != '"') {
+            if (text_[at_] == '\\' || static_cast<unsigned char>(text_[at_]) < 0x20) giveUp();
+            ++at_;
+        }
+        if (at_ >= text_.size()) giveUp();
+        return text_.substr(start, at_++ - start);
+    }
+
+    // A whole number from `lowest` to `highest`, written as JSON writes it.
+    int number(long long lowest, long long highest) {
+        blanks();
+        const bool negative = take("-");
+        const std::size_t start = at_;
+        long long value = 0;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+            if (at_ - start >= 12) giveUp();
+            value = value * 10 + (text_[at_++] - '0');
+        }
+        const std::size_t digits = at_ - start;
+        if (digits == 0 || (digits > 1 && text_[start] == '0')) giveUp();
+        const char next = peek();
+        if (next == '.' || next == 'e' || next == 'E') giveUp();
+        if (negative) value = -value;
+        if (value < lowest || value > highest) giveUp();
+        return static_cast<int>(value);
+    }
+
+    std::optional<int> optionalNumber(long long lowest, long long highest) {
+        if (null()) return std::nullopt;
+        return number(lowest, highest);
+    }
+
+    bool truth() {
+        blanks();
+        if (take("true")) return true;
+        if (take("false")) return false;
+        giveUp();
+    }
+
+    // The members of an object, each handed to `member` with its key.
+    template <class Member>
+    void object(Member member) {
+        expect('{');
+        blanks();
+        if (peek() == '}') {
+            ++at_;
+            return;
+        }
+        while (true) {
+            blanks();
+            const std::string_view name = key();
+            expect(':');
+            member(name);
+            blanks();
+            if (peek() == ',') {
+                ++at_;
+                continue;
+            }
+            expect('}');
+            return;
+        }
+    }
+
+    template <class Element>
+    void array(Element element) {
+        expect('[');
+        blanks();
+        if (peek() == ']') {
+            ++at_;
+            return;
+        }
+        while (true) {
+            element();
+            blanks();
+            if (peek() == ',') {
+                ++at_;
+                continue;
+            }
+            expect(']');
+            return;
+        }
+    }
+
+    // A value nobody reads: passed over, but it must be JSON.
+    void skip() {
+        blanks();
+        const char c = peek();
+        if (c == '{') {
+            object([this](std::string_view) { skip(); });
+        } else if (c == '[') {
+            array([this] { skip(); });
+        } else if (c == '"') {
+            string();
+        } else if (!take("null") && !take("true") && !take("false")) {
+            number(LLONG_MIN / 10, LLONG_MAX / 10);
+        }
+    }
+
+    // Each key once: `seen` holds a bit for each of `keys`.
+    static std::size_t once(std::string_view name, std::span<const std::string_view> keys, unsigned& seen) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != name) continue;
+            if (seen & (1U << i)) giveUp();
+            seen |= 1U << i;
+            return i;
+        }
+        return keys.size();
+    }
+
+    // {"dice": "3D+1", "pips": 10}, or either alone, as ratingField takes it.
+    int rating() {
+        std::optional<int> fromDice;
+        std::optional<int> pips;
+        static constexpr std::array<std::string_view, 2> kKeys{"dice", "pips"};
+        unsigned seen = 0;
+        object([&](std::string_view name) {
+            switch (once(name, kKeys, seen)) {
+                case 0:
+                    fromDice = pipsOfDiceCode(string());
+                    if (!fromDice) giveUp();
+                    break;
+                case 1: pips = number(0, kLargestSheetNumber); break;
+                default: skip();
+            }
+        });
+        if (!pips) {
+            if (!fromDice) giveUp();
+            return *fromDice;
+        }
+        if (fromDice && *fromDice != *pips) giveUp();
+        return *pips;
+    }
+
+    Skill skill() {
+        static constexpr std::array<std::string_view, 4> kKeys{"name", "dice", "pips", "attribute"};
+        std::optional<std::string> name;
+        std::optional<int> fromDice;
+        std::optional<int> pips;
+        std::optional<Attribute> attribute;
+        unsigned seen = 0;
+        object([&](std::string_view key) {
+            switch (once(key, kKeys, seen)) {
+                case 0: name = line(); break;
+                case 1:
+                    fromDice = pipsOfDiceCode(string());
+                    if (!fromDice) giveUp();
+                    break;
+                case 2: pips = number(0, kLargestSheetNumber); break;
+                case 3:
+                    if (!null()) {
+                        const std::string value = string();
+                        const auto known = std::find(kAttributeKeys.begin(), kAttributeKeys.end(), value);
+                        if (known == kAttributeKeys.end()) giveUp();
+                        attribute = AttributeTable[static_cast<std::size_t>(known - kAttributeKeys.begin())].attribute;
+                    }
+                    break;
+                default: skip();
+            }
+        });
+        if (!name || (!pips && !fromDice) || (pips && fromDice && *pips != *fromDice)) giveUp();
+        const auto known = knownSkill(*name);
+        return {gameOrOwn(known ? std::optional(known->name) : std::nullopt, *name), pips ? *pips : *fromDice,
+                attribute};
+    }
+
+    // A one-line text, the game's own where the game writes it.
+    template <class Known>
+    SheetText gameText(Known known) {
+        const std::string text = line();
+        return gameOrOwn(known(text), text);
+    }
+
+    Character character() {
+        static constexpr std::array<std::string_view, 14> kKeys{
+            "name",          "species",     "type",           "sex",         "attributes",
+            "skills",        "equipment",   "credits",        "forceSensitive", "forcePoints",
+            "characterPoints", "specialAbilities", "move",    "swimmingMove"};
+        constexpr unsigned kRequired = (1U << 14) - 1 - (1U << 7) - (1U << 11) - (1U << 13);
+        Character c;
+        unsigned seen = 0;
+        object([&](std::string_view key) {
+            switch (once(key, kKeys, seen)) {
+                case 0: c.name = line(); break;
+                case 1: c.species = gameText(knownSpecies); break;
+                case 2: c.className = gameText(knownClass); break;
+                case 3: c.sex = gameText(knownSex); break;
+                case 4: {
+                    unsigned attributes = 0;
+                    object([&](std::string_view name) {
+                        const std::size_t index = once(name, kAttributeKeys, attributes);
+                        if (index == kAttributeKeys.size()) {
+                            skip();
+                        } else {
+                            c.attributes[index] = rating();
+                        }
+                    });
+                    if (attributes != (1U << kAttributeCount) - 1) giveUp();
+                    break;
+                }
+                case 5: array([&] { c.skills.push_back(skill()); }); break;
+                case 6: {
+                    std::string items;
+                    array([&] {
+                        static constexpr std::array<std::string_view, 2> kItemKeys{"text", "sheetText"};
+                        std::optional<std::string> text;
+                        std::optional<std::string> sheetText;
+                        unsigned itemSeen = 0;
+                        object([&](std::string_view name) {
+                            switch (once(name, kItemKeys, itemSeen)) {
+                                case 0: text = line(); break;
+                                case 1:
+                                    if (!null()) sheetText = line();
+                                    break;
+                                default: skip();
+                            }
+                        });
+                        if (sheetText) {
+                            items += *sheetText;
+                        } else if (text) {
+                            items += *text + ", ";
+                        } else {
+                            giveUp();
+                        }
+                    });
+                    c.equipment = equipmentPieces(items);
+                    break;
+                }
+                case 7: c.credits = optionalNumber(-kLargestSheetNumber, kLargestSheetNumber); break;
+                case 8: c.forceSensitive = truth(); break;
+                case 9: c.forcePoints = number(-kLargestSheetNumber, kLargestSheetNumber); break;
+                case 10: c.characterPoints = number(-kLargestSheetNumber, kLargestSheetNumber); break;
+                case 11:
+                    if (!null()) {
+                        std::optional<std::string> text;
+                        unsigned abilitySeen = 0;
+                        static constexpr std::array<std::string_view, 1> kAbilityKeys{"text"};
+                        object([&](std::string_view name) {
+                            if (once(name, kAbilityKeys, abilitySeen) == 0) {
+                                text = line();
+                            } else {
+                                skip();
+                            }
+                        });
+                        if (!text) giveUp();
+                        c.specialAbilities = gameOrOwn(knownSpecialAbilities(*text), *text);
+                    }
+                    break;
+                case 12: c.move = number(-kLargestSheetNumber, kLargestSheetNumber); break;
+                case 13: c.swimmingMove = optionalNumber(-kLargestSheetNumber, kLargestSheetNumber); break;
+                default: giveUp();  // the full reader says what it is ("system": an actor)
+            }
+        });
+        if ((seen & kRequired) != kRequired) giveUp();
+        return c;
+    }
+
+    void whole(Roster& roster) {
+        blanks();
+        if (peek() != '{') giveUp();
+        static constexpr std::array<std::string_view, 4> kKeys{"format", "version", "characters", "unread"};
+        unsigned seen = 0;
+        object([&](std::string_view key) {
+            switch (once(key, kKeys, seen)) {
+                case 0:
+                    if (string() != kJsonFormatName) giveUp();
+                    break;
+                case 1:
+                    if (number(-kLargestSheetNumber, kJsonFormatVersion) > kJsonFormatVersion) giveUp();
+                    break;
+                case 2:
+                    roster.characters.reserve(text_.size() / 2048 + 1);
+                    array([&] { roster.characters.push_back(character()); });
+                    break;
+                case 3: array([] { giveUp(); }); break;
+                default: skip();
+            }
+        });
+        if (!(seen & (1U << 2))) giveUp();
+        blanks();
+        if (at_ != text_.size()) giveUp();
+        if (firstNonUtf8(text_) != std::string_view::npos) giveUp();
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace
 
 Reading readJson(std::string_view text) {
+    if (std::optional<Roster> quick = QuickReader(text).read()) return {std::move(*quick), std::nullopt};
     Reading reading;
     Roster& roster = reading.roster;
     std::optional<std::string> refusal;

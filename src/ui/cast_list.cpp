@@ -18,11 +18,10 @@
 #include "ui/output_box.h"
 #include "ui/sheet_files.h"
 #include "ui/text_mirror.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
-
-QString qtext(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // How long the text must rest before the list is read again.
 constexpr int kSettleMs = 300;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "ui/output_box.h"
+#include "ui/wait_cursor.h"
 
 namespace npcgen {
 namespace {
@@ -24,6 +25,8 @@ bool isApostrophe(QChar c) {
 
 // Matches shown at once: enough for any screen, few enough to stay quick.
 constexpr int kMostHighlights = 500;
+// How long typing must pause before a long text is searched.
+constexpr int kTypingPauseMs = 250;
 
 }  // namespace
 
@@ -81,13 +84,18 @@ FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
     connect(previous, &QToolButton::clicked, this, &FindBar::findPrevious);
     connect(next, &QToolButton::clicked, this, &FindBar::findNext);
     connect(shut, &QToolButton::clicked, this, &FindBar::dismiss);
-    // Typing finds as it goes, from where the last match began.
+    // Typing finds as it goes, from where the last match began; in a long
+    // text, once the typing pauses, so each key is not held up by a search.
+    typingPause_ = new QTimer(this);
+    typingPause_->setSingleShot(true);
+    typingPause_->setInterval(kTypingPauseMs);
+    connect(typingPause_, &QTimer::timeout, this, &FindBar::findTyped);
     connect(field_, &QLineEdit::textEdited, this, [this] {
-        QTextCursor cursor = box_.textCursor();
-        cursor.setPosition(cursor.selectionStart());
-        box_.setTextCursor(cursor);
-        if (!field_->text().isEmpty()) find(false);
-        highlightLater();
+        if (box_.document()->characterCount() >= kLongText) {
+            typingPause_->start();
+        } else {
+            findTyped();
+        }
     });
     connect(matchCase_, &QCheckBox::toggled, this, &FindBar::highlightLater);
 
@@ -102,6 +110,15 @@ FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
     connect(box_.verticalScrollBar(), &QScrollBar::valueChanged, this, &FindBar::highlightLater);
     connect(box_.document(), &QTextDocument::contentsChanged, this, &FindBar::highlightLater);
     hide();
+}
+
+void FindBar::findTyped() {
+    typingPause_->stop();
+    QTextCursor cursor = box_.textCursor();
+    cursor.setPosition(cursor.selectionStart());
+    box_.setTextCursor(cursor);
+    if (!field_->text().isEmpty()) find(false);
+    highlightLater();
 }
 
 void FindBar::open() {
@@ -125,6 +142,7 @@ bool FindBar::findNext() { return find(false); }
 bool FindBar::findPrevious() { return find(true); }
 
 bool FindBar::find(bool backward) {
+    typingPause_->stop();  // F3 and Enter find at once
     if (field_->text().isEmpty()) {
         if (!isVisible()) open();
         return false;

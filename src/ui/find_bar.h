@@ -40,6 +40,7 @@ protected:
 
 private:
     bool find(bool backward);
+    void findTyped();
     void highlightLater();
     void highlight();
 
@@ -48,6 +49,8 @@ private:
     QCheckBox* matchCase_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* highlightTimer_ = nullptr;
+    // On a long text, finding as one types waits for a pause in the typing.
+    QTimer* typingPause_ = nullptr;
 };
 
 }  // namespace npcgen

@@ -9,11 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -29,13 +30,17 @@
 #include "ui/cast_list.h"
 #include "ui/desert_town_art.h"
 #include "ui/find_bar.h"
+#include "ui/held_keys.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
+#include "ui/qt_window_questions.h"
 #include "ui/read_me_window.h"
 #include "ui/recovery_file.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_reroll.h"
 #include "ui/text_mirror.h"
+#include "ui/ui_text.h"
+#include "ui/wait_cursor.h"
 #include "ui/window_fonts.h"
 #include "ui/wrapping_buttons.h"
 
@@ -65,13 +70,30 @@ constexpr std::array<int, ClassOptions.size()> kClassTops{
 };
 constexpr std::array<int, LevelOptions.size()> kLevelTops{360, 960, 1560, 2160, 2760, 3360};
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+// A run's text as the text box holds it raw: each CR LF one paragraph
+// separator. One pass; QString::replace takes the better part of a second
+// on the largest run.
+QString rawTextOfRun(const QString& run) {
+    QString raw(run.size(), Qt::Uninitialized);
+    QChar* out = raw.data();
+    const QChar* in = run.constData();
+    const QChar* const end = in + run.size();
+    for (; in < end; ++in) {
+        if (*in == u'\r' && in + 1 < end && in[1] == u'\n') {
+            *out++ = QChar::ParagraphSeparator;
+            ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    raw.truncate(out - raw.constData());
+    return raw;
+}
 
 QGroupBox* makeFrame(const char* name, std::string_view caption, const QFont& font, QRect geometry,
                      QWidget* parent) {
-    auto* frame = new QGroupBox(text(caption), parent);
-    frame->setObjectName(text(name));
+    auto* frame = new QGroupBox(qtext(caption), parent);
+    frame->setObjectName(qtext(name));
     frame->setFont(font);
     frame->setGeometry(geometry);
     // Opaque, like a panel laid over the picture.
@@ -88,8 +110,8 @@ void useLightEdgeColour(QWidget* widget, QPalette::ColorRole role) {
 
 // An option of a frame: a push button that stays down while selected.
 QPushButton* makeOption(std::string_view name, std::string_view caption, QRect geometry, QGroupBox* frame) {
-    auto* button = new WrappingPushButton(text(caption), frame);
-    button->setObjectName(text(name));
+    auto* button = new WrappingPushButton(qtext(caption), frame);
+    button->setObjectName(qtext(name));
     button->setCheckable(true);
     button->setFont(sansSerifFont(8.25, false));
     button->setGeometry(geometry);
@@ -97,28 +119,11 @@ QPushButton* makeOption(std::string_view name, std::string_view caption, QRect g
 }
 
 QPushButton* makeCommand(const char* name, std::string_view caption, QRect geometry, QWidget* parent) {
-    auto* button = new QPushButton(text(caption), parent);
-    button->setObjectName(text(name));
+    auto* button = new QPushButton(qtext(caption), parent);
+    button->setObjectName(qtext(name));
     button->setGeometry(geometry);
     return button;
 }
-
-// Shows the wait cursor for its lifetime, when the work is long enough to
-// be noticed.
-class WaitCursor {
-public:
-    explicit WaitCursor(bool active) : active_(active) {
-        if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool active_;
-};
 
 // The area under the menu bar: the desert town behind the controls, and
 // the controls placed by the window whenever its size changes.
@@ -155,12 +160,15 @@ private:
 }  // namespace
 
 MainWindow::MainWindow(RandomSource& random, QWidget* parent)
-    : MainWindow(random, RecoveryFile::defaultFolder(), parent) {}
+    : MainWindow(random, *std::make_unique<QtWindowQuestions>().release(), QString(), parent) {
+    ownQuestions_.reset(&questions_);
+}
 
-MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWidget* parent)
-    : QWidget(parent), random_(random) {
+MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const QString& recoveryFolder,
+                       QWidget* parent)
+    : QWidget(parent), random_(random), questions_(questions) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(text(kWindowTitle));
+    setWindowTitle(qtext(kWindowTitle));
     setFont(sansSerifFont(8.25, true));
 
     // The menu bar above the client area, which keeps its size: the window
@@ -184,29 +192,21 @@ MainWindow::MainWindow(RandomSource& random, const QString& recoveryFolder, QWid
         if (child != output_) anchored_.append({child, child->geometry()});
     }
     buildKeyboard();
+    new HeldKeys(*this);
 
-    document_ = new SheetDocument(*output_, commands_->dialogs(), *this);
     mirror_ = new TextMirror(*output_->document(), this);
-    recovery_ = new RecoveryFile(*mirror_, recoveryFolder, this);
-    connect(document_, &SheetDocument::stateChanged, this,
-            [this] { recovery_->setNeeded(document_->hasUnsavedText()); });
+    recovery_ = new RecoveryFile(*mirror_, recoveryFolder.isEmpty() ? RecoveryFile::defaultFolder() : recoveryFolder,
+                                 this);
+    connect(document_, &SheetDocument::stateChanged, this, [this] {
+        recovery_->setFile(document_->path());
+        recovery_->setNeeded(document_->hasUnsavedText());
+    });
+    connect(document_, &SheetDocument::saved, recovery_, &RecoveryFile::dropLeftBehind);
     connect(commands_, &OutputCommands::saveAsRequested, document_, &SheetDocument::saveAs);
     findBar_ = new FindBar(*output_, client_);
     findBar_->installEventFilter(this);  // the text box makes room for it
     castList_ = new CastList(*output_, *mirror_, client_);
     castList_->hide();
-    askRecover = [](QWidget* parent) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Bring back the characters?"),
-                        QStringLiteral("npcgen ended last time without closing, and the text box held characters "
-                                       "that were not saved."),
-                        QMessageBox::NoButton, parent);
-        box.setInformativeText(QStringLiteral("Bring that text back into the text box?"));
-        QPushButton* restore = box.addButton(QStringLiteral("Bring it back"), QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Discard);
-        box.setDefaultButton(restore);
-        box.exec();
-        return box.clickedButton() == restore;
-    };
     buildMenus();
     resize(sizeHint());
     layoutClient();
@@ -272,10 +272,10 @@ void MainWindow::buildCountFrame() {
     count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
     count_->setAccessibleName(QStringLiteral("Number of characters"));
 
-    auto* plus = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
-    plus->setAccessibleName(QStringLiteral("One more character"));
-    plus->setFont(sansSerifFont(13.5, true));
-    connect(plus, &QPushButton::clicked, this, &MainWindow::increaseCount);
+    plus_ = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
+    plus_->setAccessibleName(QStringLiteral("One more character"));
+    plus_->setFont(sansSerifFont(13.5, true));
+    connect(plus_, &QPushButton::clicked, this, &MainWindow::increaseCount);
 
     minus_ = makeCommand("Command3", kMinusCaption, twipsRect(1080, 600, 255, 255), frame);
     minus_->setFont(sansSerifFont(13.5, true));
@@ -283,19 +283,19 @@ void MainWindow::buildCountFrame() {
     minus_->setAccessibleName(QStringLiteral("One character fewer"));
     connect(minus_, &QPushButton::clicked, this, &MainWindow::decreaseCount);
 
-    noShamansOrSavages_ = new WrappingCheckBox(text(kNoShamansOrSavagesCaption), frame);
+    noShamansOrSavages_ = new WrappingCheckBox(qtext(kNoShamansOrSavagesCaption), frame);
     noShamansOrSavages_->setObjectName(QStringLiteral("nosavage"));
     noShamansOrSavages_->setFont(sansSerifFont(8.25, false));
     noShamansOrSavages_->setGeometry(twipsRect(120, 960, 1455, 375));
 
-    mostlyHumans_ = new WrappingCheckBox(text(kMostlyHumansCaption), frame);
+    mostlyHumans_ = new WrappingCheckBox(qtext(kMostlyHumansCaption), frame);
     mostlyHumans_->setObjectName(QStringLiteral("mosthuman"));
     mostlyHumans_->setFont(sansSerifFont(8.25, false));
     mostlyHumans_->setGeometry(twipsRect(120, 1440, 1815, 375));
 
     // Shown only while the count text is refused, in the free corner below
     // the commands.
-    countHint_ = new QLabel(text(kCountHint), client_);
+    countHint_ = new QLabel(qtext(kCountHint), client_);
     countHint_->setObjectName(QStringLiteral("countHint"));
     countHint_->setFont(sansSerifFont(8.25, false));
     countHint_->setWordWrap(true);
@@ -307,13 +307,29 @@ void MainWindow::buildCountFrame() {
     countHint_->setForegroundRole(QPalette::ToolTipText);
     countHint_->setGeometry(twipsRect(8160, 8640, 1995, 1080));
     countHint_->hide();
+
+    // The status line, in the same corner.
+    status_ = new QLabel(client_);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setFont(sansSerifFont(8.25, false));
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setFrameShape(QFrame::Box);
+    status_->setMargin(2);
+    status_->setAutoFillBackground(true);
+    status_->setGeometry(twipsRect(8160, 8640, 1995, 1080));
+    status_->hide();
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(10000);
+    connect(statusTimer_, &QTimer::timeout, status_, &QLabel::hide);
 }
 
 void MainWindow::buildCommands() {
-    connect(makeCommand("Command5", kReadMeCaption, twipsRect(8280, 6600, 1455, 375), client_), &QPushButton::clicked,
-            this, &MainWindow::openReadMe);
-    connect(makeCommand("Command4", kClearTextCaption, twipsRect(8280, 7200, 1455, 375), client_), &QPushButton::clicked,
-            this, &MainWindow::clearText);
+    readMeButton_ = makeCommand("Command5", kReadMeCaption, twipsRect(8280, 6600, 1455, 375), client_);
+    connect(readMeButton_, &QPushButton::clicked, this, &MainWindow::openReadMe);
+    clearButton_ = makeCommand("Command4", kClearTextCaption, twipsRect(8280, 7200, 1455, 375), client_);
+    connect(clearButton_, &QPushButton::clicked, this, &MainWindow::clearText);
     generate_ = makeCommand("Command1", kGenerateCaption, twipsRect(8280, 7800, 1455, 735), client_);
     generate_->installEventFilter(this);  // Shift+click adds
     connect(generate_, &QPushButton::clicked, this, [this] {
@@ -323,9 +339,10 @@ void MainWindow::buildCommands() {
 }
 
 void MainWindow::buildKeyboard() {
-    commands_ = new OutputCommands(*output_, *this);
+    document_ = new SheetDocument(*output_, questions_, *this);
+    commands_ = new OutputCommands(*output_, *document_, questions_, *this);
 
-    auto* generateAgain = generateAgain_ = new QAction(text(kGenerateCaption), this);
+    auto* generateAgain = generateAgain_ = new QAction(qtext(kGenerateCaption), this);
     generateAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(generateAgain, &QAction::triggered, this, [this] { generate(RunPlacement::Replace); });
     auto* generateAndAdd = generateAndAdd_ = new QAction(QStringLiteral("Generate and add"), this);
@@ -344,17 +361,26 @@ void MainWindow::buildKeyboard() {
     for (QButtonGroup* group : {species_, classes_, levels_}) {
         for (QAbstractButton* button : group->buttons()) order << button;
     }
-    order << count_ << findChild<QPushButton*>(QStringLiteral("Command2")) << minus_ << noShamansOrSavages_
-          << mostlyHumans_ << findChild<QPushButton*>(QStringLiteral("Command5"))
-          << findChild<QPushButton*>(QStringLiteral("Command4")) << generate_ << output_;
+    order << count_ << plus_ << minus_ << noShamansOrSavages_ << mostlyHumans_ << readMeButton_ << clearButton_
+          << generate_ << output_;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // Each group of options is one stop, at its selected option, as radio
+    // buttons are; the arrow keys pick within it (eventFilter).
+    for (QButtonGroup* group : {species_, classes_, levels_}) {
+        const auto stopAtSelected = [group] {
+            for (QAbstractButton* button : group->buttons()) {
+                button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        };
+        stopAtSelected();
+        connect(group, &QButtonGroup::buttonToggled, this, stopAtSelected);
+        for (QAbstractButton* button : group->buttons()) button->installEventFilter(this);
+    }
     // Enter presses the focused command, as Space does. On an option or a
     // check box it comes to the window, which generates (keyPressEvent):
     // "Generate" is the window's default command, as in a dialog, without
     // the default button's different face.
-    for (QPushButton* command : findChildren<QPushButton*>()) {
-        if (!command->isCheckable()) command->setAutoDefault(true);
-    }
+    for (QPushButton* command : {plus_, minus_, readMeButton_, clearButton_, generate_}) command->setAutoDefault(true);
     // Ready to take a count and Enter: typing replaces the "1".
     count_->setFocus();
     count_->selectAll();
@@ -362,12 +388,21 @@ void MainWindow::buildKeyboard() {
 
 namespace {
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+// Enter, pressed: held down, it generates once, not once per repeat.
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat();
+}
 
 }  // namespace
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(event)) {
+    // Enter that an option or a check box passes on generates. Any other
+    // control that lets Enter go by (a list, a menu) did not mean it.
+    QWidget* focus = focusWidget();
+    const auto* button = qobject_cast<QAbstractButton*>(focus);
+    const bool option = button != nullptr && (button->group() != nullptr || button == noShamansOrSavages_ ||
+                                              button == mostlyHumans_);
+    if (isEnter(event) && option) {
         generate(event->modifiers().testFlag(Qt::ShiftModifier) ? RunPlacement::Add : RunPlacement::Replace);
         return;
     }
@@ -375,8 +410,30 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (recoveryAwaitsExpose_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        recoveryAwaitsExpose_ = false;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+    }
     if (watched == findBar_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         layoutClient();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* option = qobject_cast<QAbstractButton*>(watched); option != nullptr && option->group() != nullptr) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                             : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                         : 0;
+            if (step != 0) {
+                // The next or previous option of the group, around its ends.
+                const QList<QAbstractButton*> options = option->group()->buttons();
+                const qsizetype next = (options.indexOf(option) + step + options.size()) % options.size();
+                options[next]->click();
+                options[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
     }
     const bool release = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
     if (watched == generate_ && release) {
@@ -436,12 +493,32 @@ void MainWindow::rerollCharacter() {
                                                   end.position() == cursor.selectionEnd()
                                               ? 1
                                               : 0);
-    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), random_);
+    const Reroll reroll = rerollSheets(*document, first, last, readOptions(count.value_or(1)), madeWith_, random_);
     if (!reroll.refusal.isEmpty()) {
-        commands_->dialogs().tell(this, title, reroll.refusal);
+        questions_.tell(this, title, reroll.refusal);
         return;
     }
     output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines);
+    if (reroll.madeWithCurrentOptions > 0) {
+        showStatus(QStringLiteral("%1 made with the options chosen now: a sheet typed or read from a file does "
+                                  "not say what it was made with.")
+                       .arg(reroll.madeWithCurrentOptions == reroll.sheets
+                                ? QStringLiteral("Re-rolled")
+                                : QStringLiteral("%1 of the %2 re-rolled")
+                                      .arg(reroll.madeWithCurrentOptions)
+                                      .arg(reroll.sheets)));
+    } else {
+        showStatus(reroll.sheets == 1 ? QStringLiteral("Re-rolled with the options it was made with.")
+                                      : QStringLiteral("Re-rolled, each with the options it was made with."));
+    }
+}
+
+void MainWindow::showStatus(const QString& text) {
+    countHint_->hide();
+    status_->setText(text);
+    status_->show();
+    status_->raise();
+    statusTimer_->start();
 }
 
 void MainWindow::zoomText(int steps) {
@@ -462,7 +539,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Saved, discarded or nothing to keep: the user has settled it.
     recovery_->setNeeded(false);
+    recovery_->dropLeftBehind();
     event->accept();
 }
 
@@ -472,11 +551,24 @@ void MainWindow::quit() {
 }
 
 void MainWindow::offerRecovery() {
-    const std::optional<QString> left = recovery_->takeLeftBehind();
-    if (!left || !askRecover(this)) return;
-    // One step, so undo gives back the empty box; the text is not saved.
-    output_->replaceText(*left);
-    recovery_->setNeeded(true);
+    const std::optional<RecoveryFile::LeftBehind> left = recovery_->findLeftBehind();
+    if (!left) return;
+    if (!questions_.askRecover(this)) {
+        recovery_->dropLeftBehind();
+        return;
+    }
+    document_->showRecovered(left->text, left->file,
+                             formatOfFileName(left->file).value_or(ExportFormat::SheetText));
+}
+
+void MainWindow::offerRecoveryOnceShown() {
+    if (windowHandle() != nullptr && windowHandle()->isExposed()) {
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
+        return;
+    }
+    recoveryAwaitsExpose_ = true;
+    (void)winId();  // the window's handle, to hear when it is exposed
+    windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::generate(RunPlacement placement) {
@@ -488,14 +580,15 @@ void MainWindow::generate(RunPlacement placement) {
     countHint_->hide();
     const GeneratorOptions options = readOptions(*count);
     const WaitCursor wait(isLargeRun(*count));
-    const QString run = text(generateSheets(options, random_));
+    const std::string sheets = generateSheets(options, random_);
+    madeWith_.rememberRun(sheets, options);
+    const QString run = qtext(sheets);
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);
     } else {
         // The box's raw text will be the run's, each CR LF a block's end:
         // the mirror takes it from here rather than from the box.
-        mirror_->whileExpecting(QString(run).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator)),
-                                [&] { output_->replaceText(run); });
+        mirror_->whileExpecting(rawTextOfRun(run), [&] { output_->replaceText(run); });
     }
 }
 
@@ -542,6 +635,7 @@ void MainWindow::fitCountBox() {
 }
 
 void MainWindow::refuseCountText() {
+    status_->hide();
     countHint_->show();
     QApplication::beep();
     count_->setFocus();

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "ui/sheet_options.h"
 
 class QAction;
 class QButtonGroup;
@@ -19,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 namespace npcgen {
 
@@ -30,6 +33,7 @@ class ReadMeWindow;
 class RecoveryFile;
 class SheetDocument;
 class TextMirror;
+class WindowQuestions;
 
 // The program's main window: a menu bar over the client area of options,
 // count, commands and the output text. It turns the controls into
@@ -38,17 +42,21 @@ class TextMirror;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // `recoveryFolder` holds the copy of unsaved text (by default npcgen's
-    // folder in the user's data folder).
+    // Asks its questions with the toolkit's dialogs, and keeps the copy of
+    // unsaved text in npcgen's folder in the user's data folder.
     explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
-    MainWindow(RandomSource& random, const QString& recoveryFolder, QWidget* parent = nullptr);
+    // Asks every question through `questions`, which outlives the window;
+    // `recoveryFolder` holds the copy of unsaved text (empty: the default).
+    MainWindow(RandomSource& random, WindowQuestions& questions, const QString& recoveryFolder = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Offers to bring back the text a session that did not close left
-    // behind, if there is one (at start, once the window shows).
+    // behind, if there is one.
     void offerRecovery();
-    // Asks whether to bring back the text left behind; a test answers.
-    std::function<bool(QWidget* parent)> askRecover;
+    // The same once the window is on the screen, so the question stands
+    // over it (at start).
+    void offerRecoveryOnceShown();
 
     SheetDocument& sheetDocument() const { return *document_; }
     RecoveryFile& recoveryFile() const { return *recovery_; }
@@ -97,8 +105,13 @@ private:
     GeneratorOptions readOptions(std::int16_t count) const;
     // Says what the count box accepts, and puts the cursor there to retype.
     void refuseCountText();
+    // A word on what a command did, in the free corner under the commands,
+    // for a while.
+    void showStatus(const QString& text);
 
     RandomSource& random_;
+    std::unique_ptr<WindowQuestions> ownQuestions_;
+    WindowQuestions& questions_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     OutputBox* output_ = nullptr;
@@ -106,10 +119,17 @@ private:
     QButtonGroup* classes_ = nullptr;
     QButtonGroup* levels_ = nullptr;
     QLineEdit* count_ = nullptr;
+    QPushButton* plus_ = nullptr;
     QPushButton* minus_ = nullptr;
+    QPushButton* readMeButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
     QCheckBox* noShamansOrSavages_ = nullptr;
     QCheckBox* mostlyHumans_ = nullptr;
     QLabel* countHint_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    // The options each sheet of this session was made with.
+    SheetOptions madeWith_;
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
     SheetDocument* document_ = nullptr;
@@ -119,6 +139,8 @@ private:
     CastList* castList_ = nullptr;
     QAction* generateAgain_ = nullptr;
     QAction* generateAndAdd_ = nullptr;
+    // The recovery question waits for the window to be on the screen.
+    bool recoveryAwaitsExpose_ = false;
     // The controls right of the text box, with their places in the
     // smallest client area.
     QList<QPair<QWidget*, QRect>> anchored_;

@@ -16,6 +16,7 @@
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/sheet_document.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -41,13 +42,6 @@ QAction* existing(QMenu* menu, QAction* action, const QString& text) {
     action->setText(text);
     menu->addAction(action);
     return action;
-}
-
-QAction* fileAction(const OutputCommands& commands, const char* name) {
-    for (QAction* action : commands.fileActions()) {
-        if (action->objectName() == QLatin1String(name)) return action;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -77,22 +71,12 @@ void MainWindow::buildMenus() {
             document_, &SheetDocument::open);
     connect(command(file, QStringLiteral("&Save"), "save", standard(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S))), &QAction::triggered,
             document_, &SheetDocument::save);
-    const struct {
-        const char* name;
-        const char* text;
-    } shared[] = {
-        {"saveAs", "Save &as..."},
-        {"exportForFoundry", "Export for &Foundry VTT..."},
-        {"exportFoundryModule", "Export Foundry &module..."},
-        {"exportPdf", "Export P&DF..."},
-        {"print", "&Print..."},
-    };
-    for (const auto& entry : shared) {
-        if (QAction* action = fileAction(*commands_, entry.name)) existing(file, action, QLatin1String(entry.text));
-    }
-    if (QAction* saveAs = fileAction(*commands_, "saveAs")) {
-        saveAs->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
-    }
+    existing(file, commands_->saveAsAction(), QStringLiteral("Save &as..."))
+        ->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    existing(file, commands_->exportForFoundryAction(), QStringLiteral("Export for &Foundry VTT..."));
+    existing(file, commands_->exportFoundryModuleAction(), QStringLiteral("Export Foundry &module..."));
+    existing(file, commands_->exportPdfAction(), QStringLiteral("Export P&DF..."));
+    existing(file, commands_->printAction(), QStringLiteral("&Print..."));
     file->addSeparator();
     connect(command(file, QStringLiteral("&Quit"), "quit", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))), &QAction::triggered, this,
             &MainWindow::quit);
@@ -139,8 +123,11 @@ void MainWindow::buildMenus() {
 
     QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
-    connect(command(view, QStringLiteral("Zoom &in"), "zoomIn", standard(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus))), &QAction::triggered,
-            this, [this] { zoomText(1); });
+    // Ctrl+= too: "+" is a shifted key on most keyboards.
+    QList<QKeySequence> zoomIn = standard(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    if (!zoomIn.contains(QKeySequence(Qt::CTRL | Qt::Key_Equal))) zoomIn << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+    connect(command(view, QStringLiteral("Zoom &in"), "zoomIn", zoomIn), &QAction::triggered, this,
+            [this] { zoomText(1); });
     connect(command(view, QStringLiteral("Zoom &out"), "zoomOut", standard(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus))),
             &QAction::triggered, this, [this] { zoomText(-1); });
     connect(command(view, QStringLiteral("&Actual size"), "actualSize", {QKeySequence(Qt::CTRL | Qt::Key_0)}),
@@ -152,16 +139,14 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    connect(command(help, QString::fromUtf8(kReadMeCaption.data(), static_cast<qsizetype>(kReadMeCaption.size())),
+    connect(command(help, qtext(kReadMeCaption),
                     "readMe", standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1))),
             &QAction::triggered, this, &MainWindow::openReadMe);
     connect(command(help, QStringLiteral("&About npcgen"), "about"), &QAction::triggered, this, [this] {
         QMessageBox::about(this, QStringLiteral("About npcgen"),
                            QStringLiteral("<p><b>npcgen</b> %1</p><p>%2</p><p>Makes non-player characters for a D6 "
                                           "space-opera role-playing game. MIT licence.</p>")
-                               .arg(QApplication::applicationVersion(),
-                                    QString::fromUtf8(kWindowTitle.data(),
-                                                      static_cast<qsizetype>(kWindowTitle.size()))));
+                               .arg(QApplication::applicationVersion(), qtext(kWindowTitle)));
     });
 
     // Shift+F10 opens the text's menu from the keyboard, as the Menu key does.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/added_run.h"
+#include "ui/wait_cursor.h"
 
 namespace npcgen {
 namespace {
@@ -41,6 +42,7 @@ OutputBox::OutputBox(QWidget* parent) : QPlainTextEdit(parent) {
     // Setting the margin is an undoable edit of the document; the history
     // starts with the empty box.
     document()->clearUndoRedoStacks();
+    document()->setModified(false);
 
     QTextDocument* document = this->document();
     connect(document, &QTextDocument::undoAvailable, this, &OutputBox::historyChanged);
@@ -53,13 +55,33 @@ OutputBox::OutputBox(QWidget* parent) : QPlainTextEdit(parent) {
     });
 }
 
+void OutputBox::goToLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) return;
+    setTextCursor(QTextCursor(block));
+    verticalScrollBar()->setValue(block.firstLineNumber());
+    ensureCursorVisible();
+    setFocus();
+}
+
+void OutputBox::markSaved() {
+    savedAt_ = history_.currentId();
+    document()->setModified(false);
+}
+
+bool OutputBox::isAtSaved() const { return history_.currentId() == savedAt_ && !document()->isModified(); }
+
 void OutputBox::settleTyping() {
     // Without typing to undo, the document holds the history's text (what
     // it set, or that text with its typing undone).
-    if (document()->isUndoAvailable()) history_.replace(document()->toRawText());
+    if (!document()->isUndoAvailable()) return;
+    const bool saved = isAtSaved();
+    history_.replace(document()->toRawText());
+    if (saved) savedAt_ = history_.currentId();
 }
 
 void OutputBox::showText(const QString& text) {
+    const WaitCursor wait(text.size() >= kLongText || document()->characterCount() >= kLongText);
     // Setting the text starts the document afresh: no undo steps of its own
     // and a buffer of just this text, so older texts live only in the history.
     setPlainText(text);
@@ -133,7 +155,9 @@ void OutputBox::undoStep() {
         // Typing undone but not yet lost: keep it as a step, so redo can
         // bring it back after this undo.
         while (document->isRedoAvailable()) document->redo();
+        const bool saved = isAtSaved();
         history_.replace(document->toRawText());
+        if (saved) savedAt_ = history_.currentId();
         (void)history_.undo();
     }
     showText(history_.undo());

@@ -33,6 +33,16 @@ public:
     // is that of the lines, not of the text.
     void replaceBlocks(int firstBlock, int endBlock, const QString& lines);
 
+    // Puts the cursor on a line (from 0), that line at the top, and the
+    // focus in the box.
+    void goToLine(int line);
+
+    // The text as it stands is the saved one from now on.
+    void markSaved();
+    // Whether the text is the one last marked saved: undo and redo back to
+    // it count, however far they went.
+    bool isAtSaved() const;
+
     bool canUndo() const;
     bool canRedo() const;
     void undoStep();
@@ -59,6 +69,9 @@ private:
     void showText(const QString& text);
 
     UndoHistory history_;
+    // The history's position of the saved text (with the document's own
+    // record of it, for the typing since the last step).
+    quint64 savedAt_ = 0;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QList<QAction*> menuActions_;

@@ -5,80 +5,45 @@
 #include <QPageLayout>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "character/roster.h"
 #include "export/export_service.h"
+#include "ui/window_questions.h"
 
 class QAction;
-class QPrinter;
 class QWidget;
 
 namespace npcgen {
 
 class OutputBox;
-
-// The kinds of file "Save as" writes.
-enum class SheetFileType { Text, Markdown, Json };
-
-struct SaveChoice {
-    QString path;
-    SheetFileType type = SheetFileType::Text;
-};
-
-// What to do with actor files that are already in the chosen folder.
-enum class ExistingFiles { Replace, Skip, Cancel };
-
-// What the commands ask the user and tell them: the toolkit's dialogs, or a
-// test's answers in their place.
-struct CommandDialogs {
-    // Where and as what to save, starting from a proposal; nothing when the
-    // user cancels. The dialog itself asks before replacing a file.
-    std::function<std::optional<SaveChoice>(QWidget* parent, const SaveChoice& proposal)> askSaveAs;
-    // Where to write a PDF; empty when the user cancels. The dialog asks
-    // before replacing a file.
-    std::function<QString(QWidget* parent, const QString& proposal)> askPdfPath;
-    // A folder to export into, starting from a proposal; empty when the
-    // user cancels.
-    std::function<QString(QWidget* parent, const QString& proposal)> askFolder;
-    // The path of a Foundry module folder to make, starting from a
-    // proposal; empty when the user cancels.
-    std::function<QString(QWidget* parent, const QString& proposal)> askModuleFolder;
-    // Some of the files to write are already there: replace them, skip
-    // them, or cancel.
-    std::function<ExistingFiles(QWidget* parent, int existing, int total, const QString& folder)> askExisting;
-    // Parts of the text are not sheets: go on with the rest?
-    std::function<bool(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts)>
-        askContinue;
-    // Shows the pages that `paint` paints on the printer, with the choice to
-    // print them.
-    std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint)> preview;
-    // What came of a command, and a failure the user should know of.
-    std::function<void(QWidget* parent, const QString& title, const QString& text)> tell;
-    std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
-};
+class SheetDocument;
 
 // The commands on the output box's text that reach past the window: undo
-// and redo of the whole history from anywhere in the window, saving,
-// exporting and printing. Each is an action with a shortcut or a place in
-// the box's menu. Every file is written by the core's export service,
-// which reads the sheets with the core's reader, never with the window's
-// own reading of the text.
+// and redo of the whole history from anywhere in the window, exporting and
+// printing (and the place of "Save as" among them). Each is an action with a
+// shortcut or a place in the box's menu. Every file is written by the core's
+// export service, which reads the sheets with the core's reader, never with
+// the window's own reading of the text.
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
     // Adds the actions to `window`, their shortcuts working wherever the
-    // focus is in it (a text field keeps its own undo while it has the focus).
-    OutputCommands(OutputBox& box, QWidget& window);
+    // focus is in it (a text field keeps its own undo while it has the
+    // focus); asks and tells through `questions`; names its files after
+    // `document`'s.
+    OutputCommands(OutputBox& box, const SheetDocument& document, WindowQuestions& questions, QWidget& window);
 
     QAction* undoAction() const { return undo_; }
     QAction* redoAction() const { return redo_; }
+    QAction* saveAsAction() const { return saveAs_; }
+    QAction* exportForFoundryAction() const { return exportForFoundry_; }
+    QAction* exportFoundryModuleAction() const { return exportFoundryModule_; }
+    QAction* exportPdfAction() const { return exportPdf_; }
+    QAction* printAction() const { return print_; }
     // Saving, exporting and printing, in menu order.
-    QList<QAction*> fileActions() const { return fileActions_; }
-
-    CommandDialogs& dialogs() { return dialogs_; }
+    QList<QAction*> fileActions() const;
 
     // Asks the window's file for "Save as" (the action sits in the text's
     // menu with the other commands).
@@ -95,7 +60,8 @@ signals:
 
 private:
     // Whether to go on when parts of the text could not be read as sheets
-    // (asking the user), where the file keeps them or leaves them out.
+    // (asking the user), where the file keeps them or leaves them out. "Go
+    // to line" puts the cursor on the part picked and stops.
     bool goOnWithout(const QString& title, const std::vector<UnreadPart>& unread, std::size_t characters,
                      bool keptInFile);
     // The box's text read as sheets for the cards, or nothing when there is
@@ -112,18 +78,21 @@ private:
     bool boxIsBlank(const QString& title);
 
     OutputBox& box_;
+    const SheetDocument& document_;
+    WindowQuestions& questions_;
     QWidget& window_;
-    CommandDialogs dialogs_;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
-    QList<QAction*> fileActions_;
+    QAction* saveAs_ = nullptr;
+    QAction* exportForFoundry_ = nullptr;
+    QAction* exportFoundryModule_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* exportPdf_ = nullptr;
     // Where the exports last wrote (saves keep their own folder).
     QString lastFolder_;
     // The page as the print preview last left it (orientation included),
     // for the PDF too.
     std::optional<QPageLayout> pageLayout_;
-    // The lines where the parts the last command could not read stand.
-    QList<int> unreadLines_;
 };
 
 }  // namespace npcgen

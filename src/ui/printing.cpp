@@ -15,19 +15,25 @@ namespace {
 constexpr qreal kLeastMarginMm = 15;
 constexpr qreal kGapMm = 5;
 constexpr qreal kFooterMm = 6;
+// The narrowest a card is made: narrower, its lines wrap too often.
+constexpr qreal kNarrowestCardMm = 120;
 
 qreal millimetres(const QPaintDevice& device, qreal mm) { return device.logicalDpiY() * mm / 25.4; }
 
 }  // namespace
 
-CardPlacer::CardPlacer(qreal pageHeight, qreal gap) : pageHeight_(pageHeight), gap_(gap) {}
+CardPlacer::CardPlacer(qreal pageHeight, qreal gap, int columns)
+    : pageHeight_(pageHeight), gap_(gap), columns_(std::max(1, columns)) {}
 
 CardPlace CardPlacer::place(qreal cardHeight) {
     if (top_ > 0 && top_ + cardHeight > pageHeight_) {
-        ++page_;
+        if (++column_ == columns_) {
+            column_ = 0;
+            ++page_;
+        }
         top_ = 0;
     }
-    CardPlace place{page_, top_, 1};
+    CardPlace place{page_, top_, 1, column_};
     if (cardHeight > pageHeight_) {
         place.scale = pageHeight_ / cardHeight;
         top_ = pageHeight_;  // the page is full
@@ -35,6 +41,11 @@ CardPlace CardPlacer::place(qreal cardHeight) {
         top_ += cardHeight + gap_;
     }
     return place;
+}
+
+int cardColumns(qreal width, qreal gap, qreal dotsPerInch) {
+    const qreal narrowest = dotsPerInch * kNarrowestCardMm / 25.4;
+    return std::max(1, static_cast<int>((width + gap) / (narrowest + gap)));
 }
 
 QPageLayout cardPageLayout(const QPageLayout& proposed) {
@@ -47,13 +58,17 @@ QPageLayout cardPageLayout(const QPageLayout& proposed) {
     return layout;
 }
 
-bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device) {
+bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device,
+                const std::function<bool(std::size_t)>& painted) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     // The painter starts at the printable area's top left corner.
     const QRectF area(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
     const qreal footer = millimetres(device, kFooterMm);
-    CardPlacer placer(area.height() - footer, millimetres(device, kGapMm));
+    const qreal gap = millimetres(device, kGapMm);
+    const int columns = cardColumns(area.width(), gap, device.logicalDpiX());
+    const qreal columnWidth = (area.width() - gap * (columns - 1)) / columns;
+    CardPlacer placer(area.height() - footer, gap, columns);
 
     QFont footerFont(QStringLiteral("Liberation Sans"));
     footerFont.setStyleHint(QFont::SansSerif);
@@ -66,17 +81,23 @@ bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device
     };
 
     int page = 0;
+    std::size_t done = 0;
     for (const Character& character : characters) {
-        const StatCard card(character, &device, area.width());
+        const StatCard card(character, &device, columnWidth);
         const CardPlace place = placer.place(card.height());
         while (page < place.page) {
             paintFooter(page);
             if (!device.newPage()) return false;
             ++page;
         }
-        // A shrunk card keeps to the middle of its page.
-        const qreal left = area.left() + (area.width() - card.width() * place.scale) / 2;
+        // A shrunk card keeps to the middle of its column.
+        const qreal column = area.left() + place.column * (columnWidth + gap);
+        const qreal left = column + (columnWidth - card.width() * place.scale) / 2;
         card.paint(painter, QPointF(left, area.top() + place.top), place.scale);
+        if (painted && !painted(++done)) {
+            painter.end();
+            return false;
+        }
     }
     paintFooter(page);
     return painter.end();

@@ -10,6 +10,7 @@
 #include "frontend/window_texts.h"
 #include "ui/desert_town_art.h"
 #include "ui/window_fonts.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -19,16 +20,15 @@ constexpr int kHeight = 5340 / 15;
 constexpr int kMargin = 24;
 constexpr int kParagraphGap = 16;
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // The read-me's paragraphs, with one on this window's own commands after
 // the introduction.
 constexpr auto kParagraphs = [] {
     std::array<ReadMeParagraph, kReadMeParagraphs.size() + 1> paragraphs{};
     const ReadMeParagraph commands{
-        "Shift+click Generate (or Ctrl+Shift+G) to add a run after the text; Ctrl+Z and Ctrl+Shift+Z "
-        "undo and redo. Right-click the text to save it as text, Markdown or JSON (Ctrl+S), print it "
-        "(Ctrl+P), export a PDF, or export it for Foundry VTT.",
+        "Shift+click Generate to add a run after the text; Ctrl+Z undoes, Ctrl+R re-rolls the character "
+        "under the cursor as it was made. The File menu (and a right click on the text) saves text, "
+        "Markdown or JSON, prints, and exports a PDF or for Foundry VTT.",
         false};
     std::size_t next = 0;
     for (std::size_t i = 0; i < kReadMeParagraphs.size(); ++i) {
@@ -46,13 +46,13 @@ QFont paragraphFont(const ReadMeParagraph& paragraph) {
 
 ReadMeWindow::ReadMeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(text(kReadMeTitle));
+    setWindowTitle(qtext(kReadMeTitle));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The text is only painted; screen readers get it from here.
     QStringList texts;
-    for (const ReadMeParagraph& paragraph : kParagraphs) texts << text(paragraph.text);
+    for (const ReadMeParagraph& paragraph : kParagraphs) texts << qtext(paragraph.text);
     setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
@@ -71,7 +71,7 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
     int textHeight = 0;
     for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
         painter.setFont(paragraphFont(kParagraphs[i]));
-        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, text(kParagraphs[i].text));
+        bounds[i] = painter.boundingRect(area, Qt::TextWordWrap, qtext(kParagraphs[i].text));
         textHeight += bounds[i].height();
     }
     const int gaps = static_cast<int>(kParagraphs.size()) - 1;
@@ -80,7 +80,7 @@ void ReadMeWindow::paintEvent(QPaintEvent* /*event*/) {
     for (std::size_t i = 0; i < kParagraphs.size(); ++i) {
         painter.setFont(paragraphFont(kParagraphs[i]));
         const QRect box(area.left(), top, area.width(), bounds[i].height());
-        painter.drawText(box, Qt::TextWordWrap, text(kParagraphs[i].text));
+        painter.drawText(box, Qt::TextWordWrap, qtext(kParagraphs[i].text));
         top += bounds[i].height() + gap;
     }
 }

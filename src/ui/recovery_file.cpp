@@ -18,12 +18,17 @@ namespace npcgen {
 namespace {
 
 const QString kPrefix = QStringLiteral("unsaved-");
+// The first line of a copy; the second names the file the text belongs
+// to (or is empty), and the text follows.
+const QByteArray kHeader = QByteArrayLiteral("npcgen unsaved text\n");
 
 // The box's text as the copy keeps it: paragraphs end with LF, anything
 // else stays as it is, so the text comes back exactly.
-QByteArray copyOf(QString raw) {
+QByteArray copyOf(const QString& file, QString raw) {
     raw.replace(QChar::ParagraphSeparator, u'\n');
-    return raw.toUtf8();
+    QString name = file;
+    name.remove(u'\n');
+    return kHeader + name.toUtf8() + '\n' + raw.toUtf8();
 }
 
 }  // namespace
@@ -46,6 +51,8 @@ RecoveryFile::RecoveryFile(TextMirror& text, const QString& folder, QObject* par
             lock_ = std::move(lock);
         }
     }
+    sweepLocks();
+    connect(&watcher_, &QFutureWatcher<bool>::finished, this, &RecoveryFile::written);
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kDelayMs);
@@ -61,6 +68,25 @@ RecoveryFile::RecoveryFile(TextMirror& text, const QString& folder, QObject* par
 RecoveryFile::~RecoveryFile() {
     writing_.waitForFinished();
     remove();
+}
+
+void RecoveryFile::sweepLocks() {
+    const QDir folder(folder_);
+    for (const QFileInfo& lockFile : folder.entryInfoList({kPrefix + QStringLiteral("*.lock")}, QDir::Files)) {
+        if (lockFile.completeBaseName() == name_) continue;
+        if (QFileInfo::exists(folder.filePath(lockFile.completeBaseName() + QStringLiteral(".txt")))) continue;
+        QLockFile lock(lockFile.absoluteFilePath());
+        lock.setStaleLockTime(0);
+        // Free: its window is gone and left no copy; unlocking removes it.
+        if (lock.tryLock(0)) lock.unlock();
+    }
+}
+
+void RecoveryFile::setFile(const QString& path) {
+    if (path == file_) return;
+    file_ = path;
+    due_ = true;
+    if (needed_ && !timer_->isActive()) timer_->start();
 }
 
 QString RecoveryFile::path() const {
@@ -83,6 +109,7 @@ void RecoveryFile::setNeeded(bool needed) {
 void RecoveryFile::flush() {
     if (timer_->isActive() || due_) write();
     writing_.waitForFinished();
+    written();
 }
 
 void RecoveryFile::write() {
@@ -98,14 +125,23 @@ void RecoveryFile::write() {
     // happen away from the window, so typing does not wait for them.
     const TextMirror::Snapshot raw = text_.snapshot();
     const QString target = path();
-    writing_ = QtConcurrent::run([raw, target] { (void)writeWhole(target, copyOf(TextMirror::joined(raw))); });
+    writing_ = QtConcurrent::run(
+        [raw, target, file = file_] { return !writeWhole(target, copyOf(file, TextMirror::joined(raw))); });
+    watcher_.setFuture(writing_);
+}
+
+void RecoveryFile::written() {
+    // A copy of this window's is on disk: the one found before is older.
+    if (needed_ && writing_.isFinished() && writing_.isValid() && writing_.resultCount() > 0 && writing_.result()) {
+        dropLeftBehind();
+    }
 }
 
 void RecoveryFile::remove() {
     if (!name_.isEmpty()) QFile::remove(path());
 }
 
-std::optional<QString> RecoveryFile::takeLeftBehind() {
+std::optional<RecoveryFile::LeftBehind> RecoveryFile::findLeftBehind() {
     const QDir folder(folder_);
     QFileInfo newest;
     std::unique_ptr<QLockFile> newestLock;
@@ -113,7 +149,8 @@ std::optional<QString> RecoveryFile::takeLeftBehind() {
         if (file.completeBaseName() == name_) continue;
         auto lock = std::make_unique<QLockFile>(folder.filePath(file.completeBaseName() + QStringLiteral(".lock")));
         lock->setStaleLockTime(0);
-        // Held: its window still runs. Free: its window went without closing.
+        // Held: its window still runs (or offers it). Free: its window went
+        // without closing.
         if (!lock->tryLock(0)) continue;
         if (!newest.exists() || file.lastModified() > newest.lastModified()) {
             newest = file;
@@ -123,11 +160,31 @@ std::optional<QString> RecoveryFile::takeLeftBehind() {
     if (!newest.exists()) return std::nullopt;
     QFile file(newest.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes = file.readAll();
     file.close();
-    file.remove();
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    return text;
+    LeftBehind left;
+    if (bytes.startsWith(kHeader)) {
+        const qsizetype end = bytes.indexOf('\n', kHeader.size());
+        if (end < 0) return std::nullopt;  // cut off before its text: nothing to bring back
+        left.file = QString::fromUtf8(bytes.mid(kHeader.size(), end - kHeader.size()));
+        bytes.remove(0, end + 1);
+    }
+    left.text = QString::fromUtf8(bytes);
+    dropLeftBehind();
+    found_ = newest.absoluteFilePath();
+    foundLock_ = std::move(newestLock);
+    if (left.text.trimmed().isEmpty()) {
+        dropLeftBehind();
+        return std::nullopt;
+    }
+    return left;
+}
+
+void RecoveryFile::dropLeftBehind() {
+    if (found_.isEmpty()) return;
+    QFile::remove(found_);
+    found_.clear();
+    foundLock_.reset();  // unlocking removes the lock file
 }
 
 }  // namespace npcgen

@@ -2,48 +2,25 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <optional>
 
 #include "export/export_service.h"
-#include "reading/sheet_reader.h"
 
 class QWidget;
 
 namespace npcgen {
 
 class OutputBox;
-struct CommandDialogs;
-
-// What to do with text that is not saved.
-enum class UnsavedText { Save, Discard, Cancel };
-
-// What the file commands ask the user beyond the save dialog (which they
-// share with the other commands): the toolkit's dialogs, or a test's answers.
-struct FileDialogs {
-    // A file to open, starting in `folder`; empty when the user cancels.
-    std::function<QString(QWidget* parent, const QString& folder)> askOpenPath;
-    // The text holds changes not saved (to `name`, if it has a file).
-    std::function<UnsavedText(QWidget* parent, const QString& name)> askUnsaved;
-    // `path` is there already: replace it?
-    std::function<bool(QWidget* parent, const QString& path)> askReplace;
-    // Parts of a text could not be read as sheets: lists them, and gives the
-    // one the user asked to go to, or -1.
-    std::function<int(QWidget* parent, const QString& title, const QString& intro, const QStringList& parts)>
-        showUnread;
-};
+class WindowQuestions;
 
 // The file behind the output box's text: Open, Save and Save as, and
-// whether the text holds changes not yet saved. The window's title names
-// the file once there is one, with a mark while it is modified.
+// whether the text differs from the file. The window's title names the
+// file once there is one, with a mark while the text is not the saved one.
 class SheetDocument : public QObject {
     Q_OBJECT
 public:
-    SheetDocument(OutputBox& box, CommandDialogs& commandDialogs, QWidget& window);
-
-    FileDialogs& dialogs() { return dialogs_; }
+    SheetDocument(OutputBox& box, WindowQuestions& questions, QWidget& window);
 
     // Each gives whether it did what it was asked (false when cancelled or
     // failed; the user was told why).
@@ -54,40 +31,40 @@ public:
     // Before the text is closed or replaced: asks Save / Discard / Cancel
     // when there is something unsaved, and gives whether to go on.
     bool settleUnsaved();
+    // Shows text that a session left unsaved, as the file it belonged to
+    // (`path` in `format`; none when it had none): not saved, one step.
+    void showRecovered(const QString& text, const QString& path, ExportFormat format);
 
-    // The text holds something not saved: it is not blank, and it changed
-    // since it was last opened or saved (or it was never saved).
+    // The text holds something not saved: it is not blank, and it is not
+    // the text last opened or saved.
     bool hasUnsavedText() const;
     QString path() const { return path_; }
+    ExportFormat format() const { return format_; }
+    // A name for a new file of this text, without folder or extension: the
+    // open file's, or "characters".
+    QString proposedBaseName() const;
 
 signals:
-    // The file, its format or the modified state changed.
+    // The file, its format or whether the text is saved changed.
     void stateChanged();
+    // The text was written to its file.
+    void saved();
 
 private:
     bool writeTo(const QString& path, ExportFormat format, bool askAboutUnread);
     void markSaved(const QString& path, ExportFormat format);
     void updateTitle();
-    // A name to propose: the open file's, or the first character's.
-    QString proposedBaseName() const;
 
     OutputBox& box_;
-    CommandDialogs& commandDialogs_;
+    WindowQuestions& questions_;
     QWidget& window_;
-    FileDialogs dialogs_;
     QString path_;
     ExportFormat format_ = ExportFormat::SheetText;
-    bool changed_ = false;
+    // As the title shows it.
+    bool modified_ = false;
     QString openFolder_;
     QString saveFolder_;
 };
-
-// The parts of a reading that are not sheets, each as a report lists it:
-// where it is and why, and the character before it.
-QStringList describeUnread(const Reading& reading);
-
-// Puts the box's cursor on a line (from 0), that line at the top.
-void goToLine(OutputBox& box, int line);
 
 // The format a file name's extension stands for, through the export
 // service; nothing for any other name.

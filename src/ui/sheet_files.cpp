@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace npcgen {
 
@@ -12,6 +13,25 @@ QByteArray sheetTextBytes(const QString& rawText) {
     return text.toUtf8();
 }
 
+namespace {
+
+// Why a write failed, in words for the user: the system's own words when
+// it has some, else what a failed write most often means.
+QString writeFailure(const QString& path, const QString& error, qsizetype size) {
+    if (!error.isEmpty() && error != QLatin1String("Unknown error")) return error;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    if (disk.isValid() && disk.bytesAvailable() < size) {
+        return QStringLiteral("There is not enough room on the disk: %1 MB needed, %2 MB free.")
+            .arg((size + kMegabyte - 1) / kMegabyte)
+            .arg(disk.bytesAvailable() / kMegabyte);
+    }
+    return QStringLiteral("The file could not be written whole: the disk may be full, or the file larger than the "
+                          "system allows.");
+}
+
+}  // namespace
+
 std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir()) return QStringLiteral("It is a folder.");
     QSaveFile file(path);
@@ -21,11 +41,11 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes) 
     // A short write and a failed flush (a full disk) are checked here:
     // commit() alone would put a cut-off file in place.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        QString error = file.errorString();
+        QString error = writeFailure(path, file.errorString(), bytes.size());
         file.cancelWriting();
         return error;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit()) return writeFailure(path, file.errorString(), bytes.size());
     return std::nullopt;
 }
 

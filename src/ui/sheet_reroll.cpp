@@ -11,6 +11,7 @@
 #include "run/generation_run.h"
 #include "writing/sheet_text.h"
 #include "writing/sheet_writer.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -22,14 +23,14 @@ bool isSeparatorBlock(const QTextBlock& block) {
     return isSheetSeparatorLine(text.toStdString());
 }
 
-QString qtext(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-// One new character's sheet, from its name line to its move line.
-QString newSheet(const GeneratorOptions& options, RandomSource& random) {
+// One new character's sheet, from its name line to its move line; its
+// options are remembered under its name.
+QString newSheet(const GeneratorOptions& options, SheetOptions& made, RandomSource& random) {
     NpcRecord record;
     record.resetForNextCharacter();
     Character character;
     makeCharacter(options, record, random, character);
+    made.remember(character.name, options);
     std::string text;
     SheetWriter out(text);
     writeSheet(character, false, out);
@@ -39,8 +40,8 @@ QString newSheet(const GeneratorOptions& options, RandomSource& random) {
 
 }  // namespace
 
-Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, GeneratorOptions options,
-                    RandomSource& random) {
+Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
+                    SheetOptions& made, RandomSource& random) {
     Reroll reroll;
     // The stretch of text between the separators around the selection: the
     // sheets there are read whole, and nothing beyond them is.
@@ -69,8 +70,11 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
         return first <= lastBlock && end > firstBlock;
     };
     std::vector<LineSpan> sheets;
-    for (const LineSpan& span : places.characters) {
-        if (touches(span)) sheets.push_back(span);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < places.characters.size(); ++i) {
+        if (!touches(places.characters[i])) continue;
+        sheets.push_back(places.characters[i]);
+        names.push_back(reading.roster.characters[i].name);
     }
     if (sheets.empty()) {
         for (std::size_t i = 0; i < places.unread.size(); ++i) {
@@ -85,14 +89,16 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
         return reroll;
     }
 
-    options.count = 1;
     QStringList out;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (i > 0) {
             // What stands between two re-rolled sheets stays as it is.
             for (std::size_t line = sheets[i - 1].end; line < sheets[i].first; ++line) out << lines[line];
         }
-        out << newSheet(options, random);
+        GeneratorOptions options = made.of(names[i]).value_or(current);
+        if (!made.of(names[i])) ++reroll.madeWithCurrentOptions;
+        options.count = 1;
+        out << newSheet(options, made, random);
     }
     reroll.firstBlock = chunkFirst + static_cast<int>(sheets.front().first);
     reroll.endBlock = chunkFirst + static_cast<int>(sheets.back().end);

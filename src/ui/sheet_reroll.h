@@ -4,6 +4,7 @@
 
 #include "character/generator_options.h"
 #include "random/random_source.h"
+#include "ui/sheet_options.h"
 
 class QTextDocument;
 
@@ -18,16 +19,20 @@ struct Reroll {
     int endBlock = 0;
     QString lines;
     int sheets = 0;
+    // Of those, the sheets whose options were not known, made with the
+    // options chosen now.
+    int madeWithCurrentOptions = 0;
     // Why nothing changes, when the selection touches no sheet.
     QString refusal;
 };
 
 // Re-rolls the sheets that the lines [firstBlock, lastBlock] touch, each a
-// new character made by the core with `options` (its count aside). The
-// sheets are found by the core's reader in the part of the text between
-// the separators around the selection, so the cost does not grow with the
-// rest of the text.
-Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, GeneratorOptions options,
-                    RandomSource& random);
+// new character made by the core with the options it was made with (as
+// `made` remembers them), or else with `current` (the count aside). The new
+// sheets' options are remembered in `made`. The sheets are found by the
+// core's reader in the part of the text between the separators around the
+// selection, so the cost does not grow with the rest of the text.
+Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
+                    SheetOptions& made, RandomSource& random);
 
 }  // namespace npcgen

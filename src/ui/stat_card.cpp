@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "game/dice_code.h"
-#include "reading/equipment_items.h"
+#include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "game/attribute.h"
+#include "ui/ui_text.h"
 
 namespace npcgen {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kQuiet = "#4a4a4a";
 const QColor kFrame(120, 110, 95);
 
 QString html(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+    return qtext(text).toHtmlEscaped();
 }
 QString html(const SheetText& text) { return html(text.view()); }
 
@@ -79,11 +80,23 @@ QString statCardHtml(const Character& character) {
     }
     if (!otherSkills.isEmpty()) out += section(QStringLiteral("Other skills:"), otherSkills.join(QStringLiteral(", ")));
 
-    QStringList equipment;
-    for (const EquipmentItem& item : equipmentItems(character)) equipment << html(item.text);
-    if (character.credits) equipment << QStringLiteral("%L1 credits").arg(*character.credits);
-    if (equipment.isEmpty()) equipment << QStringLiteral("none");
-    out += section(QStringLiteral("Equipment:"), equipment.join(QStringLiteral(" &bull; ")));
+    // Weapons, armour and gear apart, as the core's item reader says each
+    // item is: the same groups as the actors and the page's cards.
+    QStringList weapons;
+    QStringList armour;
+    QStringList gear;
+    for (const StatedItem& item : statedEquipment(character)) {
+        const ItemKind kind = item.kind();
+        (kind == ItemKind::Weapon ? weapons : kind == ItemKind::Armour ? armour : gear) << html(item.item.text);
+    }
+    const QString separator = QStringLiteral(" &bull; ");
+    if (!weapons.isEmpty()) out += section(QStringLiteral("Weapons:"), weapons.join(separator));
+    if (!armour.isEmpty()) out += section(QStringLiteral("Armour:"), armour.join(separator));
+    if (!gear.isEmpty()) out += section(QStringLiteral("Gear:"), gear.join(separator));
+    if (character.credits) out += section(QStringLiteral("Money:"), QStringLiteral("%L1 credits").arg(*character.credits));
+    if (weapons.isEmpty() && armour.isEmpty() && gear.isEmpty() && !character.credits) {
+        out += section(QStringLiteral("Equipment:"), QStringLiteral("none"));
+    }
 
     out += section(QStringLiteral("Force sensitive:"),
                    QStringLiteral("%1 &nbsp;&nbsp; <b>Force points:</b> %2 &nbsp;&nbsp; <b>Character points:</b> %3")

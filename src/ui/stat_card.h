@@ -15,8 +15,8 @@ namespace npcgen {
 
 // One character as a card for the table: the name as a heading, species,
 // type and sex, the six attributes in a grid with each one's skills under
-// it, the skills rated on no attribute, equipment, Force and points, special
-// abilities (each one's name in bold) and move.
+// it, the skills rated on no attribute, weapons, armour and gear apart, money,
+// Force and points, special abilities (each one's name in bold) and move.
 class StatCard {
 public:
     // Lays the card out `width` units of `device` wide, its type sized in

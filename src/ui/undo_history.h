@@ -16,10 +16,11 @@ namespace npcgen {
 // records the typing since the last step itself; this keeps what came before.
 //
 // Memory: as the front ends' undo budget allows (undoHistoryOverBudget:
-// the last 10 steps or 64 MB of text, whichever is less, but always at least
-// the last step). A step that adds a run to the text shares its characters
-// with the text before it instead of copying them, so adding run after run
-// keeps one copy of the text, not one per step.
+// the last 10 steps, and at most 64 MB of text, as UTF-8, besides the text
+// shown, but always at least the last step). A step that adds a run to the
+// text shares its characters with the text before it instead of copying
+// them, so adding run after run keeps one copy of the text, not one per
+// step, and counts only once.
 class UndoHistory {
 public:
     static constexpr int kMaxSteps = kUndoSteps;
@@ -29,6 +30,9 @@ public:
 
     // The text of the current position.
     QString text() const;
+    // Names the current position: no other position of this history has
+    // had the same id.
+    quint64 currentId() const { return states_[at_].id; }
 
     // A step from the current text to `after`; drops what could be redone.
     void replace(QString after);
@@ -44,26 +48,35 @@ public:
     // Forgets the steps that could be redone (new typing makes them stale).
     void dropRedo();
 
-    // The steps that can be undone, and the bytes of text held.
+    // The steps that can be undone, and the bytes the texts kept besides
+    // the current one take as UTF-8 (the budget's measure).
     int undoSteps() const { return static_cast<int>(at_); }
-    std::size_t bytes() const;
+    std::size_t keptBytes() const;
 
 private:
     // A text: the first `length` characters of a buffer that later states
     // may extend, then a short tail of its own (the blank lines an added run
     // replaced).
+    struct Buffer {
+        QString text;
+        std::size_t utf8 = 0;  // the size of `text` as UTF-8
+    };
     struct State {
-        std::shared_ptr<QString> buffer;
+        std::shared_ptr<Buffer> buffer;
         qsizetype length = 0;
         QString tail;
+        std::size_t utf8 = 0;  // the size of the state's text as UTF-8
+        quint64 id = 0;
     };
 
     static QString textOf(const State& state);
+    State makeState(QString text);
     void push(State state);
     void trim();
 
     std::deque<State> states_;
     std::size_t at_ = 0;
+    quint64 nextId_ = 0;
 };
 
 }  // namespace npcgen

@@ -7,6 +7,7 @@
 #include "reading/equipment_items.h"
 #include "reading/json_reader.h"
 #include "writing/json_writer.h"
+#include "writing/large_output.h"
 #include "game/sheet_layout.h"
 #include "reading/special_abilities_names.h"
 
@@ -111,7 +112,7 @@ void unreadJson(JsonWriter& json, const UnreadPart& part) {
 
 std::string toJson(const Roster& roster) {
     std::string out;
-    out.reserve(roster.characters.size() * 3 * kRoomPerSheet + 256);  // untouched room costs nothing
+    reserveLargeOutput(out, roster.characters.size() * 3 * kRoomPerSheet + 256);
     JsonWriter json(out);
     json.beginObject();
     json.member("format", kJsonFormatName);

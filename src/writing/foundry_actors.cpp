@@ -15,6 +15,7 @@
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
 #include "writing/json_writer.h"
+#include "writing/large_output.h"
 #include "writing/sheet_text.h"
 
 namespace npcgen {
@@ -85,62 +86,89 @@ public:
             add(0);
         }
         key_ = scatter(hash ^ cast.size());
+        folder_ = id(0xFFFFFFFFULL, 0xFFFFFFFFULL);
     }
 
-    std::string actor(std::size_t position) const { return id(position, 0); }
-    std::string item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
-    std::string folder() const { return id(0xFFFFFFFFULL, 0xFFFFFFFFULL); }
+    // An id, kept in place: a cast has tens of them per character.
+    struct Id {
+        std::array<char, 16> letters;
+        std::string_view view() const { return {letters.data(), letters.size()}; }
+    };
+
+    Id actor(std::size_t position) const { return id(position, 0); }
+    Id item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
+    Id folder() const { return folder_; }
 
 private:
-    std::string id(std::uint64_t position, std::uint64_t slot) const {
+    Id id(std::uint64_t position, std::uint64_t slot) const {
         std::uint64_t unique = scatter(key_ ^ ((position << 32) | (slot & 0xFFFFFFFFULL)));
-        std::string id(16, '0');
+        Id id{};
         std::uint64_t tail = scatter(unique + 1);
         for (std::size_t i = 0; i < 11; ++i) {
-            id[i] = kIdDigits[unique % kIdDigits.size()];
+            id.letters[i] = kIdDigits[unique % kIdDigits.size()];
             unique /= kIdDigits.size();
         }
         for (std::size_t i = 11; i < 16; ++i) {
-            id[i] = kIdDigits[tail % kIdDigits.size()];
+            id.letters[i] = kIdDigits[tail % kIdDigits.size()];
             tail /= kIdDigits.size();
         }
         return id;
     }
 
     std::uint64_t key_ = 0;
+    Id folder_{};
 };
 
 // --- the sheet as HTML ---------------------------------------------------------
 
-// The whole sheet, each line kept: the sheet's own text escaped for HTML.
-std::string sheetHtml(const Character& character) {
-    std::string text;
+// Room a cast's writer keeps from one character to the next, so that the
+// sheet and its HTML are not made anew for each.
+struct Scratch {
+    std::string sheet;
+    std::string html;
+};
+
+// The whole sheet, each line kept: the sheet's own text escaped for HTML,
+// into `scratch.html`.
+std::string_view sheetHtml(const Character& character, Scratch& scratch) {
+    std::string& text = scratch.sheet;
+    text.clear();
     SheetWriter out(text);
     writeSheet(character, false, out);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    std::string html = "<p>";
+    std::string& html = scratch.html;
+    html.assign("<p>");
     html.reserve(text.size() + text.size() / 8 + 16);
+    std::size_t run = 0;
+    const auto replace = [&](std::size_t at, std::string_view with) {
+        html.append(text, run, at - run);
+        html.append(with);
+        run = at + 1;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        switch (c) {
-            case '&': html += "&amp;"; break;
-            case '<': html += "&lt;"; break;
-            case '>': html += "&gt;"; break;
-            case '"': html += "&quot;"; break;
-            case '\'': html += "&#39;"; break;
-            case '\r': break;
-            case '\n': html += "<br>\n"; break;
-            default: html.push_back(c);
+        switch (text[i]) {
+            case '&': replace(i, "&amp;"); break;
+            case '<': replace(i, "&lt;"); break;
+            case '>': replace(i, "&gt;"); break;
+            case '"': replace(i, "&quot;"); break;
+            case '\'': replace(i, "&#39;"); break;
+            case '\r': replace(i, ""); break;
+            case '\n': replace(i, "<br>\n"); break;
+            default: break;
         }
     }
-    html += "</p>";
+    html.append(text, run);
+    html.append("</p>");
     return html;
 }
 
 // --- items ---------------------------------------------------------------------
 
-constexpr std::string_view weaponKindName(WeaponKind kind) {
-    switch (kind) {
+// The system applies a blast radius only to an "Explosive", whatever the
+// weapon is thrown or fired with.
+constexpr std::string_view weaponSubtype(const WeaponStats& weapon) {
+    if (!weapon.blastRadius.empty()) return "Explosive";
+    switch (weapon.kind) {
         case WeaponKind::Melee: return "Melee";
         case WeaponKind::Thrown: return "Thrown";
         case WeaponKind::Missile: return "Missile";
@@ -149,7 +177,27 @@ constexpr std::string_view weaponKindName(WeaponKind kind) {
     return "Ranged";
 }
 
-// The name of the character's own skill for a weapon, or the game's.
+// The keys the system stores a difficulty by (and looks its range up with).
+constexpr std::string_view difficultyKey(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::VeryEasy: return "OD6S.DIFFICULTY_VERY_EASY";
+        case Difficulty::Easy: return "OD6S.DIFFICULTY_EASY";
+        case Difficulty::Moderate: return "OD6S.DIFFICULTY_MODERATE";
+        case Difficulty::Difficult: return "OD6S.DIFFICULTY_DIFFICULT";
+        case Difficulty::VeryDifficult: return "OD6S.DIFFICULTY_VERY_DIFFICULT";
+        case Difficulty::Heroic: return "OD6S.DIFFICULTY_HEROIC";
+        case Difficulty::None: break;
+    }
+    return {};
+}
+
+// The system's blast radius has four bands, drawn out to the last one's
+// edge: a shorter radius ("BR: 0-1") repeats its outermost band.
+constexpr std::size_t kBlastBands = 4;
+constexpr std::array<std::string_view, kBlastBands> kBandKeys{"1", "2", "3", "4"};
+
+// The name of the character's own skill of this name (whatever its case),
+// for a weapon or a specialization, or the name as given.
 std::string_view skillFor(const Character& character, std::string_view gameSkill) {
     if (gameSkill.empty()) return gameSkill;
     for (const Skill& skill : character.skills) {
@@ -165,7 +213,7 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.beginObject(Layout::Inline);
     json.member("value", true);
     json.endObject();
-    json.member("subtype", weaponKindName(weapon.kind));
+    json.member("subtype", weaponSubtype(weapon));
     json.key("stats");
     json.beginObject(Layout::Inline);
     const std::optional<KnownSkill> skill = knownSkill(weapon.skill);
@@ -183,12 +231,16 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.member("medium", ranges.mediumRange);
     json.member("long", ranges.longRange);
     json.endObject();
+    // Strength's damage ("STR+1D"): the system adds it to a melee weapon
+    // for `str`; on a thrown or missile weapon `muscle` adds it to the roll.
+    // Both on one weapon would add it twice.
+    const bool melee = weapon.kind == WeaponKind::Melee;
     json.key("damage");
     json.beginObject(Layout::Inline);
     json.member("type", damageType);
     json.member("score", weapon.damage);
-    json.member("muscle", weapon.strength);
-    json.member("str", weapon.strength);
+    json.member("muscle", weapon.strength && !melee);
+    json.member("str", weapon.strength && melee);
     json.endObject();
     json.key("stun");
     json.beginObject(Layout::Inline);
@@ -197,22 +249,28 @@ void weaponSystem(JsonWriter& json, const Character& character, const WeaponStat
     json.member("type", weapon.addedStun > 0 && !weapon.stunOnly ? "p" : damageType);
     json.endObject();
     if (!weapon.blastRadius.empty()) {
+        // Each band out to its edge in metres, its damage in whole dice (the
+        // system's explosive zones roll dice); a stun-only blast's bands are
+        // its stun bands too.
         json.key("blast_radius");
         json.beginObject(Layout::Inline);
-        for (std::size_t band = 0; band < 4; ++band) {
-            const BlastBand b = band < weapon.blastRadius.size() ? weapon.blastRadius[band] : BlastBand{};
-            json.key(std::string(1, static_cast<char>('1' + band)));
+        for (std::size_t band = 0; band < kBlastBands; ++band) {
+            const BlastBand b = weapon.blastRadius[std::min(band, weapon.blastRadius.size() - 1)];
+            const int dice = b.damage / 3;
+            json.key(kBandKeys[band]);
             json.beginObject(Layout::Inline);
-            json.member("range", weapon.stunOnly ? 0 : b.range);
-            json.member("damage", weapon.stunOnly ? 0 : b.damage);
+            json.member("range", b.range);
+            json.member("damage", dice);
             json.member("stun_range", weapon.stunOnly ? b.range : 0);
-            json.member("stun_damage", weapon.stunOnly ? b.damage : 0);
+            json.member("stun_damage", weapon.stunOnly ? dice : 0);
             json.endObject();
         }
         json.endObject();
     }
-    if (weapon.fireRate) json.member("rof", *weapon.fireRate);
-    if (!weapon.difficulty.empty()) json.member("difficulty", weapon.difficulty);
+    // The system's rate of fire is a whole number of shots a round: a weapon
+    // that fires every other round ("FR:½") fires once in the round it does.
+    if (weapon.fireRate) json.member("rof", std::max(1LL, static_cast<long long>(*weapon.fireRate)));
+    if (weapon.difficulty != Difficulty::None) json.member("difficulty", difficultyKey(weapon.difficulty));
 }
 
 void armourSystem(JsonWriter& json, const ArmourStats& armour) {
@@ -230,7 +288,11 @@ void armourSystem(JsonWriter& json, const ArmourStats& armour) {
 template <class Each>
 void eachItem(const Character& character, Each each) {
     for (const Skill& skill : character.skills) {
-        each(skill.name.view(), "skill", [&](JsonWriter& json) {
+        // A specialization ("Search: tracking") is the system's own item,
+        // shown under the skill it belongs to and rolled from itself.
+        const std::string_view parent = specializedSkill(skill.name.view());
+        each(skill.name.view(), parent.empty() ? "skill" : "specialization", [&](JsonWriter& json) {
+            if (!parent.empty()) json.member("skill", skillFor(character, parent));
             // The system adds the attribute's score to the skill's own; a
             // skill rated without one rolls its own rating alone.
             if (skill.attribute) {
@@ -255,15 +317,13 @@ void eachItem(const Character& character, Each each) {
                  [&](JsonWriter& json) { json.member("description", ability.text); });
         }
     }
-    for (const EquipmentItem& gear : equipmentItems(character)) {
-        const ItemStats stats = itemStats(gear.text);
-        const std::string_view type = std::holds_alternative<WeaponStats>(stats)  ? "weapon"
-                                      : std::holds_alternative<ArmourStats>(stats) ? "armor"
-                                                                                   : "gear";
-        each(gear.text, type, [&](JsonWriter& json) {
-            json.member("description", gear.text);
-            if (const auto* weapon = std::get_if<WeaponStats>(&stats)) weaponSystem(json, character, *weapon);
-            if (const auto* armour = std::get_if<ArmourStats>(&stats)) armourSystem(json, *armour);
+    for (const StatedItem& gear : statedEquipment(character)) {
+        const ItemKind kind = gear.kind();
+        const std::string_view type = kind == ItemKind::Weapon ? "weapon" : kind == ItemKind::Armour ? "armor" : "gear";
+        each(gear.item.text, type, [&](JsonWriter& json) {
+            json.member("description", gear.item.text);
+            if (const auto* weapon = std::get_if<WeaponStats>(&gear.stats)) weaponSystem(json, character, *weapon);
+            if (const auto* armour = std::get_if<ArmourStats>(&gear.stats)) armourSystem(json, *armour);
         });
     }
 }
@@ -288,7 +348,7 @@ void itemDocument(JsonWriter& json, std::string_view id, std::string_view name, 
 void stats(JsonWriter& json) {
     json.key("_stats");
     json.beginObject(Layout::Inline);
-    json.member("coreVersion", kFoundryOldestCore);
+    json.member("coreVersion", kFoundryCoreVersion);
     json.member("systemId", kFoundrySystemId);
     json.endObject();
 }
@@ -296,13 +356,13 @@ void stats(JsonWriter& json) {
 // Writes the actor. Its items go inside it, or, with `packItems`, each to an
 // entry of its own, the actor listing their ids.
 void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position,
-           std::vector<FoundryPackEntry>* packItems) {
-    const std::string id = ids.actor(position);
+           std::vector<FoundryPackEntry>* packItems, Scratch& scratch) {
+    const CastIds::Id id = ids.actor(position);
     json.beginObject(packItems ? Layout::Inline : Layout::Lines);
-    json.member("_id", id);
+    json.member("_id", id.view());
     json.member("name", character.name);
     json.member("type", "npc");
-    json.member("folder", ids.folder());
+    json.member("folder", ids.folder().view());
     json.member("sort", static_cast<long long>(position + 1) * kSortStep);
 
     json.key("system");
@@ -332,20 +392,22 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
-    field("description", "content", sheetHtml(character));
+    field("description", "content", sheetHtml(character, scratch));
     json.endObject();
 
     json.key("items");
     json.beginArray(packItems ? Layout::Inline : Layout::Lines);
     std::size_t index = 0;
     eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
-        const std::string itemId = ids.item(position, index++);
+        const CastIds::Id itemIdLetters = ids.item(position, index++);
+        const std::string_view itemId = itemIdLetters.view();
         if (!packItems) {
             itemDocument(json, itemId, name, type, system);
             return;
         }
         json.value(itemId);
-        FoundryPackEntry entry{"!actors.items!" + id + "." + itemId, {}};
+        FoundryPackEntry entry{"!actors.items!", {}};
+        entry.key.append(id.view()).append(".").append(itemId);
         JsonWriter item(entry.value);
         itemDocument(item, itemId, name, type, system);
         packItems->push_back(std::move(entry));
@@ -427,9 +489,10 @@ std::string foundryActor(const Character& character) {
 std::vector<std::string> foundryActorDocuments(std::span<const Character> characters) {
     const CastIds ids(characters);
     std::vector<std::string> documents(characters.size());
+    Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         JsonWriter json(documents[i]);
-        actor(json, characters[i], ids, i, nullptr);
+        actor(json, characters[i], ids, i, nullptr, scratch);
     }
     return documents;
 }
@@ -437,10 +500,11 @@ std::vector<std::string> foundryActorDocuments(std::span<const Character> charac
 std::string foundryActors(std::span<const Character> characters) {
     const CastIds ids(characters);
     std::string out;
-    out.reserve(characters.size() * 6 * kRoomPerSheet + 16);  // untouched room costs nothing
+    reserveLargeOutput(out, characters.size() * 6 * kRoomPerSheet + 16);
     JsonWriter json(out);
+    Scratch scratch;
     json.beginArray();
-    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr);
+    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr, scratch);
     json.endArray();
     return out;
 }
@@ -448,11 +512,11 @@ std::string foundryActors(std::span<const Character> characters) {
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
                              const std::function<void(FoundryPackEntry&&)>& put) {
     const CastIds ids(characters);
-    FoundryPackEntry folder{"!folders!" + ids.folder(), {}};
+    FoundryPackEntry folder{"!folders!" + std::string(ids.folder().view()), {}};
     {
         JsonWriter json(folder.value);
         json.beginObject(Layout::Inline);
-        json.member("_id", ids.folder());
+        json.member("_id", ids.folder().view());
         json.member("name", folderName);
         json.member("type", "Actor");
         json.member("description", "");
@@ -470,11 +534,12 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     }
     put(std::move(folder));
     std::vector<FoundryPackEntry> items;
+    Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
-        FoundryPackEntry entry{"!actors!" + ids.actor(i), {}};
+        FoundryPackEntry entry{"!actors!" + std::string(ids.actor(i).view()), {}};
         items.clear();
         JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, &items);
+        actor(json, characters[i], ids, i, &items, scratch);
         put(std::move(entry));
         for (FoundryPackEntry& item : items) put(std::move(item));
     }
@@ -489,10 +554,12 @@ std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> char
     return entries;
 }
 
-std::string foundryFolderId(std::span<const Character> characters) { return CastIds(characters).folder(); }
+std::string foundryFolderId(std::span<const Character> characters) {
+    return std::string(CastIds(characters).folder().view());
+}
 
 std::string foundryActorId(std::span<const Character> characters, std::size_t position) {
-    return CastIds(characters).actor(position);
+    return std::string(CastIds(characters).actor(position).view());
 }
 
 std::vector<std::string> actorFileNames(std::span<const Character> characters) {

@@ -10,11 +10,15 @@
 
 namespace npcgen {
 
-// The game system the actors are made for (OpenD6 Space), and the oldest
-// Foundry core they are written for: the first stable release that keeps
-// compendium packs as LevelDB databases.
+// The game system the actors are made for (OpenD6 Space), and the Foundry
+// cores it runs on, 12 and 13: the oldest a module of them declares and the
+// one it is verified with.
 inline constexpr std::string_view kFoundrySystemId = "od6s";
-inline constexpr std::string_view kFoundryOldestCore = "11.315";
+inline constexpr std::string_view kFoundryMinimumCore = "12";
+inline constexpr std::string_view kFoundryVerifiedCore = "13";
+// The core every document names as its writer (`_stats.coreVersion`): a
+// stable build of Foundry 13, so that Foundry 13 migrates nothing.
+inline constexpr std::string_view kFoundryCoreVersion = "13.345";
 
 // A character as an NPC actor of the OpenD6 Space system for Foundry Virtual
 // Tabletop: one JSON document, as the actor's "Import Data" takes it. Alone,

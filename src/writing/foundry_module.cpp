@@ -5,15 +5,17 @@
 
 namespace npcgen {
 
-std::optional<std::string> foundryModuleIdProblem(std::string_view folderName) {
-    const auto allowed = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'; };
-    bool ok = !folderName.empty() && folderName.size() <= 64;
-    for (const char c : folderName) ok = ok && allowed(c);
-    if (ok) return std::nullopt;
+namespace {
+
+bool allowedInModuleId(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'; }
+
+}  // namespace
+
+std::string foundryModuleIdSuggestion(std::string_view folderName) {
     std::string suggestion;
     for (const char c : folderName) {
         const char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (allowed(low)) {
+        if (allowedInModuleId(low)) {
             suggestion.push_back(low);
         } else if (!suggestion.empty() && suggestion.back() != '-') {
             suggestion.push_back('-');
@@ -22,9 +24,16 @@ std::optional<std::string> foundryModuleIdProblem(std::string_view folderName) {
     while (!suggestion.empty() && suggestion.back() == '-') suggestion.pop_back();
     if (suggestion.size() > 64) suggestion.resize(64);
     if (suggestion.empty()) suggestion = "npcgen-cast";
+    return suggestion;
+}
+
+std::optional<std::string> foundryModuleIdProblem(std::string_view folderName) {
+    bool ok = !folderName.empty() && folderName.size() <= 64;
+    for (const char c : folderName) ok = ok && allowedInModuleId(c);
+    if (ok) return std::nullopt;
     return "Foundry loads a module only from a folder named as its id, in lower-case letters, digits, \"-\" and "
            "\"_\" (at most 64): not \"" +
-           std::string(folderName) + "\"; try \"" + suggestion + "\"";
+           std::string(folderName) + "\"; try \"" + foundryModuleIdSuggestion(folderName) + "\"";
 }
 
 std::string foundryModuleManifest(std::string_view id, std::string_view castName) {
@@ -39,8 +48,8 @@ std::string foundryModuleManifest(std::string_view id, std::string_view castName
     json.member("version", "1.0.0");
     json.key("compatibility");
     json.beginObject(Layout::Inline);
-    json.member("minimum", kFoundryOldestCore);
-    json.member("verified", kFoundryOldestCore);
+    json.member("minimum", kFoundryMinimumCore);
+    json.member("verified", kFoundryVerifiedCore);
     json.endObject();
     json.key("relationships");
     json.beginObject();

@@ -17,6 +17,8 @@ inline constexpr std::string_view kFoundryPackPath = "packs/characters";
 // only from a folder named as its id, and an id is lower-case letters,
 // digits, "-" and "_".
 std::optional<std::string> foundryModuleIdProblem(std::string_view folderName);
+// A valid id close to `folderName`: "Tonight Cast" gives "tonight-cast".
+std::string foundryModuleIdSuggestion(std::string_view folderName);
 
 // module.json for a module of id `id` holding the cast named `castName`.
 std::string foundryModuleManifest(std::string_view id, std::string_view castName);

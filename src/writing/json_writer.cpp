@@ -1,8 +1,13 @@
 #include "writing/json_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "game/utf8_text.h"
 
 namespace npcgen {
 
@@ -53,28 +58,90 @@ void JsonWriter::key(std::string_view name) {
 
 namespace {
 
-// Whether JSON writes the text as it stands: nothing in it that a JSON
-// string must escape (a quote, a backslash, a control character).
-bool standsAsItIs(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+// What a JSON string writes for a character that must be escaped (a quote,
+// a backslash, a control character), as nlohmann's serializer writes it;
+// empty for one that stands as it is.
+std::string_view escapeOf(char c, char (&scratch)[7]) {
+    switch (c) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '\b': return "\\b";
+        case '\f': return "\\f";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20) return {};
+    constexpr std::string_view kHex = "0123456789abcdef";
+    scratch[0] = '\\';
+    scratch[1] = 'u';
+    scratch[2] = '0';
+    scratch[3] = '0';
+    scratch[4] = kHex[byte >> 4];
+    scratch[5] = kHex[byte & 0xF];
+    return {scratch, 6};
+}
+
+// The characters a JSON string escapes, by byte.
+constexpr std::array<bool, 256> kMustEscape = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+}();
+
+// Where the next character from `from` on that must be escaped stands, or
+// the text's size. Eight bytes at a time while none of them is one: a
+// description is a whole sheet with a line break every 45 bytes or so.
+std::size_t nextEscape(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + i, 8);
+        const bool control = ((eight - kOnes * 0x20) & ~eight & kHighs) != 0;  // a byte below 0x20
+        if (control || hasZero(eight ^ (kOnes * '"')) || hasZero(eight ^ (kOnes * '\\'))) break;
+    }
+    while (i < text.size() && !kMustEscape[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
 }
 
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
     beforeItem();
-    // Nearly every text of a sheet needs no escaping; the others go to
-    // nlohmann's serializer, which does it right.
-    if (standsAsItIs(text)) {
+    std::size_t first = nextEscape(text, 0);
+    // Nearly every text of a sheet needs no escaping and goes in whole.
+    if (first == text.size()) {
         out_.push_back('"');
         out_.append(text);
         out_.push_back('"');
         return;
     }
-    scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
-    out_.append(scratch_.dump());
+    // Text that must be escaped but is not UTF-8 is nlohmann's to refuse,
+    // as it always was.
+    if (firstNonUtf8(text) != std::string_view::npos) {
+        scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
+        out_.append(scratch_.dump());
+        return;
+    }
+    // The runs that stand as they are go in whole; the few characters that
+    // must be escaped (a sheet's line breaks, a quote) between them.
+    out_.push_back('"');
+    char scratch[7];
+    std::size_t run = 0;
+    for (std::size_t i = first; i < text.size(); i = nextEscape(text, i + 1)) {
+        out_.append(text.substr(run, i - run));
+        out_.append(escapeOf(text[i], scratch));
+        run = i + 1;
+    }
+    out_.append(text.substr(run));
+    out_.push_back('"');
 }
 
 void JsonWriter::value(long long number) {

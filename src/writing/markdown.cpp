@@ -4,6 +4,7 @@
 
 #include "game/dice_code.h"
 #include "reading/equipment_items.h"
+#include "writing/large_output.h"
 #include "writing/line_ends.h"
 #include "reading/special_abilities_names.h"
 #include "game/sheet_layout.h"
@@ -136,7 +137,7 @@ void unread(const UnreadPart& part, std::string& out) {
 
 std::string toMarkdown(const Roster& roster) {
     std::string out;
-    out.reserve(roster.characters.size() * 2 * kRoomPerSheet);  // untouched room costs nothing
+    reserveLargeOutput(out, roster.characters.size() * 2 * kRoomPerSheet);
     std::size_t nextUnread = 0;
     bool first = true;
     auto separate = [&out, &first] {

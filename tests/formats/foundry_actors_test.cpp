@@ -16,6 +16,7 @@
 #include "reading/sheet_reader.h"
 #include "reading/special_abilities_names.h"
 #include "rules/equipment_texts.h"
+#include "support/item_pieces.h"
 #include "run/generation_run.h"
 #include "writing/foundry_actors.h"
 #include "writing/sheet_text.h"
@@ -48,6 +49,7 @@ TEST(FoundryActors, EverySkillRollsWhatTheSheetPrintsAndEveryItemIsThereOnce) {
     const std::map<std::string, std::size_t> keyOf{{"agi", 0}, {"kno", 1}, {"mec", 2},
                                                    {"per", 3}, {"str", 4}, {"tec", 5}};
     std::size_t advancedSeen = 0;
+    std::size_t specializationsSeen = 0;
     std::size_t weaponsSeen = 0;
     std::size_t armourSeen = 0;
     for (int level = 1; level <= 6; ++level) {
@@ -69,7 +71,11 @@ TEST(FoundryActors, EverySkillRollsWhatTheSheetPrintsAndEveryItemIsThereOnce) {
                     ASSERT_TRUE(isId(item["_id"])) << item["_id"];
                     EXPECT_TRUE(ids.insert(item["_id"]).second) << item.dump();
                     const Json& system = item["system"];
-                    if (item["type"] == "skill") {
+                    if (item["type"] == "skill" || item["type"] == "specialization") {
+                        // A specialization is written "Skill: what it is in".
+                        const std::string name = item["name"];
+                        EXPECT_EQ(item["type"] == "specialization", name.find(": ") != std::string::npos) << name;
+                        specializationsSeen += item["type"] == "specialization" ? 1 : 0;
                         const std::string attribute = system["attribute"];
                         ASSERT_TRUE(keyOf.contains(attribute)) << item.dump();
                         const bool advanced = system["isAdvancedSkill"];
@@ -111,6 +117,7 @@ TEST(FoundryActors, EverySkillRollsWhatTheSheetPrintsAndEveryItemIsThereOnce) {
     }
     // The runs reach every kind of item and skill this checks.
     EXPECT_GT(advancedSeen, 0U);
+    EXPECT_GT(specializationsSeen, 0U);
     EXPECT_GT(weaponsSeen, 0U);
     EXPECT_GT(armourSeen, 0U);
 }
@@ -130,7 +137,9 @@ TEST(FoundryActors, WeaponsAndArmourCarryTheirNumbers) {
     const Json actor = Json::parse(foundryActor(c));
     std::vector<Json> items;
     for (const Json& item : actor["items"]) {
-        if (item["type"] != "skill" && item["type"] != "specialability") items.push_back(item["system"]);
+        if (item["type"] != "skill" && item["type"] != "specialization" && item["type"] != "specialability") {
+            items.push_back(item["system"]);
+        }
     }
     ASSERT_EQ(items.size(), 5U);
     const Json& axe = items[0];
@@ -138,22 +147,260 @@ TEST(FoundryActors, WeaponsAndArmourCarryTheirNumbers) {
     EXPECT_EQ(axe["stats"]["skill"], "melee Combat");
     EXPECT_EQ(axe["stats"]["parry_skill"], "Melee parry");
     EXPECT_EQ(axe["stats"]["attribute"], "AGI");
-    EXPECT_EQ(axe["damage"], Json::parse(R"({"type": "p", "score": 13, "muscle": true, "str": true})"));
-    EXPECT_EQ(axe["difficulty"], "moderate");
+    EXPECT_EQ(axe["damage"], Json::parse(R"({"type": "p", "score": 13, "muscle": false, "str": true})"));
+    EXPECT_EQ(axe["difficulty"], "OD6S.DIFFICULTY_MODERATE");
     EXPECT_EQ(axe["equipped"]["value"], true);
     const Json& knife = items[1];
     EXPECT_EQ(knife["stun"], Json::parse(R"({"stun_only": false, "score": 12, "type": "p"})"));
     const Json& grenades = items[2];
-    EXPECT_EQ(grenades["subtype"], "Thrown");
+    EXPECT_EQ(grenades["subtype"], "Explosive");
     EXPECT_EQ(grenades["quantity"], 2);
     EXPECT_EQ(grenades["range"], Json::parse(R"({"short": 8, "medium": 16, "long": 25})"));
     EXPECT_EQ(grenades["stun"]["stun_only"], true);
-    EXPECT_EQ(grenades["blast_radius"]["1"], Json::parse(R"({"range": 0, "damage": 0, "stun_range": 2, "stun_damage": 18})"));
-    EXPECT_EQ(grenades["blast_radius"]["4"], Json::parse(R"({"range": 0, "damage": 0, "stun_range": 8, "stun_damage": 6})"));
+    EXPECT_EQ(grenades["blast_radius"]["1"], Json::parse(R"({"range": 2, "damage": 6, "stun_range": 2, "stun_damage": 6})"));
+    EXPECT_EQ(grenades["blast_radius"]["4"], Json::parse(R"({"range": 8, "damage": 2, "stun_range": 8, "stun_damage": 2})"));
     EXPECT_EQ(items[3]["pr"], 6);
     EXPECT_EQ(items[3]["er"], 3);
     EXPECT_EQ(items[3]["equipped"]["value"], true);
     EXPECT_EQ(items[4], Json::parse(R"({"description": "synthrope"})"));
+}
+
+// What the OpenD6 Space system needs of a weapon or an armour to roll it at
+// the table, written from its rules: a weapon with a blast radius is an
+// "Explosive" (the only subtype it applies a blast to), with four bands
+// whose range is each band's outer edge in metres (a shorter radius repeats
+// its outer band, so the drawn radius is never 0) and whose damage is in
+// whole dice; damage.score is in pips; Strength's damage is `str` on a melee
+// weapon and `muscle` on a thrown or missile one, never both; a difficulty
+// is the system's key; the rate of fire a whole number.
+struct SystemItem {
+    std::string_view type;  // "weapon" or "armor"
+    std::string_view subtype = "";
+    int damage = 0;
+    bool str = false;
+    bool muscle = false;
+    std::string_view difficulty = "";  // "" when the weapon names none
+    std::vector<std::pair<int, int>> bands = {};  // (range in metres, damage in dice), band 1 to 4
+    bool stunOnly = false;
+    std::optional<int> rof = std::nullopt;
+    int pr = 0;
+    int er = 0;
+};
+
+SystemItem weaponItem(std::string_view subtype, int damage) { return {"weapon", subtype, damage}; }
+SystemItem armourItem(int pr, int er) { return {"armor", "", 0, false, false, "", {}, false, std::nullopt, pr, er}; }
+SystemItem with(SystemItem item, auto change) {
+    change(item);
+    return item;
+}
+const auto kStr = [](SystemItem& i) { i.str = true; };
+const auto kMuscle = [](SystemItem& i) { i.muscle = true; };
+const auto kStun = [](SystemItem& i) { i.stunOnly = true; };
+auto difficulty(std::string_view key) {
+    return [key](SystemItem& i) { i.difficulty = key; };
+}
+auto bands(std::vector<std::pair<int, int>> b) {
+    return [b](SystemItem& i) { i.bands = b; };
+}
+auto rof(int r) {
+    return [r](SystemItem& i) { i.rof = r; };
+}
+
+// The actor's one equipment item for a text of the equipment line (an
+// item and its separator).
+Json systemItemOf(std::string_view sheetText) {
+    Character c = cast(1, 5, 3)[0];
+    c.equipment = equipmentPieces(sheetText);
+    const Json actor = Json::parse(foundryActor(c));
+    std::vector<Json> items;
+    for (const Json& item : actor["items"]) {
+        if (item["type"] == "weapon" || item["type"] == "armor" || item["type"] == "gear") items.push_back(item);
+    }
+    EXPECT_EQ(items.size(), 1U) << sheetText;
+    return items.empty() ? Json() : items.front();
+}
+
+void expectSystemItem(const Json& item, const SystemItem& expected) {
+    ASSERT_EQ(item["type"], expected.type) << item.dump();
+    const Json& system = item["system"];
+    EXPECT_EQ(system["equipped"]["value"], true);
+    if (expected.type == "armor") {
+        EXPECT_EQ(system["pr"], expected.pr);
+        EXPECT_EQ(system["er"], expected.er);
+        return;
+    }
+    EXPECT_EQ(system["subtype"], expected.subtype);
+    EXPECT_EQ(system["damage"]["score"], expected.damage);
+    EXPECT_EQ(system["damage"]["str"], expected.str);
+    EXPECT_EQ(system["damage"]["muscle"], expected.muscle);
+    EXPECT_EQ(system["stun"]["stun_only"], expected.stunOnly);
+    if (expected.difficulty.empty()) {
+        EXPECT_FALSE(system.contains("difficulty"));
+    } else {
+        EXPECT_EQ(system["difficulty"], expected.difficulty);
+    }
+    if (expected.rof) {
+        EXPECT_EQ(system["rof"], *expected.rof);
+        EXPECT_TRUE(system["rof"].is_number_integer());
+    } else {
+        EXPECT_FALSE(system.contains("rof"));
+    }
+    if (expected.bands.empty()) {
+        EXPECT_FALSE(system.contains("blast_radius"));
+        return;
+    }
+    ASSERT_EQ(expected.bands.size(), 4U);
+    for (std::size_t band = 0; band < 4; ++band) {
+        const Json& b = system["blast_radius"][std::to_string(band + 1)];
+        EXPECT_EQ(b["range"], expected.bands[band].first) << "band " << band + 1;
+        EXPECT_EQ(b["damage"], expected.bands[band].second) << "band " << band + 1;
+    }
+}
+
+constexpr std::string_view kVeryEasy = "OD6S.DIFFICULTY_VERY_EASY";
+constexpr std::string_view kEasy = "OD6S.DIFFICULTY_EASY";
+constexpr std::string_view kModerate = "OD6S.DIFFICULTY_MODERATE";
+constexpr std::string_view kDifficult = "OD6S.DIFFICULTY_DIFFICULT";
+constexpr std::string_view kHeroic = "OD6S.DIFFICULTY_HEROIC";
+
+// Every weapon and armour text of the game's equipment table, by its rule
+// and its place among the rule's pieces; every other piece is gear.
+TEST(FoundryActors, EveryWeaponAndArmourOfTheGamePlaysByTheSystemsRules) {
+    const std::vector<std::pair<int, int>> frag{{2, 5}, {4, 4}, {6, 3}, {10, 2}};
+    const std::map<std::pair<std::string_view, int>, SystemItem> expected{
+        {{"H1", 1}, weaponItem("Thrown", 0)},                                       // smoke grenades
+        {{"H3", 0}, with(with(weaponItem("Ranged", 15), kStun), rof(4))},           // dart shooter
+        {{"H4", 0}, weaponItem("Missile", 0)},                                      // grenade launcher
+        {{"H4", 1}, with(weaponItem("Explosive", 15), bands(frag))},                // frag grenades
+        {{"H5", 0}, with(with(weaponItem("Explosive", 18), bands({{1, 6}, {1, 6}, {1, 6}, {1, 6}})), rof(1))},
+        {{"H6", 0}, with(weaponItem("Ranged", 18), rof(2))},                        // magna caster
+        {{"H7", 0}, with(weaponItem("Ranged", 16), rof(1))},                        // flame rifle, FR:½
+        {{"H8", 0}, with(with(weaponItem("Explosive", 12), kStun), bands({{2, 4}, {20, 2}, {40, 1}, {40, 1}}))},
+        {{"H9", 0}, with(with(weaponItem("Explosive", 18), kStun), bands({{2, 6}, {4, 5}, {6, 3}, {8, 2}}))},
+        {{"H10", 0}, with(weaponItem("Explosive", 15), bands(frag))},
+        {{"H11", 0}, with(weaponItem("Explosive", 30), bands({{2, 10}, {8, 8}, {12, 5}, {20, 2}}))},
+        {{"P1", 0}, with(weaponItem("Melee", 15), difficulty(kDifficult))},          // lightsaber
+        {{"P2", 0}, with(weaponItem("Ranged", 18), kStun)},                         // stun rifle
+        {{"P3", 0}, weaponItem("Ranged", 12)},                                      // bowcaster
+        {{"P5", 0}, with(with(weaponItem("Melee", 9), kStr), difficulty(kModerate))},
+        {{"P6", 0}, with(with(weaponItem("Melee", 10), kStr), difficulty(kModerate))},
+        {{"P8", 0}, weaponItem("Ranged", 0)},
+        {{"P9", 0}, weaponItem("Ranged", 15)},
+        {{"P10", 0}, weaponItem("Ranged", 12)},
+        {{"P11", 0}, weaponItem("Ranged", 18)},
+        {{"P12", 0}, weaponItem("Ranged", 13)},
+        {{"P13", 0}, weaponItem("Ranged", 15)},
+        {{"P14", 0}, weaponItem("Ranged", 15)},
+        {{"P15", 0}, weaponItem("Ranged", 12)},
+        {{"G10", 1}, with(with(weaponItem("Thrown", 3), kMuscle), difficulty(kVeryEasy))},  // spear
+        {{"G11", 1}, with(weaponItem("Missile", 3), kMuscle)},                               // bow
+        {{"G12", 0}, with(weaponItem("Missile", 3), kMuscle)},
+        {{"G13", 0}, with(with(weaponItem("Melee", 4), kStr), difficulty(kVeryEasy))},       // spiked club
+        {{"G18", 0}, armourItem(2, 0)},                                                      // animal hide armor
+        {{"I7", 0}, with(with(weaponItem("Melee", 3), kStr), difficulty(kVeryEasy))},        // knife
+        {{"I8", 0}, with(with(weaponItem("Melee", 6), kStr), difficulty(kEasy))},            // vibrodagger
+        {{"I9", 0}, weaponItem("Ranged", 9)},
+        {{"I10", 0}, weaponItem("Ranged", 15)},
+        {{"I32", 0}, with(with(weaponItem("Melee", 1), kStr), difficulty(kVeryEasy))},       // brass knuckles
+        {{"I33", 0}, with(with(weaponItem("Melee", 2), kStr), difficulty(kVeryEasy))},       // spiked glove
+        {{"I39", 0}, with(with(with(weaponItem("Melee", 8), kStr), kStun), difficulty(kEasy))},
+        {{"I42", 0}, with(with(with(weaponItem("Melee", 6), kStr), kStun), difficulty(kEasy))},
+        {{"A1", 0}, armourItem(1, 0)},
+        {{"A2", 0}, armourItem(3, 1)},
+        {{"A3", 0}, armourItem(3, 1)},
+        {{"A4", 0}, armourItem(4, 2)},
+        {{"A5", 0}, armourItem(2, 2)},
+        {{"A6", 0}, armourItem(3, 2)},
+        {{"A7", 0}, armourItem(6, 3)},
+        {{"A8", 0}, armourItem(3, 3)},
+    };
+    std::size_t met = 0;
+    test::forEachItemPiece([&](const EquipmentPieceText& piece, int ordinal) {
+        const Json item = systemItemOf(piece.text);
+        const auto row = expected.find({piece.rule, ordinal});
+        if (row == expected.end()) {
+            EXPECT_EQ(item["type"], "gear");
+            return;
+        }
+        ++met;
+        expectSystemItem(item, row->second);
+    });
+    EXPECT_EQ(met, expected.size()) << "a row of the expectations names no piece of the table";
+}
+
+// Texts edited by hand that the item reader understands, and the game's
+// modifiers in front of a weapon.
+TEST(FoundryActors, EditedWeaponsAndArmourPlayByTheSystemsRules) {
+    const std::pair<std::string_view, SystemItem> cases[] = {
+        {"modified (+1D damage) 5 frag grenades (5D/4D/3D/2D, 3-7/20/40, BR: 0-2/4/6/10)",
+         with(weaponItem("Explosive", 18), bands({{2, 6}, {4, 5}, {6, 4}, {10, 3}}))},
+        {"modified (+1D damage) vibroaxe (mod, STR+3D+1)",
+         with(with(weaponItem("Melee", 13), kStr), difficulty(kModerate))},
+        {"rocket launcher (6D (BR: 0-2/4), 3-30/100/300, FR: 3)",
+         with(with(weaponItem("Explosive", 18), bands({{2, 6}, {4, 6}, {4, 6}, {4, 6}})), rof(3))},
+        {"3 stun grenades (6D+2 (stun), 0-8/16/25, BR: 0-3)",
+         with(with(weaponItem("Explosive", 20), kStun), bands({{3, 6}, {3, 6}, {3, 6}, {3, 6}}))},
+        {"2 thermal detonaters (12D/9D/6D/3D, 3-4/7/12, BR: 0-3/9/13/21)",
+         with(weaponItem("Explosive", 36), bands({{3, 12}, {9, 9}, {13, 6}, {21, 3}}))},
+        {"vibroblade (difficult, STR+4D)", with(with(weaponItem("Melee", 12), kStr), difficulty(kDifficult))},
+        {"Vibrodagger (heroic, STR+2D+1)", with(with(weaponItem("Melee", 7), kStr), difficulty(kHeroic))},
+        {"spear (easy, STR+2D, 3-7/20/40)", with(with(weaponItem("Thrown", 6), kMuscle), difficulty(kEasy))},
+        {"bow (STR+1D+2, 3-25/50/200)", with(weaponItem("Missile", 5), kMuscle)},
+        {"heavy blaster pistol (6D, 3-7/25/50)", weaponItem("Ranged", 18)},
+        {"durasteel armor (+2D phy., +1D+2 ene.)", armourItem(6, 5)},
+        {"blast vest (+2 phy. and ene.)", armourItem(2, 2)},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        expectSystemItem(systemItemOf(std::string(text) + ", "), expected);
+    }
+}
+
+// A stun-only blast keeps stun_only, its bands drawn out to their edges.
+TEST(FoundryActors, StunOnlyBlastsAreDrawnAndStayStun) {
+    const Json grenades = systemItemOf("2 stun grenades (6D/5D/3D/2D (stun), 0-8/16/25, BR: 0-2/4/6/8), ")["system"];
+    EXPECT_EQ(grenades["stun"]["stun_only"], true);
+    EXPECT_EQ(grenades["blast_radius"]["4"]["range"], 8);
+    EXPECT_EQ(grenades["quantity"], 2);
+}
+
+// A specialization ("Search: tracking 7D") is the system's specialization
+// item under the skill it belongs to, rolling the printed dice.
+TEST(FoundryActors, SpecializationsAreTheSystemsSpecializationItems) {
+    Character c = cast(1, 5, 3)[0];
+    const int perception = c.pips(Attribute::Perception);
+    const int knowledge = c.pips(Attribute::Knowledge);
+    c.skills = {{SheetText(std::string("Search")), perception + 3, Attribute::Perception},
+                {SheetText::game("Search: tracking"), perception + 6, Attribute::Perception},
+                {SheetText::game("Scholar: jedi lore"), knowledge + 4, Attribute::Knowledge},
+                {SheetText::game("(A) Medicine"), 6, std::nullopt},
+                {SheetText::game("(A) Medicine: surgery"), 9, std::nullopt},
+                {SheetText(std::string("Blaster: heavy blaster pistol")), 14, std::nullopt}};
+    const Json actor = Json::parse(foundryActor(c));
+    std::map<std::string, Json> items;
+    for (const Json& item : actor["items"]) items[item["name"]] = item;
+    EXPECT_EQ(items["Search"]["type"], "skill");
+    struct Expected {
+        std::string name;
+        std::string skill;
+        std::string attribute;
+        int base;
+        bool advanced;
+    };
+    for (const Expected& e : std::vector<Expected>{
+             {"Search: tracking", "Search", "per", 6, false},
+             {"Scholar: jedi lore", "Scholar", "kno", 4, false},
+             {"(A) Medicine: surgery", "(A) Medicine", "tec", 9, true},
+             {"Blaster: heavy blaster pistol", "Blaster", "per", 14, true},
+         }) {
+        SCOPED_TRACE(e.name);
+        const Json& item = items[e.name];
+        EXPECT_EQ(item["type"], "specialization");
+        EXPECT_EQ(item["system"]["skill"], e.skill);
+        EXPECT_EQ(item["system"]["attribute"], e.attribute);
+        EXPECT_EQ(item["system"]["base"], e.base);
+        EXPECT_EQ(item["system"]["isAdvancedSkill"], e.advanced);
+    }
 }
 
 // The whole sheet shows on the actor, each line kept, and text that looks
@@ -175,7 +422,7 @@ TEST(FoundryActors, TheWholeSheetIsTheDescription) {
     std::size_t breaks = 0;
     for (auto at = content.find("<br>\n"); at != std::string::npos; at = content.find("<br>\n", at + 1)) ++breaks;
     EXPECT_EQ(breaks, lineBreaks);
-    EXPECT_EQ(actor["_stats"]["coreVersion"], kFoundryOldestCore);
+    EXPECT_EQ(actor["_stats"]["coreVersion"], kFoundryCoreVersion);
     EXPECT_EQ(actor["_stats"]["systemId"], kFoundrySystemId);
 }
 

@@ -9,6 +9,7 @@
 #include "reading/game_vocabulary.h"
 #include "reading/item_stats.h"
 #include "rules/equipment_texts.h"
+#include "support/item_pieces.h"
 
 namespace npcgen {
 namespace {
@@ -29,7 +30,7 @@ struct Weapon {
     std::optional<WeaponRanges> ranges;
     std::vector<BlastBand> blast = {};
     std::optional<double> fireRate = std::nullopt;
-    std::string difficulty = "";
+    Difficulty difficulty = Difficulty::None;
 };
 
 WeaponStats stats(const Weapon& w) {
@@ -82,11 +83,11 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
         {{"H10", 0}, stats({Thrown, "Grenade", "", P, 5, 15, false, false, grenade, frag})},
         {{"H11", 0}, stats({Thrown, "Grenade", "", E, 2, 30, false, false, WeaponRanges{3, 4, 7, 12},
                             {{2, 30}, {8, 24}, {12, 15}, {20, 6}}})},
-        {{"P1", 0}, stats({Melee, "Lightsaber", "Lightsaber", E, 1, 15, false, false, kNoRange, {}, {}, "difficult"})},
+        {{"P1", 0}, stats({Melee, "Lightsaber", "Lightsaber", E, 1, 15, false, false, kNoRange, {}, {}, Difficulty::Difficult})},
         {{"P2", 0}, stats({Ranged, "Blaster", "", E, 1, 18, false, true, WeaponRanges{0, 3, 5, 10}})},
         {{"P3", 0}, stats({Ranged, "Bows", "", E, 1, 12, false, false, WeaponRanges{3, 10, 30, 50}})},
-        {{"P5", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 9, true, false, kNoRange, {}, {}, "moderate"})},
-        {{"P6", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 10, true, false, kNoRange, {}, {}, "moderate"})},
+        {{"P5", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 9, true, false, kNoRange, {}, {}, Difficulty::Moderate})},
+        {{"P6", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 10, true, false, kNoRange, {}, {}, Difficulty::Moderate})},
         {{"P8", 0}, stats({Ranged, "Blaster", "", E, 1, 0, false, false, WeaponRanges{3, 10, 30, 60}})},
         {{"P9", 0}, stats({Ranged, "Blaster", "", E, 1, 15, false, false, WeaponRanges{3, 30, 100, 300}})},
         {{"P10", 0}, stats({Ranged, "Blaster", "", E, 1, 12, false, false, WeaponRanges{3, 10, 30, 120}})},
@@ -95,19 +96,19 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
         {{"P13", 0}, stats({Ranged, "Blaster", "", E, 1, 15, false, false, WeaponRanges{3, 30, 100, 300}})},
         {{"P14", 0}, stats({Ranged, "Blaster", "", E, 1, 15, false, false, WeaponRanges{3, 25, 50, 250}})},
         {{"P15", 0}, stats({Ranged, "Blaster", "", E, 1, 12, false, false, WeaponRanges{3, 10, 30, 120}})},
-        {{"G10", 1}, stats({Thrown, "Thrown weapons", "", P, 1, 3, true, false, grenade, {}, {}, "very easy"})},
+        {{"G10", 1}, stats({Thrown, "Thrown weapons", "", P, 1, 3, true, false, grenade, {}, {}, Difficulty::VeryEasy})},
         {{"G11", 1}, stats({Missile, "Bows", "", P, 1, 3, true, false, WeaponRanges{3, 25, 50, 200}})},
         {{"G12", 0}, stats({Missile, "Bows", "", P, 1, 3, true, false, WeaponRanges{3, 25, 50, 200}})},
-        {{"G13", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 4, true, false, kNoRange, {}, {}, "very easy"})},
+        {{"G13", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 4, true, false, kNoRange, {}, {}, Difficulty::VeryEasy})},
         {{"G18", 0}, ArmourStats{2, 0}},
-        {{"I7", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 3, true, false, kNoRange, {}, {}, "very easy"})},
-        {{"I8", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 6, true, false, kNoRange, {}, {}, "easy"})},
+        {{"I7", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 3, true, false, kNoRange, {}, {}, Difficulty::VeryEasy})},
+        {{"I8", 0}, stats({Melee, "Melee combat", "Melee parry", P, 1, 6, true, false, kNoRange, {}, {}, Difficulty::Easy})},
         {{"I9", 0}, stats({Ranged, "Blaster", "", E, 1, 9, false, false, WeaponRanges{3, 4, 8, 12}})},
         {{"I10", 0}, stats({Ranged, "Blaster", "", E, 1, 15, false, false, WeaponRanges{3, 7, 25, 50}})},
-        {{"I32", 0}, stats({Melee, "Brawling", "Brawling parry", P, 1, 1, true, false, kNoRange, {}, {}, "very easy"})},
-        {{"I33", 0}, stats({Melee, "Brawling", "Brawling parry", P, 1, 2, true, false, kNoRange, {}, {}, "very easy"})},
-        {{"I39", 0}, stats({Melee, "Melee combat", "Melee parry", E, 1, 8, true, true, kNoRange, {}, {}, "easy"})},
-        {{"I42", 0}, stats({Melee, "Brawling", "Brawling parry", E, 1, 6, true, true, kNoRange, {}, {}, "easy"})},
+        {{"I32", 0}, stats({Melee, "Brawling", "Brawling parry", P, 1, 1, true, false, kNoRange, {}, {}, Difficulty::VeryEasy})},
+        {{"I33", 0}, stats({Melee, "Brawling", "Brawling parry", P, 1, 2, true, false, kNoRange, {}, {}, Difficulty::VeryEasy})},
+        {{"I39", 0}, stats({Melee, "Melee combat", "Melee parry", E, 1, 8, true, true, kNoRange, {}, {}, Difficulty::Easy})},
+        {{"I42", 0}, stats({Melee, "Brawling", "Brawling parry", E, 1, 6, true, true, kNoRange, {}, {}, Difficulty::Easy})},
         {{"A1", 0}, ArmourStats{1, 0}},
         {{"A2", 0}, ArmourStats{3, 1}},
         {{"A3", 0}, ArmourStats{3, 1}},
@@ -119,18 +120,12 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
     };
 
     std::size_t met = 0;
-    std::string_view rule;
-    int ordinal = 0;
-    for (const EquipmentPieceText& piece : EquipmentPieceTexts) {
-        ordinal = piece.rule == rule ? ordinal + 1 : 0;
-        rule = piece.rule;
-        if (isModifier(piece.text)) continue;  // read with the item after it, below
-        SCOPED_TRACE(std::string(piece.rule) + " " + std::to_string(ordinal) + ": " + std::string(piece.text));
+    test::forEachItemPiece([&](const EquipmentPieceText& piece, int ordinal) {
         const auto row = expected.find({piece.rule, ordinal});
         const ItemStats read = itemStats(itemText(piece.text));
         if (row == expected.end()) {
             EXPECT_TRUE(std::holds_alternative<std::monostate>(read));
-            continue;
+            return;
         }
         ++met;
         EXPECT_EQ(read, row->second);
@@ -139,7 +134,7 @@ TEST(ItemStats, EveryWeaponAndArmourOfTheGameReadsToItsNumbers) {
             ASSERT_TRUE(knownSkill(weapon->skill));
             EXPECT_EQ(knownSkill(weapon->skill)->name.data(), weapon->skill.data());
         }
-    }
+    });
     EXPECT_EQ(met, expected.size()) << "a row of the expectations names no piece of the table";
 }
 

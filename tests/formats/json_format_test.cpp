@@ -11,6 +11,7 @@
 #include "game/dice_code.h"
 #include "reading/json_reader.h"
 #include "writing/character_json.h"
+#include "writing/json_writer.h"
 #include "reading/sheet_reader.h"
 #include "frontend/option_captions.h"
 #include "random/pcg32_random_source.h"
@@ -36,6 +37,86 @@ Roster generated(const GeneratorOptions& options, std::uint64_t seed) {
 // Text to JSON and back to text gives the bytes it started from, and a run
 // written as JSON straight from its characters is the same JSON as that of
 // its text read back.
+// Every text is written as nlohmann's serializer writes it: the escapes of
+// every control character, quotes and backslashes, UTF-8 as it stands; and
+// text that is not UTF-8 but needs escaping is refused as it refuses it.
+TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
+    std::vector<std::string> texts{"", "plain", "a \"quote\"", "back\\slash", "NAME: Bo \r\nTYPE: x\r\n",
+                                   "Twi\u00B4lek \u00BD", "\x7F del", "end\\", "\"", "tab\there"};
+    for (int c = 0; c < 0x20; ++c) texts.push_back("x" + std::string(1, static_cast<char>(c)) + "y");
+    // Every place in texts longer than a few words, for each character
+    // that must be escaped and its neighbours that need not.
+    for (const char c : std::string("\"\\\n\r\x01\x1F !#[]\x7F")) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text = "twenty plain bytes..";
+            text[at] = c;
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts) {
+        std::string out;
+        JsonWriter json(out);
+        json.beginArray(JsonWriter::Layout::Inline);
+        json.value(text);
+        json.endArray();
+        EXPECT_EQ(out, "[" + nlohmann::json(text).dump() + "]\n") << text;
+    }
+    // Not UTF-8: written as it stands where nothing needs escaping, refused
+    // where something does.
+    std::string out;
+    JsonWriter json(out);
+    json.value(std::string_view("a\xFF" "b"));
+    EXPECT_EQ(out, "\"a\xFF" "b\"");
+    EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
+}
+
+// A document as npcgen writes it is read the quick way, anything else (a \u
+// escape, a key twice) the full way: the same characters either way, and a
+// document laid out otherwise (tabs, escaped quotes) is read all the same.
+TEST(JsonFormat, EveryDocumentReadsTheSameWhicheverWayItIsRead) {
+    for (int level = 1; level <= 6; ++level) {
+        GeneratorOptions options;
+        options.count = 60;
+        options.experienceChoice = level;
+        auto random = Pcg32RandomSource::reproducible(500 + static_cast<std::uint64_t>(level));
+        // As read back from their sheets (a text two rules write names the
+        // first of them).
+        const Roster roster = readSheets(sheetText(generateCharacters(options, random))).roster;
+        const std::vector<Character>& characters = roster.characters;
+        const std::string json = toJson(roster);
+        const Reading quick = readJson(json);
+        ASSERT_FALSE(quick.failure);
+        EXPECT_EQ(quick.roster.characters, characters);
+        // The same document through nlohmann and back, on one line, with
+        // the first letter of a name as a \u escape: the full way.
+        nlohmann::ordered_json tree = nlohmann::ordered_json::parse(json);
+        std::string compact = tree.dump();
+        const std::string name = characters[0].name;
+        const std::size_t at = compact.find(name.substr(0, 1));
+        compact.insert(at, "\\u00");
+        const char first = name[0];
+        const char hex[] = "0123456789abcdef";
+        compact.replace(at + 4, 1, std::string{hex[(first >> 4) & 0xF], hex[first & 0xF], first});
+        compact.erase(at + 6, 1);
+        const Reading full = readJson(compact);
+        ASSERT_FALSE(full.failure) << *full.failure;
+        EXPECT_EQ(full.roster.characters, characters);
+        tree["characters"][1]["name"] = "Bo / Ace";
+        tree["characters"][2]["species"] = "Kel \"Dor\"";
+        std::string reordered = tree.dump(1, '\t');
+        Reading both = readJson(reordered);
+        ASSERT_FALSE(both.failure);
+        ASSERT_EQ(both.roster.characters.size(), characters.size());
+        EXPECT_EQ(both.roster.characters[1].name, "Bo / Ace");
+        EXPECT_EQ(both.roster.characters[2].species.view(), "Kel \"Dor\"");
+        // A key twice: the full reader's choice, whichever it is.
+        std::string twice = json;
+        twice.insert(twice.find("\"move\": ") , "\"move\": 9999999, ");
+        const Reading doubled = readJson(twice);
+        EXPECT_FALSE(doubled.failure);
+    }
+}
+
 TEST(JsonFormat, RunsGoThroughJsonAndBackByteForByte) {
     std::uint64_t seed = 100;
     for (const SpeciesOption& species : SpeciesOptions) {

@@ -129,7 +129,8 @@ TEST(FoundryActors, EachActorHoldsItsSheet) {
             std::vector<const Json*> abilities;
             std::vector<const Json*> gear;
             for (const Json& item : actor["items"]) {
-                if (item["type"] == "skill") skills.push_back(&item);
+                // A specialization ("Search: tracking") rolls as a skill does.
+                if (item["type"] == "skill" || item["type"] == "specialization") skills.push_back(&item);
                 if (item["type"] == "specialability") abilities.push_back(&item);
                 if (item["type"] == "gear" || item["type"] == "weapon" || item["type"] == "armor") gear.push_back(&item);
             }

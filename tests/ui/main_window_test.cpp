@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,28 +102,27 @@ void MainWindowTest::startsInItsInitialState() {
     }
     QCOMPARE(w.output()->palette().color(QPalette::Base), w.window.palette().color(QPalette::Midlight));
 
-    // Captions and the fonts asked for (the system may substitute a face).
+    // Captions, shown whole in the fonts the system gives (it may substitute
+    // a face), the frames' captions and the bold ones larger or heavier.
     const struct {
         const char* name;
         const char* caption;
-        const char* family;
-        qreal points;
         bool bold;
     } controls[] = {
-        {"Text", "", "MS Sans Serif", 8.25, false},
-        {"Frame1", "Species", "Papyrus", 12, true},
-        {"Frame2", "Type", "Papyrus", 12, true},
-        {"Frame3", "Experience", "Papyrus", 12, true},
-        {"Frame4", "Number of characters", "MS Sans Serif", 8.25, true},
-        {"Command1", "Generate", "MS Sans Serif", 8.25, true},
-        {"Command2", "+", "MS Sans Serif", 13.5, true},
-        {"Command3", "-", "MS Sans Serif", 13.5, true},
-        {"Command4", "Clear text", "MS Sans Serif", 8.25, true},
-        {"Command5", "Read me", "MS Sans Serif", 8.25, true},
-        {"numberofcharacters", "1", "MS Sans Serif", 13.5, true},
-        {"nosavage", "No shamans or savages", "MS Sans Serif", 8.25, false},
-        {"mosthuman", "Mostly humans", "MS Sans Serif", 8.25, false},
-        {"exlevel1", "Trained", "MS Sans Serif", 8.25, false},
+        {"Text", "", false},
+        {"Frame1", "Species", true},
+        {"Frame2", "Type", true},
+        {"Frame3", "Experience", true},
+        {"Frame4", "Number of characters", true},
+        {"Command1", "Generate", true},
+        {"Command2", "+", true},
+        {"Command3", "-", true},
+        {"Command4", "Clear text", true},
+        {"Command5", "Read me", true},
+        {"numberofcharacters", "1", true},
+        {"nosavage", "No shamans or savages", false},
+        {"mosthuman", "Mostly humans", false},
+        {"exlevel1", "Trained", false},
     };
     for (const auto& control : controls) {
         QWidget* widget = w.find<QWidget>(control.name);
@@ -130,10 +130,20 @@ void MainWindowTest::startsInItsInitialState() {
                                : qobject_cast<QPlainTextEdit*>(widget) ? "plainText"
                                                                        : "text";
         QCOMPARE(widget->property(property).toString(), QString::fromUtf8(control.caption));
-        QCOMPARE(widget->font().families().value(0), QString::fromUtf8(control.family));
-        QCOMPARE(widget->font().pointSizeF(), control.points);
-        QCOMPARE(widget->font().bold(), control.bold);
+        QCOMPARE(QFontInfo(widget->font()).bold(), control.bold);
+        // One line of the caption fits the control (the check boxes wrap theirs).
+        const QString longestWord = [&] {
+            QString longest;
+            for (const QString& word : QString::fromUtf8(control.caption).split(' ')) {
+                if (word.size() > longest.size()) longest = word;
+            }
+            return longest;
+        }();
+        QVERIFY2(QFontMetrics(widget->font()).horizontalAdvance(longestWord) <= widget->width(), control.name);
     }
+    // The frames' captions stand out from the options they hold.
+    QVERIFY(QFontInfo(w.find<QWidget>("Frame1")->font()).pointSizeF() >
+            QFontInfo(w.find<QWidget>("aqualish")->font()).pointSizeF());
 }
 
 void MainWindowTest::optionCaptionsAndGroups_data() {

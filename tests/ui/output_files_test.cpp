@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -17,6 +19,7 @@
 #include <QTextBlock>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 
@@ -32,6 +35,7 @@
 #include "ui/output_commands.h"
 #include "frontend/option_captions.h"
 #include "ui/printing.h"
+#include "ui/qt_window_questions.h"
 #include "ui/stat_card.h"
 #include "window_driver.h"
 
@@ -56,54 +60,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// The dialogs' answers and what the commands said.
-struct Answers {
-    QList<SaveChoice> proposals;
-    std::optional<SaveChoice> saveAs;
-    QString pdfPath;
-    QString folder;
-    QString moduleFolder;
-    QList<std::pair<int, int>> existingAsked;  // existing, total
-    ExistingFiles existing = ExistingFiles::Cancel;
-    QStringList unreadListed;
-    bool goOn = true;
-    int previews = 0;
-    QString previewPdf;  // where a preview's pages are printed to, if anywhere
-    QStringList told;
-    QStringList warnings;
-
-    explicit Answers(Window& w) {
-        npcgen::CommandDialogs& dialogs = w.commands()->dialogs();
-        dialogs.askSaveAs = [this](QWidget*, const SaveChoice& proposal) {
-            proposals << proposal;
-            return saveAs;
-        };
-        dialogs.askPdfPath = [this](QWidget*, const QString& proposal) {
-            proposals << SaveChoice{proposal, SheetFileType::Text};
-            return pdfPath;
-        };
-        dialogs.askFolder = [this](QWidget*, const QString&) { return folder; };
-        dialogs.askModuleFolder = [this](QWidget*, const QString&) { return moduleFolder; };
-        dialogs.askExisting = [this](QWidget*, int count, int total, const QString&) {
-            existingAsked << std::pair(count, total);
-            return existing;
-        };
-        dialogs.askContinue = [this](QWidget*, const QString&, const QString&, const QStringList& parts) {
-            unreadListed << parts;
-            return goOn;
-        };
-        dialogs.preview = [this](QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
-            ++previews;
-            if (previewPdf.isEmpty()) return;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(previewPdf);
-            paint(printer);
-        };
-        dialogs.tell = [this](QWidget*, const QString&, const QString& text) { told << text; };
-        dialogs.warn = [this](QWidget*, const QString&, const QString& text) { warnings << text; };
-    }
-};
 
 // The text of each page of a PDF.
 QStringList pdfPages(const QString& path) {
@@ -179,6 +135,8 @@ private slots:
     void savedTextKeepsHandEdits();
     void saveProposesTheLastFolderAndAName();
     void saveDialogsExtensionFollowsTheType();
+    void unreadReportsButtons_data();
+    void unreadReportsButtons();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void blankBoxHasNothingToSave();
@@ -207,7 +165,7 @@ void OutputFilesTest::savedTextIsTheTextModesBytes() {
     w.click("wookiee");
     w.click("mosthuman");
     w.generate("7");
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     const QString path = folder.filePath("run.txt");
     answers.saveAs = SaveChoice{path, SheetFileType::Text};
     w.press(w.generateButton(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -231,7 +189,7 @@ void OutputFilesTest::savedTextKeepsHandEdits() {
     QTest::keyClicks(w.output(), QString::fromUtf8("Note: the Twi\u00B4lek owes Jabba"));
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClick(w.output(), Qt::Key_Return, Qt::ShiftModifier);  // a line break within a paragraph
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.saveAs = SaveChoice{folder.filePath("edited.txt"), SheetFileType::Text};
     QVERIFY(w.pickFromMenu("Save as..."));
 
@@ -245,13 +203,12 @@ void OutputFilesTest::saveProposesTheLastFolderAndAName() {
     QTemporaryDir folder;
     Window w;
     w.generate("1");
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     w.commands()->saveAs();  // cancelled: nothing written, nothing remembered
     QCOMPARE(answers.proposals.size(), 1);
     QCOMPARE(answers.proposals[0].type, SheetFileType::Text);
-    // Named after the first character.
-    const QString first = QString::fromStdString(charactersIn(w).front().name);
-    QVERIFY2(answers.proposals[0].path.endsWith("/" + first + ".txt"), qPrintable(answers.proposals[0].path));
+    // A cast with no file yet: "characters", as Export PDF proposes.
+    QVERIFY2(answers.proposals[0].path.endsWith("/characters.txt"), qPrintable(answers.proposals[0].path));
 
     answers.saveAs = SaveChoice{folder.filePath("mine.txt"), SheetFileType::Text};
     w.commands()->saveAs();
@@ -259,6 +216,10 @@ void OutputFilesTest::saveProposesTheLastFolderAndAName() {
     QCOMPARE(answers.proposals.size(), 3);
     QCOMPARE(QFileInfo(answers.proposals[2].path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     QVERIFY(answers.warnings.isEmpty());
+    // Once saved, the file's name, for the PDF too.
+    QCOMPARE(QFileInfo(answers.proposals[2].path).fileName(), QStringLiteral("mine.txt"));
+    w.commands()->exportPdf();
+    QCOMPARE(QFileInfo(answers.proposals[3].path).fileName(), QStringLiteral("mine.pdf"));
 }
 
 void OutputFilesTest::saveDialogsExtensionFollowsTheType() {
@@ -281,11 +242,64 @@ void OutputFilesTest::saveDialogsExtensionFollowsTheType() {
         shownName = name->text();
         QTest::keyClick(name, Qt::Key_Return);  // Save
     });
-    chosen = w.commands()->dialogs().askSaveAs(&w.window, proposal);
+    chosen = npcgen::QtWindowQuestions().askSavePath(&w.window, proposal);
     QCOMPARE(shownName, QStringLiteral("characters.json"));
     QVERIFY(chosen.has_value());
     QCOMPARE(chosen->type, SheetFileType::Json);
     QCOMPARE(chosen->path, folder.filePath("characters.json"));
+}
+
+void OutputFilesTest::unreadReportsButtons_data() {
+    QTest::addColumn<bool>("canGoOn");
+    QTest::addColumn<QString>("button");  // pressed, after picking the second part
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("part");
+    using Action = npcgen::UnreadAnswer::Action;
+    const QStringList exportButtons{"Continue", "Cancel", "Go to line"};
+    QTest::newRow("Continue") << true << "Continue" << exportButtons << static_cast<int>(Action::GoOn) << -1;
+    QTest::newRow("Cancel") << true << "Cancel" << exportButtons << static_cast<int>(Action::Stop) << -1;
+    QTest::newRow("Go to line") << true << "Go to line" << exportButtons << static_cast<int>(Action::GoToLine) << 1;
+    QTest::newRow("after Open, Close") << false << "Close" << QStringList{"Close", "Go to line"}
+                                       << static_cast<int>(Action::Stop) << -1;
+    QTest::newRow("after Open, Go to line") << false << "Go to line" << QStringList{"Close", "Go to line"}
+                                            << static_cast<int>(Action::GoToLine) << 1;
+}
+
+void OutputFilesTest::unreadReportsButtons() {
+    QFETCH(bool, canGoOn);
+    QFETCH(QString, button);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, action);
+    QFETCH(int, part);
+    // The toolkit's dialog for the report, its buttons pressed as a user would.
+    QWidget parent;
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !shown.isEmpty()) return;
+        auto* list = dialog->findChild<QListWidget*>("unreadParts");
+        list->setCurrentRow(1);
+        QPushButton* pressed = nullptr;
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+            const QString text = candidate->text().remove('&');
+            shown << text;
+            if (text == button) pressed = candidate;
+        }
+        if (pressed == nullptr) return dialog->reject();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    watch.start(0);
+    const npcgen::UnreadAnswer answer = npcgen::QtWindowQuestions().askUnreadParts(
+        &parent, npcgen::UnreadReport{"Save as", "2 parts of the text could not be read.",
+                                      {"sheet 1, line 1: a note", "sheet 2, line 9: another"}, canGoOn});
+    watch.stop();
+    std::sort(shown.begin(), shown.end());
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(shown, buttons);
+    QCOMPARE(static_cast<int>(answer.action), action);
+    if (part >= 0) QCOMPARE(answer.part, part);
 }
 
 void OutputFilesTest::failedSaveChangesNothing_data() {
@@ -306,7 +320,7 @@ void OutputFilesTest::failedSaveChangesNothing() {
 
     Window w;
     w.generate("20");
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.saveAs = SaveChoice{folder.filePath(target), SheetFileType::Text};
     {
         std::optional<FileSizeLimit> limit;
@@ -316,6 +330,7 @@ void OutputFilesTest::failedSaveChangesNothing() {
     QCOMPARE(answers.warnings.size(), 1);
     QVERIFY2(answers.warnings[0].contains(QDir::toNativeSeparators(folder.filePath(target))),
              qPrintable(answers.warnings[0]));
+    QVERIFY2(!answers.warnings[0].contains("Unknown error"), qPrintable(answers.warnings[0]));
     QCOMPARE(readFile(folder.filePath("old.txt")), old);
     // Nothing else was left in the folder: no half-written or temporary file.
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -325,7 +340,7 @@ void OutputFilesTest::failedSaveChangesNothing() {
 
 void OutputFilesTest::blankBoxHasNothingToSave() {
     Window w;
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     QTest::keyClicks(w.output(), "  ");
     QTest::keyClick(w.output(), Qt::Key_Return);
     w.press(w.find<QWidget>("Command1"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -345,7 +360,7 @@ void OutputFilesTest::blankBoxHasNothingForAnyCommand_data() {
 void OutputFilesTest::blankBoxHasNothingForAnyCommand() {
     QFETCH(QString, entry);
     Window w;
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     QVERIFY(w.pickFromMenu(entry));
     QCOMPARE(answers.warnings.size(), 1);
     QVERIFY(answers.warnings[0].contains("nothing", Qt::CaseInsensitive));
@@ -359,7 +374,7 @@ void OutputFilesTest::jsonAndMarkdownCarryHandEdits() {
     const std::vector<npcgen::Character> before = charactersIn(w);
     editBox(w, "NAME: " + nameOf(before[1]), "NAME: Grimbo the Bold");
     editBox(w, "MOVE: ", "MOVE: 1", w.output()->toPlainText().indexOf("Grimbo"));
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
 
     answers.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
     w.commands()->saveAs();
@@ -407,7 +422,7 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
     const int noteLine = static_cast<int>(text.left(text.indexOf(second)).count('\n')) + 1;
     editBox(w, second, "Note: owes Jabba 500 credits.\n\n" + second);
 
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.goOn = goOn;
     answers.saveAs = SaveChoice{folder.filePath(command == "json" ? "out.json" : "out.md"),
                                 command == "json" ? SheetFileType::Json : SheetFileType::Markdown};
@@ -454,7 +469,7 @@ void OutputFilesTest::foundryActorsOneFilePerCharacter() {
     const std::vector<npcgen::Character> generated = charactersIn(w);
     editBox(w, "NAME: " + nameOf(generated[5]), "NAME: " + nameOf(generated[2]));
     const std::vector<npcgen::Character> characters = charactersIn(w);
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.folder = folder.path();
     QVERIFY(w.pickFromMenu("Export for Foundry VTT..."));
 
@@ -494,7 +509,7 @@ void OutputFilesTest::foundryNeverReplacesSilently() {
     const QByteArray old = "{\"an\": \"older actor\"}";
     for (int i : {1, 3}) writeFile(folder.filePath(QString::fromStdString(names[static_cast<std::size_t>(i)])), old);
 
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.folder = folder.path();
     answers.existing = answer;
     w.commands()->exportForFoundry();
@@ -544,7 +559,7 @@ void OutputFilesTest::foundryModuleIsTheTextModesModule() {
     Window w;
     w.generate("6");
     const std::vector<npcgen::Character> characters = charactersIn(w);
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.moduleFolder = folder.filePath("my-cast");
     QVERIFY(w.pickFromMenu("Export Foundry module..."));
     QVERIFY2(answers.warnings.isEmpty(), qPrintable(answers.warnings.join('\n')));
@@ -563,21 +578,26 @@ void OutputFilesTest::foundryModuleIsTheTextModesModule() {
 
     // Asked before a folder with files in it is replaced.
     writeFile(answers.moduleFolder + "/notes.txt", "mine");
-    answers.goOn = false;
+    answers.replaceFolder = false;
     w.commands()->exportFoundryModule();
     QCOMPARE(readFile(answers.moduleFolder + "/notes.txt"), QByteArray("mine"));
-    answers.goOn = true;
+    answers.replaceFolder = true;
     w.commands()->exportFoundryModule();
     QVERIFY(!QFile::exists(answers.moduleFolder + "/notes.txt"));
     QCOMPARE(packActors(answers.moduleFolder).first.size(), 6U);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"my-cast"});
 
-    answers.moduleFolder = folder.filePath("My Cast");
+    // A name Foundry cannot load goes on as the nearest one it can, and
+    // the report says so.
+    answers.moduleFolder = folder.filePath("Tonight Cast");
+    answers.told.clear();
     w.commands()->exportFoundryModule();
-    QCOMPARE(answers.warnings.size(), 1);
-    QVERIFY(answers.warnings[0].contains("my-cast"));
+    QVERIFY(answers.warnings.isEmpty());
     QVERIFY(!QFile::exists(answers.moduleFolder));
+    QCOMPARE(packActors(folder.filePath("tonight-cast")).first.size(), 6U);
+    QCOMPARE(answers.told.size(), 1);
+    QVERIFY2(answers.told[0].contains("tonight-cast"), qPrintable(answers.told[0]));
 }
 
 void OutputFilesTest::pdfHoldsEveryCardWhole() {
@@ -589,7 +609,7 @@ void OutputFilesTest::pdfHoldsEveryCardWhole() {
     w.generate("14", Qt::ShiftModifier);
     const std::vector<npcgen::Character> characters = charactersIn(w);
     QCOMPARE(characters.size(), std::size_t{19});
-    Answers answers(w);
+    test::ScriptedQuestions& answers = w.questions;
     answers.pdfPath = folder.filePath("cards.pdf");
     QVERIFY(w.pickFromMenu("Export PDF..."));
     QVERIFY(answers.proposals.value(0).path.endsWith("/characters.pdf"));
@@ -613,15 +633,18 @@ void OutputFilesTest::printShowsAPreview() {
     Window w;
     w.generate("3");
     {
-        Answers answers(w);
+        test::ScriptedQuestions& answers = w.questions;
         answers.previewPdf = folder.filePath("printed.pdf");
         w.press(w.generateButton(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(answers.previews, 1);
         checkCardsWhole(pdfPages(answers.previewPdf), charactersIn(w));
     }
     // The toolkit's preview, with the pages drawn.
-    Window real;
-    real.generate("3");
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    npcgen::MainWindow real(random);
+    real.show();
+    real.findChild<QLineEdit*>("numberofcharacters")->setText("3");
+    QTest::mouseClick(real.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
     int pages = -1;
     bool previewed = false;
     QTimer::singleShot(200, [&] {
@@ -631,36 +654,44 @@ void OutputFilesTest::printShowsAPreview() {
         if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
         dialog->reject();
     });
-    real.commands()->print();
+    real.findChild<npcgen::OutputCommands*>("outputCommands")->print();
     QVERIFY(previewed);
     QCOMPARE(pages, 1);
 }
 
 void OutputFilesTest::cardsFillPagesWithoutSplitting_data() {
+    QTest::addColumn<int>("columns");
     QTest::addColumn<QList<qreal>>("heights");
     QTest::addColumn<QList<npcgen::CardPlace>>("places");
     using npcgen::CardPlace;
     // Pages 100 high, cards 5 apart.
-    QTest::newRow("three fit") << QList<qreal>{30, 30, 30} << QList<CardPlace>{{0, 0, 1}, {0, 35, 1}, {0, 70, 1}};
-    QTest::newRow("the third moves on") << QList<qreal>{40, 40, 40}
+    QTest::newRow("three fit") << 1 << QList<qreal>{30, 30, 30} << QList<CardPlace>{{0, 0, 1}, {0, 35, 1}, {0, 70, 1}};
+    QTest::newRow("the third moves on") << 1 << QList<qreal>{40, 40, 40}
                                         << QList<CardPlace>{{0, 0, 1}, {0, 45, 1}, {1, 0, 1}};
-    QTest::newRow("exactly full") << QList<qreal>{50, 45, 10} << QList<CardPlace>{{0, 0, 1}, {0, 55, 1}, {1, 0, 1}};
-    QTest::newRow("a page high") << QList<qreal>{100, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 1}};
-    QTest::newRow("too tall, first") << QList<qreal>{400, 20} << QList<CardPlace>{{0, 0, 0.25}, {1, 0, 1}};
+    QTest::newRow("exactly full") << 1 << QList<qreal>{50, 45, 10} << QList<CardPlace>{{0, 0, 1}, {0, 55, 1}, {1, 0, 1}};
+    QTest::newRow("a page high") << 1 << QList<qreal>{100, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 1}};
+    QTest::newRow("too tall, first") << 1 << QList<qreal>{400, 20} << QList<CardPlace>{{0, 0, 0.25}, {1, 0, 1}};
     QTest::newRow("too tall, after another")
-        << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 0.5}, {2, 0, 1}};
-    QTest::newRow("two too tall") << QList<qreal>{200, 200} << QList<CardPlace>{{0, 0, 0.5}, {1, 0, 0.5}};
+        << 1 << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1}, {1, 0, 0.5}, {2, 0, 1}};
+    QTest::newRow("two too tall") << 1 << QList<qreal>{200, 200} << QList<CardPlace>{{0, 0, 0.5}, {1, 0, 0.5}};
+    // Two columns (landscape): the next column before the next page.
+    QTest::newRow("two columns") << 2 << QList<qreal>{60, 60, 30, 60}
+                                 << QList<CardPlace>{{0, 0, 1, 0}, {0, 0, 1, 1}, {0, 65, 1, 1}, {1, 0, 1, 0}};
+    QTest::newRow("too tall in two columns")
+        << 2 << QList<qreal>{20, 200, 20} << QList<CardPlace>{{0, 0, 1, 0}, {0, 0, 0.5, 1}, {1, 0, 1, 0}};
 }
 
 void OutputFilesTest::cardsFillPagesWithoutSplitting() {
+    QFETCH(int, columns);
     QFETCH(QList<qreal>, heights);
     QFETCH(QList<npcgen::CardPlace>, places);
-    npcgen::CardPlacer placer(100, 5);
+    npcgen::CardPlacer placer(100, 5, columns);
     for (qsizetype i = 0; i < heights.size(); ++i) {
         const npcgen::CardPlace place = placer.place(heights[i]);
         QCOMPARE(place.page, places[i].page);
         QCOMPARE(place.top, places[i].top);
         QCOMPARE(place.scale, places[i].scale);
+        QCOMPARE(place.column, places[i].column);
         QVERIFY(place.top + heights[i] * place.scale <= 100);
     }
 }

@@ -49,7 +49,8 @@ private slots:
     // The history alone.
     void historyWalksBackAndForthExactly();
     void historyKeepsTenStepsOfSmallTexts();
-    void historyKeepsAtLeastTheLastStepOfLargeTexts();
+    void undoBudgetKeepsStepsBySize_data();
+    void undoBudgetKeepsStepsBySize();
     void addedRunsShareOneCopy();
     // The join.
     void joinRun_data();
@@ -108,22 +109,61 @@ void OutputHistoryTest::historyKeepsTenStepsOfSmallTexts() {
     QVERIFY(!history.canUndo());
 }
 
-void OutputHistoryTest::historyKeepsAtLeastTheLastStepOfLargeTexts() {
-    // The size of a run of the largest count (24 million characters).
-    constexpr qsizetype kLargestRun = 24'386'981;
-    UndoHistory history;
-    for (int i = 0; i < 15; ++i) {
-        history.replace(bulk(kLargestRun, u'a' + static_cast<char16_t>(i)));
-        QVERIFY(history.undoSteps() >= 1);
-        QVERIFY2(history.bytes() <= 2 * (kLargestRun + 64) * sizeof(QChar), "only the last step is kept");
-    }
-    QCOMPARE(history.undo(), bulk(kLargestRun, u'a' + 13));
+void OutputHistoryTest::undoBudgetKeepsStepsBySize_data() {
+    // Steps, each "KIND SIZE" or "KIND SIZExCOUNT": r replaces the text with
+    // SIZE characters, e with SIZE euro signs (3 bytes each as UTF-8), a
+    // adds SIZE characters after the text, t stands for typing: the text
+    // with SIZE characters more, taken as a step when the next one comes.
+    // Then the steps that can be undone, and the size of the text undo
+    // reaches last. The rule: ten steps, and at most 64 MB (as UTF-8) of
+    // texts besides the one shown, but always the last step.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("undoable");
+    QTest::addColumn<qsizetype>("oldest");
+    constexpr qsizetype kLargestRun = 24'386'981;  // a run of the largest count
+    const QString largest = QString::number(kLargestRun);
+    QTest::newRow("fifteen small texts: ten steps") << "r 100x15" << 10 << qsizetype{100};
+    QTest::newRow("two largest runs: the first and the empty box") << "r " + largest + "x2" << 2 << qsizetype{0};
+    QTest::newRow("three largest runs: all three") << "r " + largest + "x3" << 3 << qsizetype{0};
+    QTest::newRow("four largest runs: the two before the last")
+        << "r " + largest + "x4" << 2 << kLargestRun;
+    QTest::newRow("a cast, one sheet, 20 MB typed: the cast comes back")
+        << "r " + largest + ", r 3000, t 20000000" << 3 << qsizetype{0};
+    QTest::newRow("texts of 8 MB: eight besides the last") << "r 8000000x15" << 8 << qsizetype{8'000'000};
+    QTest::newRow("euro signs count three bytes: 36 MB texts") << "e 12000000x3" << 1 << qsizetype{12'000'000};
+    QTest::newRow("a text over the budget is still the last step") << "r 70000000, r 10" << 1 << qsizetype{70'000'000};
+    QTest::newRow("a text over the budget goes after another step") << "r 70000000, r 10, r 10" << 1 << qsizetype{10};
+    QTest::newRow("added runs share their text: ten steps") << "a 2000000x12" << 10 << qsizetype{4'000'000};
+}
 
-    // Texts of a few megabytes: as many steps as the bytes allow.
-    UndoHistory mid;
-    for (int i = 0; i < 15; ++i) mid.replace(bulk(8'000'000, u'a' + static_cast<char16_t>(i)));
-    QVERIFY(mid.undoSteps() > 1 && mid.undoSteps() < UndoHistory::kMaxSteps);
-    QVERIFY(mid.bytes() <= UndoHistory::kMaxBytes);
+void OutputHistoryTest::undoBudgetKeepsStepsBySize() {
+    QFETCH(QString, steps);
+    QFETCH(int, undoable);
+    QFETCH(qsizetype, oldest);
+    UndoHistory history;
+    QString typed;  // typing not yet a step, as the box holds it
+    char16_t fill = u'a';
+    for (const QString& step : steps.split(QStringLiteral(", "))) {
+        const QStringList parts = step.split(u' ');
+        const QStringList sizeAndCount = parts[1].split(u'x');
+        const qsizetype size = sizeAndCount[0].toLongLong();
+        const int count = sizeAndCount.size() > 1 ? sizeAndCount[1].toInt() : 1;
+        for (int i = 0; i < count; ++i) {
+            if (!typed.isNull()) history.replace(std::exchange(typed, QString()));
+            ++fill;
+            if (parts[0] == "r") history.replace(bulk(size, fill));
+            if (parts[0] == "e") history.replace(bulk(size, u'\u20AC'));
+            if (parts[0] == "a") history.append(history.text().size(), bulk(size, fill));
+            if (parts[0] == "t") typed = history.text() + bulk(size, fill);
+        }
+        QVERIFY(history.keptBytes() <= UndoHistory::kMaxBytes || history.undoSteps() == 1);
+    }
+    // Undo takes the typing as a step first, as the box does.
+    if (!typed.isNull()) history.replace(typed);
+    QCOMPARE(history.undoSteps(), undoable);
+    QString text;
+    while (history.canUndo()) text = history.undo();
+    QCOMPARE(text.size(), oldest);
 }
 
 void OutputHistoryTest::addedRunsShareOneCopy() {
@@ -136,8 +176,9 @@ void OutputHistoryTest::addedRunsShareOneCopy() {
         expected += run;
     }
     QCOMPARE(history.undoSteps(), 10);
-    // Ten texts of growing size, held as one text that grew (with room to grow).
-    QVERIFY(history.bytes() < 2 * static_cast<std::size_t>(expected.size()) * sizeof(QChar));
+    // Ten texts of growing size, held as the one text that grew: nothing
+    // is kept besides the text shown.
+    QCOMPARE(history.keptBytes(), std::size_t{0});
     QCOMPARE(history.text(), expected);
     QCOMPARE(history.undo(), expected.first(9 * kRun));
     QCOMPARE(history.undo(), expected.first(8 * kRun));
@@ -425,7 +466,7 @@ void OutputHistoryTest::windowHistoryStaysWithinItsBudget() {
     for (int i = 0; i < 15; ++i) w.generate("20", i % 2 == 0 ? Qt::NoModifier : Qt::ShiftModifier);
     const UndoHistory& history = w.output()->history();
     QCOMPARE(history.undoSteps(), UndoHistory::kMaxSteps);
-    QVERIFY(history.bytes() <= UndoHistory::kMaxBytes);
+    QVERIFY(history.keptBytes() <= UndoHistory::kMaxBytes);
     for (int i = 0; i < UndoHistory::kMaxSteps; ++i) w.press(w.generateButton(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QVERIFY(!w.output()->canUndo());
     QCOMPARE(sheetCount(w.text()), 20);

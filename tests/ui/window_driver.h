@@ -1,5 +1,6 @@
 // A main window driven as a user would: controls found by name, mouse
-// clicks, typed keys, the output box's context menu.
+// clicks, typed keys, the output box's context menu; its questions answered
+// by the test.
 #pragma once
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
+#include "scripted_questions.h"
 
 namespace test {
 
@@ -32,7 +34,9 @@ inline int sheetCount(const QString& text) { return static_cast<int>(text.count(
 
 struct Window {
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window{random};
+    // Every question the window asks, answered here.
+    ScriptedQuestions questions;
+    npcgen::MainWindow window{random, questions};
 
     Window() {
         window.show();

@@ -23,6 +23,7 @@
 #include "random/pcg32_random_source.h"
 #include "ui/main_window.h"
 #include "ui/output_commands.h"
+#include "scripted_questions.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[2]));
 
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(seed);
-    npcgen::MainWindow window(random);
+    test::ScriptedQuestions questions;
+    npcgen::MainWindow window(random, questions);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
 
@@ -62,18 +64,9 @@ int main(int argc, char** argv) {
     QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
 
     auto* commands = window.findChild<npcgen::OutputCommands*>(QStringLiteral("outputCommands"));
-    npcgen::CommandDialogs& dialogs = commands->dialogs();
-    std::optional<npcgen::SaveChoice> saveAs;
-    int troubles = 0;
-    dialogs.askSaveAs = [&](QWidget*, const npcgen::SaveChoice&) { return saveAs; };
-    dialogs.askFolder = [&](QWidget*, const QString&) { return folder.filePath(QStringLiteral("foundry")); };
-    dialogs.askExisting = [](QWidget*, int, int, const QString&) { return npcgen::ExistingFiles::Replace; };
-    dialogs.askContinue = [](QWidget*, const QString&, const QString&, const QStringList&) { return true; };
-    dialogs.tell = [](QWidget*, const QString&, const QString&) {};
-    dialogs.warn = [&](QWidget*, const QString& title, const QString& text) {
-        ++troubles;
-        std::fprintf(stderr, "window_saves: %s: %s\n", qPrintable(title), qPrintable(text));
-    };
+    questions.folder = folder.filePath(QStringLiteral("foundry"));
+    questions.existing = npcgen::ExistingFiles::Replace;
+    questions.goOn = true;
 
     const struct {
         const char* name;
@@ -84,10 +77,13 @@ int main(int argc, char** argv) {
         {"json.json", npcgen::SheetFileType::Json},
     };
     for (const auto& save : saves) {
-        saveAs = npcgen::SaveChoice{folder.filePath(QString::fromLatin1(save.name)), save.type};
+        questions.saveAs = npcgen::SaveChoice{folder.filePath(QString::fromLatin1(save.name)), save.type};
         commands->saveAs();
     }
     if (!folder.mkpath(QStringLiteral("foundry"))) return fail(QStringLiteral("cannot make the actors' folder"));
     commands->exportForFoundry();
-    return troubles == 0 ? 0 : 1;
+    for (const QString& trouble : questions.warnings) {
+        std::fprintf(stderr, "window_saves: %s\n", qPrintable(trouble));
+    }
+    return questions.warnings.isEmpty() ? 0 : 1;
 }

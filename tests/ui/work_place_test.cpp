@@ -5,7 +5,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinter>
@@ -13,7 +18,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QThread>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -41,41 +48,7 @@ QByteArray readFile(const QString& path) {
 // A window whose recovery copy lives in a folder of the test's, with every
 // dialog answered here.
 struct Window : test::Window {
-    std::optional<SaveChoice> saveAs;
-    int saveDialogs = 0;
-    QString openPath;
-    UnsavedText unsaved = UnsavedText::Cancel;
-    int unsavedAsked = 0;
-    QStringList told;
-    QStringList warnings;
-    QStringList unreadShown;
-    int goTo = -1;
-
-    Window() { answer(); }
-
     npcgen::SheetDocument& document() { return window.sheetDocument(); }
-
-    void answer() {
-        npcgen::CommandDialogs& dialogs = commands()->dialogs();
-        dialogs.askSaveAs = [this](QWidget*, const SaveChoice&) {
-            ++saveDialogs;
-            return saveAs;
-        };
-        dialogs.askContinue = [](QWidget*, const QString&, const QString&, const QStringList&) { return true; };
-        dialogs.tell = [this](QWidget*, const QString&, const QString& text) { told << text; };
-        dialogs.warn = [this](QWidget*, const QString&, const QString& text) { warnings << text; };
-        npcgen::FileDialogs& files = document().dialogs();
-        files.askOpenPath = [this](QWidget*, const QString&) { return openPath; };
-        files.askUnsaved = [this](QWidget*, const QString&) {
-            ++unsavedAsked;
-            return unsaved;
-        };
-        files.askReplace = [](QWidget*, const QString&) { return true; };
-        files.showUnread = [this](QWidget*, const QString&, const QString&, const QStringList& parts) {
-            unreadShown << parts;
-            return goTo;
-        };
-    }
 
     QAction* menuCommand(const char* name) {
         auto* action = window.findChild<QMenuBar*>("menuBar")->findChild<QAction*>(name);
@@ -140,6 +113,32 @@ bool validatesAgainstSchema(const QString& path, QString* why) {
 }
 
 constexpr const char* kChildFolder = "NPCGEN_TEST_RECOVERY_CHILD";
+constexpr const char* kChildPart = "NPCGEN_TEST_RECOVERY_PART";
+
+// Runs a window in a process of its own, playing `part` of
+// runRecoveryChild, and kills it once it has written `signal` (a file in
+// `folder`): a crash at that moment.
+bool runChildUntilKilled(const QString& folder, const char* part, const char* signal) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildFolder, folder);
+    environment.insert(kChildPart, QString::fromLatin1(part));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForStarted()) return false;
+    const QString path = QDir(folder).filePath(QString::fromLatin1(signal));
+    // Waits for the file (or the child's end), never for a stretch of time.
+    while (!QFile::exists(path) && child.state() == QProcess::Running) child.waitForFinished(50);
+    child.kill();
+    child.waitForFinished();
+    return QFile::exists(path);
+}
+
+// The copies of unsaved text and the lock files in the recovery folder.
+QStringList recoveryFiles(const QString& folder, const char* pattern) {
+    return QDir(folder).entryList({QString::fromLatin1(pattern)}, QDir::Files);
+}
 
 }  // namespace
 
@@ -151,6 +150,15 @@ private slots:
     void closingWithUnsavedTextAsks();
     void nothingIsAskedWhenEmptyOrSaved();
     void recoveryBringsBackTheTextOfAKilledWindow();
+    void declinedRecoveryIsGoneAndTypingReplacesIt();
+    void aKeyHeldDownFromAClosedDialogChangesNothing();
+    void enterInTheCastListGoesToTheSheet();
+    void goToInASavesReportGoesToThatSavesLine();
+    void markFollowsWhetherTheTextIsTheSavedOne();
+    void arrowKeysPickAnOptionInAGroup();
+    void rerollMakesTheCharacterAgainAsItWasMade();
+    void openSaysWhatIsWrong_data();
+    void openSaysWhatIsWrong();
     void saveAgainWritesWithoutADialog();
     void typedExtensionChoosesTheFormat_data();
     void typedExtensionChoosesTheFormat();
@@ -161,6 +169,8 @@ private slots:
     void rerollOfASelectionAndOnANote();
     void castListFollowsTheText();
     void findsCaseAndApostropheInsensitively();
+    void findInALongTextWaitsForAPauseInTyping();
+    void zoomKeys();
     void typingACountAtStartReplacesTheOne();
     void clientAreaKeepsItsSizeAndTheTextTakesTheRest();
     void menusHoldTheCommands();
@@ -189,11 +199,11 @@ void WorkPlaceTest::closingWithUnsavedTextAsks() {
     w.generate("3");
     w.typeAtEnd("Note: the smugglers meet at dawn.");
     const QString text = w.text();
-    w.unsaved = static_cast<UnsavedText>(answer);
-    w.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    w.questions.unsaved = static_cast<UnsavedText>(answer);
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
 
     QCOMPARE(w.closeWindow(), closes);
-    QCOMPARE(w.unsavedAsked, 1);
+    QCOMPARE(w.questions.unsavedAsked, 1);
     QCOMPARE(w.text(), text);
     QVERIFY(w.output()->canUndo());  // the history is untouched too
     if (static_cast<UnsavedText>(answer) == UnsavedText::Save) {
@@ -206,77 +216,357 @@ void WorkPlaceTest::nothingIsAskedWhenEmptyOrSaved() {
     {
         Window w;  // never touched
         QVERIFY(w.closeWindow());
-        QCOMPARE(w.unsavedAsked, 0);
+        QCOMPARE(w.questions.unsavedAsked, 0);
     }
     {
         Window w;
         w.generate("2");
         w.click("Command4");  // cleared: nothing to lose
         QVERIFY(w.closeWindow());
-        QCOMPARE(w.unsavedAsked, 0);
+        QCOMPARE(w.questions.unsavedAsked, 0);
     }
     {
         Window w;
         w.generate("2");
-        w.saveAs = SaveChoice{folder.filePath("saved.txt"), SheetFileType::Text};
+        w.questions.saveAs = SaveChoice{folder.filePath("saved.txt"), SheetFileType::Text};
         QVERIFY(w.document().save());
         QVERIFY(w.closeWindow());
-        QCOMPARE(w.unsavedAsked, 0);
+        QCOMPARE(w.questions.unsavedAsked, 0);
     }
 }
 
 void WorkPlaceTest::recoveryBringsBackTheTextOfAKilledWindow() {
     QTemporaryDir folder;
-    // A window in a process of its own, with characters and a typed note,
-    // killed without a chance to close.
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildFolder, folder.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(folder.path()).filePath("expected.txt")), 60000);
-    child.kill();
-    QVERIFY(child.waitForFinished());
+    // A window with a saved cast and a typed note, killed without a chance
+    // to close.
+    QVERIFY(runChildUntilKilled(folder.path(), "type", "expected.txt"));
     const QString expected = QString::fromUtf8(readFile(QDir(folder.path()).filePath("expected.txt")));
     QVERIFY(expected.contains("NAME: ") && expected.contains(QString::fromUtf8("Twi\u00B4lek owes")));
+    // The next start is killed too, while it asks whether to bring the text back.
+    QVERIFY(runChildUntilKilled(folder.path(), "ask", "asking.txt"));
 
-    // The next start offers it; the controls are as they always start.
+    // The start after that offers it all the same, and the copy stays on
+    // disk while the question is on the screen.
+    test::ScriptedQuestions questions;
+    QStringList copiesWhileAsked;
+    questions.whileRecoverAsked = [&] { copiesWhileAsked = recoveryFiles(folder.path(), "unsaved-*.txt"); };
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
-    npcgen::MainWindow window(random, folder.path());
-    int asked = 0;
-    window.askRecover = [&](QWidget*) { return ++asked > 0; };
+    npcgen::MainWindow window(random, questions, folder.path());
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
     window.offerRecovery();
-    QCOMPARE(asked, 1);
+    QCOMPARE(questions.recoverAsked, 1);
+    QCOMPARE(questions.recoverParent, &window);
+    QCOMPARE(copiesWhileAsked.size(), 1);
     auto* box = window.findChild<npcgen::OutputBox*>("Text");
     QCOMPARE(box->toPlainText(), expected);
+    // The text is the saved file's, changed: its name and the mark show.
+    QVERIFY2(window.windowTitle().startsWith("cast.txt"), qPrintable(window.windowTitle()));
+    QVERIFY(window.isWindowModified());
+    // The controls start as always.
     QCOMPARE(window.findChild<QLineEdit*>("numberofcharacters")->text(), QStringLiteral("1"));
     QVERIFY(window.findChild<QAbstractButton*>("randomrace")->isChecked());
     // One step: undo gives back the empty box.
     box->undoStep();
     QVERIFY(box->toPlainText().isEmpty());
+    box->redoStep();
+    // Still on disk until the text is saved: Save writes the file it came from.
+    QCOMPARE(recoveryFiles(folder.path(), "unsaved-*.txt").size(), 1);
+    box->setFocus();
+    QTest::keySequence(box, QKeySequence::Save);
+    QCOMPARE(questions.saveDialogs, 0);
+    QCOMPARE(QString::fromUtf8(readFile(QDir(folder.path()).filePath("cast.txt"))).replace("\r\n", "\n"), expected);
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(recoveryFiles(folder.path(), "unsaved-*.txt").isEmpty());
 
-    // Offered once: a second window finds nothing left.
-    npcgen::MainWindow again(random, folder.path());
-    again.askRecover = [&](QWidget*) { return ++asked > 0; };
-    again.offerRecovery();
-    QCOMPARE(asked, 1);
+    // Offered once: a second window finds nothing left, and the locks of
+    // the killed windows are gone; only the two running windows hold one.
+    test::ScriptedQuestions again;
+    npcgen::MainWindow second(random, again, folder.path());
+    second.offerRecovery();
+    QCOMPARE(again.recoverAsked, 0);
+    QCOMPARE(recoveryFiles(folder.path(), "unsaved-*.lock").size(), 2);
+}
+
+void WorkPlaceTest::declinedRecoveryIsGoneAndTypingReplacesIt() {
+    QTemporaryDir folder;
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    const auto leaveCopy = [&](const QByteArray& text) {
+        QFile copy(QDir(folder.path()).filePath("unsaved-1.txt"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write("npcgen unsaved text\n\n" + text);
+    };
+    // Declined: the copy goes.
+    leaveCopy("Note: the Hutt wants them alive.\n");
+    {
+        test::ScriptedQuestions questions;
+        questions.recover = false;
+        npcgen::MainWindow window(random, questions, folder.path());
+        window.offerRecovery();
+        QCOMPARE(questions.recoverAsked, 1);
+        QVERIFY(window.findChild<npcgen::OutputBox*>("Text")->toPlainText().isEmpty());
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath("unsaved-1.txt")));
+    }
+    // Brought back: a copy of the window's own replaces it once written.
+    leaveCopy("Note: the Hutt wants them alive.\n");
+    test::ScriptedQuestions questions;
+    npcgen::MainWindow window(random, questions, folder.path());
+    window.offerRecovery();
+    QVERIFY(!window.windowTitle().contains("*"));  // no file: no name, no mark
+    QVERIFY(window.sheetDocument().hasUnsavedText());
+    QVERIFY(QFile::exists(QDir(folder.path()).filePath("unsaved-1.txt")));
+    window.recoveryFile().flush();
+    QVERIFY(!QFile::exists(QDir(folder.path()).filePath("unsaved-1.txt")));
+    QCOMPARE(recoveryFiles(folder.path(), "unsaved-*.txt"), QStringList{QFileInfo(window.recoveryFile().path()).fileName()});
+}
+
+void WorkPlaceTest::aKeyHeldDownFromAClosedDialogChangesNothing() {
+    // The toolkit's own save dialog, closed by a Return whose release never
+    // comes (it goes to the closed dialog); the system then repeats the held
+    // key to the main window. Everything goes through the window system's
+    // path, as real keys do.
+    QTemporaryDir folder;
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
+    npcgen::MainWindow window(random);  // the toolkit's dialogs
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QWindow* handle = window.windowHandle();
+    auto* box = window.findChild<npcgen::OutputBox*>("Text");
+    QTest::keyClick(handle, Qt::Key_3);
+    QTest::keyClick(handle, Qt::Key_Return);
+    const QString run = box->toPlainText();
+    QCOMPARE(test::sheetCount(run), 3);
+
+    bool answered = false;
+    QTimer watch;  // looks for the dialog once it is up, each time the loop turns
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || answered) return;
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(folder.filePath("cast.json"));
+        answered = true;
+        QTest::simulateEvent(dialog->windowHandle(), true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    });
+    watch.start(0);
+    QTest::keyClick(handle, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    watch.stop();
+    QVERIFY(answered);
+    QVERIFY(QFile::exists(folder.filePath("cast.json")));
+
+    // A click in the text, Select all, and the repeats of the held Return.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, box->mapTo(&window, QPoint(40, 40)));
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QCOMPARE(box->toPlainText(), run);
+    QVERIFY(!window.isWindowModified());
+
+    // A key pressed here still repeats: held Return types line breaks.
+    box->moveCursor(QTextCursor::End);
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(handle, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QCOMPARE(box->toPlainText(), run + "\n\n");
+
+    // Held down in the count box, Enter makes one run, not one per repeat.
+    window.findChild<QLineEdit*>("numberofcharacters")->setFocus();
+    QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    const QString once = box->toPlainText();
+    for (int i = 0; i < 3; ++i) QTest::simulateEvent(handle, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(handle, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QCOMPARE(box->toPlainText(), once);
+    QVERIFY(once != run);
+}
+
+void WorkPlaceTest::enterInTheCastListGoesToTheSheet() {
+    Window w;
+    w.menuCommand("castList")->trigger();
+    w.generate("3");
+    w.castList()->refreshNow();
+    const QString run = w.text();
+    auto* view = w.castList()->findChild<QTreeView*>("castView");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(w.text(), run);  // no new run
+    QCOMPARE(w.output()->textCursor().block().text(), "NAME: " + namesIn(run)[1] + " ");
+}
+
+void WorkPlaceTest::goToInASavesReportGoesToThatSavesLine() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("2");
+    // A note after the first sheet, which no reader takes for a sheet.
+    const QString note = QStringLiteral("Note: the Hutt wants them alive.");
+    const int noteLine = sheetStarts(w.text())[1];
+    w.cursorToLine(noteLine);
+    QTest::keyClicks(w.output(), note);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    // An export before, whose report had other lines, and was stopped.
+    w.questions.goOn = false;
+    w.questions.pdfPath = folder.filePath("cards.pdf");
+    w.commands()->exportPdf();
+    QCOMPARE(w.questions.unreadReports.size(), 1);
+    // More lines above the note: Save as's report is of the text as it is now.
+    w.output()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w.output(), "Tonight's cast");
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    QTest::keyClick(w.output(), Qt::Key_Return);
+    w.output()->moveCursor(QTextCursor::End);
+    w.questions.goTo = 1;  // the note, after the heading that is a part too
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
+    QVERIFY(!w.document().saveAs());
+    QCOMPARE(w.questions.unreadReports.size(), 2);
+    QVERIFY(w.questions.unreadReports[1].canGoOn);
+    QCOMPARE(w.questions.unreadReports[1].parts.size(), 2);
+    QCOMPARE(w.output()->textCursor().block().text(), note);
+    QCOMPARE(w.output()->textCursor().blockNumber(), noteLine + 2);
+    QVERIFY(!QFile::exists(folder.filePath("cast.json")));  // Go to line stops the save
+    // Continue saves, the note kept in the file.
+    w.questions.goTo = -1;
+    w.questions.goOn = true;
+    QVERIFY(w.document().saveAs());
+    QVERIFY(readFile(folder.filePath("cast.json")).contains("the Hutt wants them alive"));
+}
+
+void WorkPlaceTest::markFollowsWhetherTheTextIsTheSavedOne() {
+    QTemporaryDir folder;
+    Window w;
+    w.generate("2");
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    QVERIFY(w.document().save());
+    QVERIFY(!w.window.isWindowModified());
+    w.typeAtEnd("x");
+    QVERIFY(w.window.isWindowModified());
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(!w.window.isWindowModified());  // back to the saved text
+    w.press(w.output(), QKeySequence::Redo);
+    QVERIFY(w.window.isWindowModified());
+    // A new run and its undo; typing undone past a later step.
+    w.generate("1");
+    QVERIFY(w.window.isWindowModified());
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(w.window.isWindowModified());  // the typed "x" is back
+    w.press(w.output(), QKeySequence::Undo);
+    QVERIFY(!w.window.isWindowModified());
+    QVERIFY(!w.document().hasUnsavedText());
+    QVERIFY(w.closeWindow());
+    QCOMPARE(w.questions.unsavedAsked, 0);
+}
+
+void WorkPlaceTest::arrowKeysPickAnOptionInAGroup() {
+    Window w;
+    // From the count box back to the experience: one stop, at "Trained".
+    QTest::keyClick(w.count(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("exlevel1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(w.find<QAbstractButton>("exlevel3")->isChecked());
+    QVERIFY(!w.find<QAbstractButton>("exlevel1")->isChecked());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("exlevel3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(w.find<QAbstractButton>("exlevel2")->isChecked());
+    // Back once more: the type group, at its selected "Random".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("randomclass"));
+}
+
+void WorkPlaceTest::rerollMakesTheCharacterAgainAsItWasMade() {
+    QTemporaryDir folder;
+    Window w;
+    w.click("wookiee");
+    w.generate("2");
+    // Other options now: the re-rolled sheet keeps its own.
+    w.click("bith");
+    w.cursorToLine(sheetStarts(w.text())[1] + 2);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(w.text().count("TYPE: Wookiee "), 2);
+    auto* status = w.find<QLabel>("status");
+    QVERIFY(status->isVisible());
+    QVERIFY2(status->text().contains("options it was made with"), qPrintable(status->text()));
+
+    // Read from a file by another window, the sheets do not say what they
+    // were made with: the options chosen now, and the status line says so.
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    QVERIFY(w.document().saveAs());
+    Window reopened;
+    reopened.click("bith");
+    QVERIFY(reopened.document().openFile(folder.filePath("cast.txt")));
+    reopened.cursorToLine(0);
+    reopened.press(reopened.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(reopened.text().startsWith("NAME: "));
+    QCOMPARE(reopened.text().count("TYPE: Bith "), 1);
+    auto* said = reopened.find<QLabel>("status");
+    QVERIFY(said->isVisible());
+    QVERIFY2(said->text().contains("options chosen now"), qPrintable(said->text()));
+}
+
+void WorkPlaceTest::openSaysWhatIsWrong_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("warning");  // refused with this, or
+    QTest::addColumn<QString>("part");     // opened, with this part reported
+    QTest::newRow("a list of numbers") << QByteArray("[1,2,3]\n") << "none of it could be read as a character"
+                                       << "";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "not a text file" << "";
+    QTest::newRow("a field of the wrong kind")
+        << QByteArray("a saved cast, its second character's attributes a text") << ""
+        << "character 2: 'attributes' must be an object";
+}
+
+void WorkPlaceTest::openSaysWhatIsWrong() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, warning);
+    QFETCH(QString, part);
+    QTemporaryDir folder;
+    if (bytes.startsWith("a saved cast")) {
+        Window saving;
+        saving.generate("3");
+        saving.questions.saveAs = SaveChoice{folder.filePath("saved.json"), SheetFileType::Json};
+        QVERIFY(saving.document().saveAs());
+        QJsonDocument cast = QJsonDocument::fromJson(readFile(folder.filePath("saved.json")));
+        QJsonObject root = cast.object();
+        QJsonArray characters = root["characters"].toArray();
+        QJsonObject second = characters[1].toObject();
+        second["attributes"] = "tall";
+        characters[1] = second;
+        root["characters"] = characters;
+        bytes = QJsonDocument(root).toJson();
+    }
+    QFile file(folder.filePath("cast.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    Window w;
+    w.generate("1");
+    const QString before = w.text();
+    w.questions.unsaved = UnsavedText::Discard;
+    w.questions.openPath = file.fileName();
+    w.press(w.output(), QKeySequence::Open);
+    if (!warning.isEmpty()) {
+        QCOMPARE(w.questions.warnings.size(), 1);
+        QVERIFY2(w.questions.warnings[0].contains(warning), qPrintable(w.questions.warnings[0]));
+        QVERIFY2(!w.questions.warnings[0].contains("UTF-8"), qPrintable(w.questions.warnings[0]));
+        QCOMPARE(w.text(), before);
+    } else {
+        QVERIFY(w.questions.warnings.isEmpty());
+        QCOMPARE(w.questions.unreadListed.size(), 1);
+        QVERIFY2(w.questions.unreadListed[0].contains(part), qPrintable(w.questions.unreadListed[0]));
+    }
 }
 
 void WorkPlaceTest::saveAgainWritesWithoutADialog() {
     QTemporaryDir folder;
     Window w;
     w.generate("2");
-    w.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
+    w.questions.saveAs = SaveChoice{folder.filePath("cast.txt"), SheetFileType::Text};
     w.press(w.output(), QKeySequence::Save);  // no file yet: asks where
-    QCOMPARE(w.saveDialogs, 1);
+    QCOMPARE(w.questions.saveDialogs, 1);
     w.typeAtEnd("Note: Kessel run tonight.");
-    w.saveAs.reset();  // a dialog now would write nothing
+    w.questions.saveAs.reset();  // a dialog now would write nothing
     w.press(w.output(), QKeySequence::Save);
-    QCOMPARE(w.saveDialogs, 1);
-    QVERIFY(w.warnings.isEmpty());
+    QCOMPARE(w.questions.saveDialogs, 1);
+    QVERIFY(w.questions.warnings.isEmpty());
     QCOMPARE(QString::fromUtf8(readFile(folder.filePath("cast.txt"))).replace("\r\n", "\n"), w.text());
     QVERIFY(!w.document().hasUnsavedText());
 }
@@ -304,7 +594,7 @@ void WorkPlaceTest::typedExtensionChoosesTheFormat() {
     QTemporaryDir folder;
     Window w;
     w.generate("3");
-    w.saveAs = SaveChoice{folder.filePath(typed), static_cast<SheetFileType>(typeBox)};
+    w.questions.saveAs = SaveChoice{folder.filePath(typed), static_cast<SheetFileType>(typeBox)};
     QVERIFY(w.document().saveAs());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
     const QByteArray bytes = readFile(folder.filePath(written));
@@ -326,17 +616,17 @@ void WorkPlaceTest::openingSavedJsonGivesBackTheSheets() {
         Window w;
         w.generate("5");
         saved = w.text();
-        w.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
+        w.questions.saveAs = SaveChoice{folder.filePath("cast.json"), SheetFileType::Json};
         QVERIFY(w.document().saveAs());
     }
     Window w;
     w.generate("1");
     const QString before = w.text();
-    w.unsaved = UnsavedText::Discard;
-    w.openPath = folder.filePath("cast.json");
+    w.questions.unsaved = UnsavedText::Discard;
+    w.questions.openPath = folder.filePath("cast.json");
     w.press(w.output(), QKeySequence::Open);
     QCOMPARE(w.text(), saved);
-    QVERIFY(w.unreadShown.isEmpty() && w.warnings.isEmpty());
+    QVERIFY(w.questions.unreadListed.isEmpty() && w.questions.warnings.isEmpty());
     QVERIFY(!w.document().hasUnsavedText());
     // One step.
     w.output()->undoStep();
@@ -355,13 +645,13 @@ void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
     file.close();
 
     Window w;
-    w.openPath = file.fileName();
-    w.goTo = 0;
+    w.questions.openPath = file.fileName();
+    w.questions.goTo = 0;
     QVERIFY(w.document().open());
     QCOMPARE(w.text(), text);  // kept verbatim
-    QCOMPARE(w.unreadShown.size(), 1);
+    QCOMPARE(w.questions.unreadListed.size(), 1);
     const QString firstName = namesIn(run).first();
-    QVERIFY2(w.unreadShown[0].contains("after " + firstName), qPrintable(w.unreadShown[0]));
+    QVERIFY2(w.questions.unreadListed[0].contains("after " + firstName), qPrintable(w.questions.unreadListed[0]));
     QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("Note: the Hutt wants them alive."));
 }
 
@@ -371,7 +661,7 @@ void WorkPlaceTest::titleNamesTheFileAndItsChanges() {
     const QString title = QStringLiteral("Valdoran D6 NPC generator Ver. 1.1");
     w.generate("1");
     QCOMPARE(w.window.windowTitle(), title);
-    w.saveAs = SaveChoice{folder.filePath("tonight.txt"), SheetFileType::Text};
+    w.questions.saveAs = SaveChoice{folder.filePath("tonight.txt"), SheetFileType::Text};
     QVERIFY(w.document().save());
     QVERIFY(w.window.windowTitle().startsWith("tonight.txt"));
     QVERIFY(w.window.windowTitle().endsWith(title));
@@ -395,7 +685,7 @@ void WorkPlaceTest::rerollReplacesOnlyTheSheetUnderTheCursor() {
     w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
 
     const QString after = w.text();
-    QVERIFY(w.told.isEmpty());
+    QVERIFY(w.questions.told.isEmpty());
     const QList<int> newStarts = sheetStarts(after);
     QCOMPARE(newStarts.size(), 3);
     // Everything before the second sheet and from the separator after it is
@@ -430,7 +720,7 @@ void WorkPlaceTest::rerollOfASelectionAndOnANote() {
     // On the note: says so, changes nothing.
     w.cursorToLine(0);
     w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    QCOMPARE(w.told.size(), 1);
+    QCOMPARE(w.questions.told.size(), 1);
     QCOMPARE(w.text(), before);
 
     // A selection from the first sheet into the third re-rolls all three,
@@ -441,7 +731,7 @@ void WorkPlaceTest::rerollOfASelectionAndOnANote() {
     w.output()->setTextCursor(selection);
     w.click("exlevel6");
     w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    QCOMPARE(w.told.size(), 1);
+    QCOMPARE(w.questions.told.size(), 1);
     const QString after = w.text();
     QVERIFY(after.startsWith("Note: the crew of the Dusty Bantha.\n\nNAME: "));
     QCOMPARE(after.count(QString(77, '-')), 2);
@@ -501,6 +791,34 @@ void WorkPlaceTest::findsCaseAndApostropheInsensitively() {
     QTest::keyClick(bar->field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
     QVERIFY(w.output()->hasFocus());
+}
+
+void WorkPlaceTest::findInALongTextWaitsForAPauseInTyping() {
+    Window w;
+    QString text;
+    while (text.size() < 2'100'000) text += QStringLiteral("a line of a long text\n");
+    text += QStringLiteral("NAME: Kel Dorran \n");
+    w.output()->setPlainText(text);
+    w.output()->moveCursor(QTextCursor::Start);
+    w.press(w.output(), QKeySequence::Find);
+    auto* bar = w.find<npcgen::FindBar>("findBar");
+    QTest::keyClicks(bar->field(), "dorran");
+    QVERIFY(!w.output()->textCursor().hasSelection());  // no search per key
+    QTRY_COMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Dorran"));
+    // In a short text, each key finds at once.
+    w.output()->setPlainText(QStringLiteral("NAME: Kel Dorran \n"));
+    bar->field()->clear();
+    QTest::keyClicks(bar->field(), "kel");
+    QCOMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Kel"));
+}
+
+void WorkPlaceTest::zoomKeys() {
+    Window w;
+    const qreal size = w.output()->font().pointSizeF();
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Equal));  // "+" without Shift
+    QVERIFY(w.output()->font().pointSizeF() > size);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QCOMPARE(w.output()->font().pointSizeF(), size);
 }
 
 void WorkPlaceTest::typingACountAtStartReplacesTheOne() {
@@ -574,12 +892,17 @@ QSizeF pdfPageSize(const QByteArray& pdf) {
     return {match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
+// The number of pages of a PDF.
+int pdfPageCount(const QByteArray& pdf) {
+    return static_cast<int>(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
 void WorkPlaceTest::landscapeFromThePreviewReachesThePdf() {
     QTemporaryDir folder;
     Window w;
-    w.generate("3");
+    w.generate("12");
     // Turned to landscape in the preview, and printed (to a PDF file).
-    w.commands()->dialogs().preview = [&](QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    w.questions.onPreview = [&](QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(folder.filePath("printed.pdf"));
@@ -590,23 +913,49 @@ void WorkPlaceTest::landscapeFromThePreviewReachesThePdf() {
     QVERIFY2(printed.width() > printed.height(), "the printout is landscape");
 
     // Export PDF keeps the orientation, and says where it wrote.
-    w.commands()->dialogs().askPdfPath = [&](QWidget*, const QString&) { return folder.filePath("cards.pdf"); };
+    w.questions.pdfPath = folder.filePath("cards.pdf");
     w.commands()->exportPdf();
-    const QSizeF exported = pdfPageSize(readFile(folder.filePath("cards.pdf")));
+    const QByteArray landscape = readFile(folder.filePath("cards.pdf"));
+    const QSizeF exported = pdfPageSize(landscape);
     QVERIFY2(exported.width() > exported.height(), "the PDF is landscape");
-    QCOMPARE(w.told.size(), 1);
-    QVERIFY2(w.told[0].contains(QDir::toNativeSeparators(folder.filePath("cards.pdf"))), qPrintable(w.told[0]));
+    QCOMPARE(w.questions.told.size(), 1);
+    QVERIFY2(w.questions.told[0].contains(QDir::toNativeSeparators(folder.filePath("cards.pdf"))),
+             qPrintable(w.questions.told[0]));
+
+    // Cards side by side: no more pages than the same cards upright.
+    Window upright;
+    upright.output()->setPlainText(w.text());
+    upright.questions.pdfPath = folder.filePath("upright.pdf");
+    upright.commands()->exportPdf();
+    const QByteArray portrait = readFile(folder.filePath("upright.pdf"));
+    QVERIFY(pdfPageCount(portrait) > 1);
+    QVERIFY2(pdfPageCount(landscape) <= pdfPageCount(portrait),
+             qPrintable(QStringLiteral("%1 landscape pages, %2 upright").arg(pdfPageCount(landscape)).arg(pdfPageCount(portrait))));
 }
 
-// The child of recoveryBringsBackTheTextOfAKilledWindow: a window with
-// characters and a typed note, waiting to be killed once its copy is on disk.
-int runRecoveryChild(int argc, char** argv, const QString& folder) {
+// The children of recoveryBringsBackTheTextOfAKilledWindow, waiting to be
+// killed. "type": a window with a saved cast and a typed note, once its
+// copy is on disk. "ask": a window killed while it asks whether to bring
+// the text back.
+int runRecoveryChild(int argc, char** argv, const QString& folder, const QByteArray& part) {
     QApplication application(argc, argv);
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
-    npcgen::MainWindow window(random, folder);
+    test::ScriptedQuestions questions;
+    questions.saveAs = SaveChoice{QDir(folder).filePath("cast.txt"), SheetFileType::Text};
+    questions.whileRecoverAsked = [&] {
+        QFile asking(QDir(folder).filePath("asking.txt"));
+        if (asking.open(QIODevice::WriteOnly)) asking.close();
+        for (;;) QThread::sleep(1);  // until killed
+    };
+    npcgen::MainWindow window(random, questions, folder);
     window.show();
+    if (part == "ask") {
+        window.offerRecovery();
+        return 1;
+    }
     auto* box = window.findChild<npcgen::OutputBox*>("Text");
     QTest::mouseClick(window.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
+    if (!window.sheetDocument().save()) return 1;
     box->moveCursor(QTextCursor::End);
     QTest::keyClicks(box, QString::fromUtf8("The Twi\u00B4lek owes Jabba."));
     window.recoveryFile().flush();
@@ -619,7 +968,7 @@ int runRecoveryChild(int argc, char** argv, const QString& folder) {
 
 int main(int argc, char** argv) {
     if (const QByteArray folder = qgetenv(kChildFolder); !folder.isEmpty()) {
-        return runRecoveryChild(argc, argv, QString::fromUtf8(folder));
+        return runRecoveryChild(argc, argv, QString::fromUtf8(folder), qgetenv(kChildPart));
     }
     QApplication application(argc, argv);
     WorkPlaceTest test;

@@ -16,9 +16,6 @@ std::string_view input(int which);
 // The text of the last call, for the page to read.
 std::string& result();
 
-// Appends `text` as a JSON string, quoted and escaped.
-void appendJson(std::string& out, std::string_view text);
-
 // The options a page's controls stand for; indices into the option tables.
 GeneratorOptions controlOptions(std::int16_t count, int level, int species, int type, int mostlyHumans,
                                 int noShamansOrSavages);

@@ -22,21 +22,30 @@
 #include "game/attribute.h"
 #include "game/dice_code.h"
 #include "random/pcg32_random_source.h"
+#include "reading/item_stats.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
 #include "writing/sheet_text.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
 #include "web_buffers.h"
-#include "web_sheet_pieces.h"
 
 namespace npcgen::web {
+namespace {
 
-void appendJson(std::string& out, std::string_view text) {
-    JsonWriter json(out);
-    json.value(text);
+using Layout = JsonWriter::Layout;
+
+// What `write` writes to a sheet writer of its own: a piece of a sheet as
+// the core's sheet writer writes it.
+template <class Write>
+std::string written(Write write) {
+    std::string text;
+    SheetWriter out(text);
+    write(out);
+    return text;
 }
 
+// The lines a sheet writer wrote, without the line breaks it began them with.
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -49,8 +58,6 @@ std::vector<std::string> linesOf(const std::string& text) {
     }
     return lines;
 }
-
-namespace {
 
 // What follows the last sheet of a text, and what stands between two.
 const std::string& lastEnd() {
@@ -80,118 +87,88 @@ struct SteppedRun {
 };
 SteppedRun run;
 
-void appendStrings(std::string& out, const std::vector<std::string>& texts) {
-    out += '[';
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) out += ',';
-        appendJson(out, texts[i]);
-    }
-    out += ']';
+void writeStrings(JsonWriter& json, const std::vector<std::string>& texts) {
+    json.beginArray(Layout::Inline);
+    for (const std::string& text : texts) json.value(text);
+    json.endArray();
 }
 
-void appendSkill(std::string& out, const Skill& skill) {
-    out += "{\"name\":";
-    appendJson(out, skill.name.view());
-    out += ",\"dice\":";
-    appendJson(out, DiceCode(skill.pips));
-    out += '}';
+void writeSkill(JsonWriter& json, const Skill& skill) {
+    json.beginObject(Layout::Inline);
+    json.member("name", skill.name.view());
+    json.member("dice", DiceCode(skill.pips));
+    json.endObject();
 }
 
-// The equipment as items: a modifier ("modified (+1D damage) ") joins the
-// item it modifies. Weapons are the heavy and personal weapons' rules (H,
-// P), armour the armour rules' (A); the rest, and text no rule writes, is gear.
-struct EquipmentGroups {
-    std::vector<std::string> weapons;
-    std::vector<std::string> armour;
-    std::vector<std::string> gear;
+// The card's groups of equipment, each with the kind of item the core's
+// item reader says it holds.
+struct EquipmentGroup {
+    std::string_view key;
+    ItemKind kind;
 };
-
-EquipmentGroups equipmentGroups(const Character& character) {
-    EquipmentGroups groups;
-    std::string pending;
-    for (const EquipmentPiece& piece : character.equipment) {
-        std::string text = pending + std::string(piece.text.view());
-        const bool modifier = !text.empty() && text.back() == ' ' && !text.ends_with(", ");
-        if (modifier) {
-            pending = std::move(text);
-            continue;
-        }
-        pending.clear();
-        // The item without its separator and blanks.
-        while (!text.empty() && (text.back() == ' ' || text.back() == ',')) text.pop_back();
-        const std::size_t first = text.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        text.erase(0, first);
-        const char kind = piece.rule.empty() ? '\0' : piece.rule.front();
-        (kind == 'H' || kind == 'P' ? groups.weapons : kind == 'A' ? groups.armour : groups.gear)
-            .push_back(std::move(text));
-    }
-    if (!pending.empty()) groups.gear.push_back(pending);
-    return groups;
-}
+constexpr EquipmentGroup kEquipmentGroups[] = {
+    {"weapons", ItemKind::Weapon},
+    {"armour", ItemKind::Armour},
+    {"gear", ItemKind::Gear},
+};
 
 // A card's facts: name, species, type and sex, each attribute with the
 // skills rated on it, the skills rated on none, the equipment in groups, the
 // money as the sheet writes it, and the sheet's closing lines (Force,
 // points, special abilities, move), label and value apart.
-void appendCard(std::string& out, const Character& character) {
-    out += "{\"name\":";
-    appendJson(out, character.name);
-    out += ",\"species\":";
-    appendJson(out, character.species.view());
-    out += ",\"type\":";
-    appendJson(out, character.className.view());
-    out += ",\"sex\":";
-    appendJson(out, character.sex.view());
-    out += ",\"attributes\":[";
+void writeCard(JsonWriter& json, const Character& character) {
+    json.beginObject(Layout::Inline);
+    json.member("name", character.name);
+    json.member("species", character.species.view());
+    json.member("type", character.className.view());
+    json.member("sex", character.sex.view());
+    json.key("attributes");
+    json.beginArray();
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        if (i > 0) out += ',';
-        out += "{\"name\":";
-        appendJson(out, AttributeTable[i].name);
-        out += ",\"dice\":";
-        appendJson(out, DiceCode(character.attributes[i]));
-        out += ",\"skills\":[";
-        bool first = true;
+        json.beginObject();
+        json.member("name", AttributeTable[i].name);
+        json.member("dice", DiceCode(character.attributes[i]));
+        json.key("skills");
+        json.beginArray();
         for (const Skill& skill : character.skills) {
-            if (!skill.attribute || attributeIndex(*skill.attribute) != i) continue;
-            if (!first) out += ',';
-            first = false;
-            appendSkill(out, skill);
+            if (skill.attribute && attributeIndex(*skill.attribute) == i) writeSkill(json, skill);
         }
-        out += "]}";
+        json.endArray();
+        json.endObject();
     }
-    out += "],\"otherSkills\":[";
-    bool first = true;
+    json.endArray();
+    json.key("otherSkills");
+    json.beginArray();
     for (const Skill& skill : character.skills) {
-        if (skill.attribute) continue;
-        if (!first) out += ',';
-        first = false;
-        appendSkill(out, skill);
+        if (!skill.attribute) writeSkill(json, skill);
     }
-    const EquipmentGroups groups = equipmentGroups(character);
-    out += "],\"weapons\":";
-    appendStrings(out, groups.weapons);
-    out += ",\"armour\":";
-    appendStrings(out, groups.armour);
-    out += ",\"gear\":";
-    appendStrings(out, groups.gear);
-    out += ",\"money\":";
-    appendJson(out, written([&](SheetWriter& to) { writeMoney(character, to); }));
-    out += ",\"lines\":[";
+    json.endArray();
+    const std::vector<StatedItem> equipment = statedEquipment(character);
+    for (const EquipmentGroup& group : kEquipmentGroups) {
+        json.key(group.key);
+        json.beginArray();
+        for (const StatedItem& item : equipment) {
+            if (item.kind() == group.kind) json.value(item.item.text);
+        }
+        json.endArray();
+    }
+    json.member("money", written([&](SheetWriter& to) { writeMoney(character, to); }));
+    json.key("lines");
+    json.beginArray();
     std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
     for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
         lines.push_back(std::move(line));
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += ',';
-        const std::size_t colon = lines[i].find(": ");
-        out += "{\"label\":";
-        appendJson(out, colon == std::string::npos ? std::string_view() : std::string_view(lines[i]).substr(0, colon + 1));
-        out += ",\"value\":";
-        appendJson(out, colon == std::string::npos ? std::string_view(lines[i]) : std::string_view(lines[i]).substr(colon + 2));
-        out += '}';
+    for (const std::string& line : lines) {
+        const std::string_view text = line;
+        const std::size_t colon = text.find(": ");
+        json.beginObject();
+        json.member("label", colon == std::string_view::npos ? std::string_view() : text.substr(0, colon + 1));
+        json.member("value", colon == std::string_view::npos ? text : text.substr(colon + 2));
+        json.endObject();
     }
-    out += "]}";
+    json.endArray();
+    json.endObject();
 }
 
 }  // namespace
@@ -204,12 +181,12 @@ extern "C" {
 
 // The core's sheet ends as JSON: {"between": ..., "last": ...}.
 EMSCRIPTEN_KEEPALIVE void npcgen_sheet_ends() {
-    std::string& out = result();
-    out = "{\"between\":";
-    appendJson(out, betweenEnd());
-    out += ",\"last\":";
-    appendJson(out, lastEnd());
-    out += '}';
+    result().clear();
+    JsonWriter json(result());
+    json.beginObject(Layout::Inline);
+    json.member("between", betweenEnd());
+    json.member("last", lastEnd());
+    json.endObject();
 }
 
 // Starts a run with the seed given last, the controls and the count text
@@ -241,7 +218,8 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
         ++run.made;
     }
     result().clear();
-    appendStrings(result(), sheets);
+    JsonWriter json(result());
+    writeStrings(json, sheets);
     return run.count - run.made;
 }
 
@@ -256,11 +234,12 @@ EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
     const std::string_view text = input(0);
     SheetPlaces places;
     const Reading reading = readSheets(text, places);
-    std::string& out = result();
+    result().clear();
+    JsonWriter json(result());
+    json.beginObject(Layout::Inline);
     if (reading.failure) {
-        out = "{\"failure\":";
-        appendJson(out, *reading.failure);
-        out += '}';
+        json.member("failure", *reading.failure);
+        json.endObject();
         return;
     }
     const std::vector<std::string_view> lines = textLines(text);
@@ -275,28 +254,25 @@ EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
     for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
     std::stable_sort(order.begin(), order.end(),
                      [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
-    out = "{\"items\":[";
+    json.key("items");
+    json.beginArray();
     std::size_t at = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Place& place = order[i];
+    for (const Place& place : order) {
         const std::size_t begin = offset(lines[place.span.first].data());
         const std::string_view last = lines[place.span.end - 1];
         const std::size_t end = offset(last.data()) + last.size();
-        if (i > 0) out += ',';
-        out += place.unread == std::string_view::npos ? "{\"sheet\":" : "{\"note\":";
-        appendJson(out, text.substr(begin, end - begin));
+        json.beginObject();
+        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
         if (place.unread != std::string_view::npos) {
-            out += ",\"problem\":";
-            appendJson(out, describe(reading.roster.unread[place.unread]));
+            json.member("problem", describe(reading.roster.unread[place.unread]));
         }
-        out += ",\"before\":";
-        appendJson(out, text.substr(at, begin - at));
-        out += '}';
+        json.member("before", text.substr(at, begin - at));
+        json.endObject();
         at = end;
     }
-    out += "],\"after\":";
-    appendJson(out, text.substr(at));
-    out += '}';
+    json.endArray();
+    json.member("after", text.substr(at));
+    json.endObject();
 }
 
 // The cards of sheets: input 0 holds sheets, each ended by a NUL. The
@@ -304,23 +280,21 @@ EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
 // not read as one sheet).
 EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
     const std::string_view sheets = input(0);
-    std::string out = "[";
-    std::size_t start = 0;
-    bool first = true;
-    while (start < sheets.size()) {
+    std::string out;
+    JsonWriter json(out);
+    json.beginArray(Layout::Inline);
+    for (std::size_t start = 0; start < sheets.size();) {
         std::size_t end = sheets.find('\0', start);
         if (end == std::string_view::npos) end = sheets.size();
         const Reading reading = readSheets(sheets.substr(start, end - start));
-        if (!first) out += ',';
-        first = false;
         if (reading.failure || reading.roster.characters.size() != 1 || !reading.roster.unread.empty()) {
-            out += "null";
+            json.null();
         } else {
-            appendCard(out, reading.roster.characters.front());
+            writeCard(json, reading.roster.characters.front());
         }
         start = end + 1;
     }
-    out += ']';
+    json.endArray();
     result() = std::move(out);
 }
 

@@ -131,7 +131,7 @@
         return module._npcgen_undo_over_budget(steps, bytes) === 1;
       },
       // A text exported through the core's export service. format: the name
-      // of one of texts().formats, or 'cards' for the stat cards' facts.
+      // of one of texts().formats.
       // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
       exportText(text, format) {
         put(0, text);

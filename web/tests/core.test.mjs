@@ -3,7 +3,8 @@
 // text mode's and the window's rules.
 import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadCore, printed, sha256 } from './support/core.mjs';
+import { execFileSync } from 'node:child_process';
+import { loadCore, printed, sha256, cliPath } from './support/core.mjs';
 
 let core;
 let texts;
@@ -255,5 +256,28 @@ describe('the cast', () => {
     }
     assert.ok(cards.some((card) => card.armour.length > 0) && cards.some((card) => card.weapons.length > 0));
     void ends;
+  });
+
+  // One source says what each item is: the cards' weapons and armour are
+  // the actors' weapon and armor items, in the same order.
+  test('a card lists exactly the weapons and armour its Foundry actor lists', () => {
+    let weapons = 0;
+    let armour = 0;
+    for (const args of [['--seed', '3', '-n', '60', '--level', '3'], ['--seed', '17', '-n', '60', '--level', '5', '--type', 'bountyhunter'],
+      ['--seed', '29', '-n', '60', '--level', '6', '--type', 'soldier'], ['--seed', '41', '-n', '60', '--type', 'savage'],
+      ['--seed', '53', '-n', '60', '--level', '1', '--type', 'scout']]) {
+      const sheets = core.readCast(printed(args).toString('utf8')).items.map((item) => item.sheet);
+      const cards = core.cards(sheets);
+      const actors = JSON.parse(execFileSync(cliPath, [...args, '--format', 'foundry'], { encoding: 'utf8', maxBuffer: 1 << 30 }));
+      assert.equal(cards.length, actors.length);
+      for (const [i, card] of cards.entries()) {
+        const named = (type) => actors[i].items.filter((item) => item.type === type).map((item) => item.name);
+        assert.deepEqual(card.weapons, named('weapon'), `${args.join(' ')}: ${card.name}`);
+        assert.deepEqual(card.armour, named('armor'), `${args.join(' ')}: ${card.name}`);
+        weapons += card.weapons.length;
+        armour += card.armour.length;
+      }
+    }
+    assert.ok(weapons > 0 && armour > 0);
   });
 });
