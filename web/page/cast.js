@@ -286,15 +286,14 @@ export class CastModel {
   // reading of a text no longer on screen is ignored.
   textRead(text, reading) {
     if (this.cast.text !== text) return false;
-    const typed = this.text();
     let items;
     let after;
-    if (reading.failure !== undefined && typed.trim() === '') {
+    if (reading.failure !== undefined && this.text().trim() === '') {
       // Nothing but blanks: no cast, the blanks kept as typed.
       items = [];
-      after = typed;
+      after = this.text();
     } else if (reading.failure !== undefined) {
-      items = [{ id: this.nextId++, note: typed, problem: reading.failure, options: null, before: '' }];
+      items = [{ id: this.nextId++, note: this.text(), problem: reading.failure, options: null, before: '' }];
       after = '';
     } else {
       items = this.matched(reading.items);

@@ -90,7 +90,8 @@ export class Controller {
   async castReady() {
     while (this.model.cast.text !== null) {
       const typed = this.model.cast.text;
-      const reading = await this.app.core.readCast(this.model.text());
+      // The editor's document as it stands, sent without making it a string here.
+      const reading = await this.app.core.readCast(typed);
       this.model.textRead(typed, reading);
     }
   }
@@ -161,8 +162,11 @@ export class Controller {
     const { core } = this.app;
     const total = requests.length;
     const groups = new Map();
+    // The characters of a run share their options: each is written out once.
+    const keys = new Map();
     requests.forEach((options, i) => {
-      const key = JSON.stringify(options);
+      if (!keys.has(options)) keys.set(options, JSON.stringify(options));
+      const key = keys.get(options);
       if (!groups.has(key)) groups.set(key, { options, places: [] });
       groups.get(key).places.push(i);
     });

@@ -97,10 +97,12 @@ const calls = {
     });
     const total = exported.files.length;
     for (let i = 0; i < total; ++i) {
-      // An actor is a few kilobytes: a small hash table deflates it as
-      // well, and allocating the default one for each of thousands of
-      // files is what a large zip's time would go to.
-      const file = new fflate.ZipDeflate(exported.files[i].name, { level: 6, mem: 2 });
+      // An actor is a few kilobytes: it is deflated whole, at once, with
+      // a small hash table; a deflating stream's buffers for each of
+      // thousands of files are what a large zip's time would go to.
+      const file = new fflate.ZipPassThrough(exported.files[i].name);
+      file.compression = 8;
+      file.process = (chunk, final) => file.ondata(null, fflate.deflateSync(chunk, { level: 6, mem: 2 }), final);
       zip.add(file);
       file.push(exported.files[i].bytes, true);
       exported.files[i] = null;
@@ -244,16 +246,74 @@ calls.save = async (state, known, force) => {
   });
 };
 
+// A long text comes in pieces ahead of the call that names it.
+const pieces = new Map();
+function whole(arg) {
+  if (arg === null || typeof arg !== 'object' || arg.pieces === undefined) return arg;
+  const text = pieces.get(arg.pieces).join('');
+  pieces.delete(arg.pieces);
+  return text;
+}
+
+// A large answer goes back in parts, each copied by the page in a task of
+// its own: the array at `path` (property names) of the value, in parts of
+// about kPart characters of text.
+const kPart = 1 << 20;
+function sendParts(id, value, path) {
+  const names = path.split('.');
+  let holder = value;
+  for (const name of names.slice(0, -1)) {
+    holder = holder && holder[name];
+  }
+  const last = names[names.length - 1];
+  const array = holder && holder[last];
+  if (!Array.isArray(array) || array.length < 2) return null;
+  let from = 0;
+  let size = 0;
+  let parts = 0;
+  const sizeOf = (entry) => (typeof entry === 'string' ? entry.length
+    : entry && typeof entry === 'object' ? (entry.sheet || entry.note || '').length : 0) + 16;
+  for (let i = 0; i < array.length; ++i) {
+    size += sizeOf(array[i]);
+    if (size >= kPart || i === array.length - 1) {
+      postMessage({ id, part: array.slice(from, i + 1) });
+      ++parts;
+      from = i + 1;
+      size = 0;
+    }
+  }
+  holder[last] = null;
+  return parts > 0 ? path : null;
+}
+// The bytes an answer holds are moved to the page, not copied.
+function transferable(value) {
+  if (!value || typeof value !== 'object') return [];
+  if (value.zip) return [value.zip.buffer];
+  if (value.file) return [value.file.bytes.buffer];
+  if (Array.isArray(value.files)) return value.files.map((file) => file.bytes.buffer);
+  return [];
+}
+
+// Which answers can be large, and where.
+const partedAnswers = { readCast: 'items', load: 'cast.texts' };
+
 onmessage = async (event) => {
-  const { id, call, args } = event.data;
+  const { id, call } = event.data;
   if (event.data.cancel !== undefined) {
     cancelled.add(event.data.cancel);
     return;
   }
+  if (event.data.piece !== undefined) {
+    const { text, piece } = event.data;
+    if (!pieces.has(text)) pieces.set(text, []);
+    pieces.get(text).push(piece);
+    return;
+  }
   try {
+    const args = event.data.args.map(whole);
     const value = call === 'run' || call === 'zip' ? await calls[call](id, ...args) : await calls[call](...args);
-    const transfer = value && value.zip ? [value.zip.buffer] : [];
-    postMessage({ id, value }, transfer);
+    const parted = partedAnswers[call] ? sendParts(id, value, partedAnswers[call]) : null;
+    postMessage(parted ? { id, value, parted } : { id, value }, transferable(value));
   } catch (error) {
     if (error instanceof Cancelled) postMessage({ id, cancelled: true });
     else postMessage({ id, error: String(error && error.stack ? error.stack : error) });
