@@ -23,13 +23,20 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 // fraction: the first n of them always lie nearly evenly apart.
 constexpr double kGoldenStep = 0.6180339887498949;
 
+const std::shared_ptr<const StoryTables>& programsTables() {
+    static const auto tables = std::make_shared<const StoryTables>(StoryTables::builtIn());
+    return tables;
+}
+
 }  // namespace
+
+StoryDeck::~StoryDeck() = default;
 
 StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t seed)
     : tables_(std::move(tables)), seed_(seed) {
+    if (tables_->changedAny()) programs_ = std::make_unique<StoryDeck>(programsTables(), seed);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        // A stream of its own for each field: a game master's file that
-        // replaces one field deals the others as before.
+        // A stream of its own for each field.
         std::uint64_t state = seed ^ (0xA24BAED4963EE407ULL * (f + 1));
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
         std::vector<std::uint32_t>& order = order_[f];
@@ -63,6 +70,16 @@ const StoryDeck::Dealt& StoryDeck::dealt(std::size_t field, Species species, Cha
 }
 
 Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level) {
+    Chosen chosen{};
+    choose(place, species, type, level, chosen);
+    Story story;
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (chosen[f] != nullptr) story.fields[f] = chosen[f]->sheetText();
+    }
+    return story;
+}
+
+void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, Chosen& chosen) {
     // How many fitting entries a character looks at, at most: enough for a
     // fresh one, few enough for the largest run.
     constexpr std::size_t kLooked = 32;
@@ -70,13 +87,29 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
     // more than a cast read at one table.
     constexpr std::uint32_t kRecent = 24;
 
-    Story story;
-    std::uint64_t tags = 0;   // what the fields drawn so far say
-    std::uint64_t shuns = 0;  // and what they never stand beside
+    std::array<bool, kStoryFieldCount> drawn{};
+    drawn.fill(true);
+    if (programs_) {
+        programs_->choose(place, species, type, level, chosen);
+        for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+            drawn[f] = tables_->changed(static_cast<StoryField>(f));
+            if (drawn[f]) chosen[f] = nullptr;
+        }
+    }
     const double step = std::fmod(static_cast<double>(place) * kGoldenStep, 1.0);
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
     const std::uint64_t coin = splitmix64(coins);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        // What the other fields drawn so far say, and what they never stand
+        // beside.
+        std::uint64_t tags = 0;
+        std::uint64_t shuns = 0;
+        for (const StoryEntry* other : chosen) {
+            if (other == nullptr) continue;
+            tags |= other->tags;
+            shuns |= other->shuns;
+        }
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
         const Dealt& dealt = this->dealt(f, species, type);
         if (dealt.all.empty()) continue;
@@ -91,7 +124,7 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
         // The best entry: a fresh one, else the one drawn longest ago; one
         // that clashes with a field drawn already only if all do. Half the
         // time a fresh marked one first.
-        std::optional<std::uint32_t> chosen;
+        std::optional<std::uint32_t> best;
         if ((coin >> f & 1u) != 0 && !dealt.marked.empty()) {
             const std::vector<std::uint32_t>& marked = dealt.marked;
             const std::size_t size = marked.size();
@@ -99,18 +132,18 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
             for (std::size_t k = 0, at = first; k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
                 const StoryEntry& entry = entries[marked[at]];
                 if (entry.fits(species, type, level) && age(marked[at]) > kRecent && !clashes(entry)) {
-                    chosen = marked[at];
+                    best = marked[at];
                     break;
                 }
             }
         }
-        if (!chosen) {
+        if (!best) {
             const std::vector<std::uint32_t>& all = dealt.all;
             const std::size_t size = all.size();
             const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
-            std::uint32_t best = UINT32_MAX;
-            std::uint32_t bestClashing = UINT32_MAX;
-            std::uint32_t chosenClashing = 0;
+            std::uint32_t bestScore = UINT32_MAX;
+            std::uint32_t clashingScore = UINT32_MAX;
+            std::uint32_t bestClashing = 0;
             std::size_t looked = 0;
             for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
@@ -120,31 +153,28 @@ Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, i
                 const std::uint32_t drawnAgo = age(index);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
                 if (clashes(entry)) {
-                    if (score < bestClashing) {
-                        bestClashing = score;
-                        chosenClashing = index;
+                    if (score < clashingScore) {
+                        clashingScore = score;
+                        bestClashing = index;
                     }
                     continue;
                 }
-                if (score < best) {
-                    best = score;
-                    chosen = index;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = index;
                 }
-                if (best == 0) break;
+                if (bestScore == 0) break;
             }
-            if (!chosen) {
-                if (bestClashing == UINT32_MAX) continue;
-                chosen = chosenClashing;
+            if (!best) {
+                if (clashingScore == UINT32_MAX) continue;
+                best = bestClashing;
             }
         }
-        const StoryEntry& entry = entries[*chosen];
-        lastDrawn[*chosen] = now;
-        story.fields[f] = entry.sheetText();
-        tags |= entry.tags;
-        shuns |= entry.shuns;
+        lastDrawn[*best] = now;
+        chosen[f] = &entries[*best];
     }
-    return story;
 }
+
 
 std::uint64_t storySeedFromRunSeed(std::uint64_t runSeed) {
     // Mixed with a constant of its own, so a story seed never equals the

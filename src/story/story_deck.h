@@ -20,17 +20,30 @@ namespace npcgen {
 // fits them and that the last few dozen characters have not drawn, so a
 // cast rarely meets one entry twice. Half the time an entry marked for the
 // character's species or type goes first: a Wookiee's looks speak of fur.
+// With a game master's tables, the fields they left alone are drawn from
+// the program's own tables exactly as without them, and only the fields
+// they changed are drawn around those: a file that changes one field
+// changes that field only.
 class StoryDeck {
 public:
     StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t seed);
+    ~StoryDeck();
 
     // The story of the character at `place` (counting from 0) in the run,
     // after those before it.
     Story draw(std::size_t place, Species species, CharacterClass type, int level);
 
 private:
+    using Chosen = std::array<const StoryEntry*, kStoryFieldCount>;
+    // Draws the fields `chosen` leaves empty (all of them, or those a game
+    // master changed), each clear of the entries it holds for the others.
+    void choose(std::size_t place, Species species, CharacterClass type, int level, Chosen& chosen);
+
     std::shared_ptr<const StoryTables> tables_;
     std::uint64_t seed_;
+    // The same seed's deck of the program's own tables, when a game master
+    // changed some field: it draws the fields they left alone.
+    std::unique_ptr<StoryDeck> programs_;
     // For each field, its entries (by index) in the seed's order, and where
     // in it the run's first character starts (0 to 1).
     std::array<std::vector<std::uint32_t>, kStoryFieldCount> order_;

@@ -275,6 +275,7 @@ StoryTables StoryTables::builtIn() {
     }();
     // The copy's entries view the texts `read` keeps for the program's life.
     StoryTables tables = read;
+    tables.changed_ = {};
     for (std::vector<StoryEntry>& entries : tables.fields_) {
         for (StoryEntry& entry : entries) entry.owned.reset();
     }
@@ -309,7 +310,12 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
     if (refusal) return name + ":" + std::to_string(jsonValueLine(text, refusal->path)) + ": " + refusal->what;
     fields_ = std::move(fields);
     tagNames_ = std::move(tagNames);
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) changed_[f] = changed_[f] || (*touched)[f];
     return std::nullopt;
+}
+
+bool StoryTables::changedAny() const {
+    return std::find(changed_.begin(), changed_.end(), true) != changed_.end();
 }
 
 }  // namespace npcgen

@@ -67,9 +67,13 @@ public:
     std::optional<std::string> addFile(std::string_view fileName, std::string_view text);
 
     const std::vector<StoryEntry>& entries(StoryField field) const { return fields_[static_cast<std::size_t>(field)]; }
+    // Whether a game master's file added to the field or replaced it.
+    bool changed(StoryField field) const { return changed_[static_cast<std::size_t>(field)]; }
+    bool changedAny() const;
 
 private:
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields_;
+    std::array<bool, kStoryFieldCount> changed_{};
     // The tag names met so far; a tag is the bit of its index.
     std::vector<std::string> tagNames_;
 };

@@ -177,11 +177,10 @@ TEST(StoryDeck, NoTwoFieldsOfAStoryContradictEachOther) {
     EXPECT_GT(tagged, 1000);  // the marks are there to be met
 }
 
-// A game master's file that replaces one field changes that field and none
-// drawn before it: each field is dealt from its own stream. (A field drawn
-// after it may step past an entry that clashed with the tags of the entry
-// replaced, so the hook, drawn last, is the field a file replaces alone.)
-TEST(StoryDeck, AFileThatReplacesOneFieldChangesThatFieldOnly) {
+// A game master's file that replaces or extends one field changes that
+// field only, whichever it is: the others are drawn as without the file,
+// even where its entries' tags would have let them draw another.
+TEST(StoryDeck, AFileThatChangesOneFieldChangesThatFieldOnly) {
     const std::vector<Character> before = cast(randomCast(30), 7);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         SCOPED_TRACE(kStoryFieldKeys[f]);
@@ -191,13 +190,22 @@ TEST(StoryDeck, AFileThatReplacesOneFieldChangesThatFieldOnly) {
                                                  "\": [{\"text\": \"Ours one\"}, {\"text\": \"Ours two\"}]}"),
                   std::nullopt);
         const std::vector<Character> after = cast(randomCast(30), 7, tables);
+        auto extended = std::make_shared<StoryTables>(StoryTables::builtIn());
+        ASSERT_EQ(extended->addFile("gm.json", "{\"" + key + "\": [{\"text\": \"Ours three\", \"tags\": [\"calm\"]}]}"),
+                  std::nullopt);
+        const std::vector<Character> added = cast(randomCast(30), 7, extended);
+        std::size_t changed = 0;
         for (std::size_t i = 0; i < before.size(); ++i) {
             const std::string_view replaced = after[i].story->fields[f]->view();
             EXPECT_TRUE(replaced == "Ours one" || replaced == "Ours two");
-            for (std::size_t g = 0; g < f; ++g) {
-                EXPECT_EQ(after[i].story->fields[g], before[i].story->fields[g]) << i;
+            changed += added[i].story->fields[f] != before[i].story->fields[f] ? 1 : 0;
+            for (std::size_t g = 0; g < kStoryFieldCount; ++g) {
+                if (g == f) continue;
+                EXPECT_EQ(after[i].story->fields[g], before[i].story->fields[g]) << i << " " << kStoryFieldKeys[g];
+                EXPECT_EQ(added[i].story->fields[g], before[i].story->fields[g]) << i << " " << kStoryFieldKeys[g];
             }
         }
+        EXPECT_GT(changed, 0U);  // the added entry is drawn
     }
 }
 
