@@ -5,10 +5,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <stdlib.h>
 
 #include "app/command_line.h"
 #include "app/system_random_source.h"
@@ -194,12 +197,12 @@ namespace fs = std::filesystem;
 // A folder of its own for a test, removed afterwards.
 class TempFolder {
 public:
+    // A folder of its own: CTest runs each test as a process of its own,
+    // side by side, and a name made up here could meet another's.
     TempFolder() {
-        path_ = fs::temp_directory_path() /
-                ("npcgen-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
+        std::string name = (fs::temp_directory_path() / "npcgen-test-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a folder under " + name);
+        path_ = name;
     }
     ~TempFolder() { fs::remove_all(path_); }
     TempFolder(const TempFolder&) = delete;
@@ -209,7 +212,6 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    static inline int counter_ = 0;
     fs::path path_;
 };
 
