@@ -248,8 +248,21 @@ TEST(TextMode, EveryFormatOfARunReadsBackToItsSheets) {
         const Outcome written = runWith(args);
         EXPECT_EQ(written.status, kExitOk) << written.err;
         EXPECT_EQ(written.err, "");
-        // The same characters whether made now or read from their sheets.
-        EXPECT_EQ(written.out, runWith({"--input", "-", "--format", format}, sheets).out);
+        // The same characters whether made now or read from their sheets;
+        // JSON also says what a run's characters were made with, which
+        // their sheets do not.
+        const std::string readBack = runWith({"--input", "-", "--format", format}, sheets).out;
+        if (std::string_view(format) != "json") {
+            EXPECT_EQ(written.out, readBack);
+            continue;
+        }
+        nlohmann::json made = nlohmann::json::parse(written.out);
+        for (nlohmann::json& character : made["characters"]) {
+            EXPECT_EQ(character["madeWith"], nlohmann::json::parse(R"({"level": 1, "species": null, "type": null,
+                "mostlyHumans": false, "noShamansOrSavages": false})"));
+            character.erase("madeWith");
+        }
+        EXPECT_EQ(made, nlohmann::json::parse(readBack));
     }
     EXPECT_EQ(runWith({"--input", "-"}, runWith({"-n", "12", "--seed", "77", "--format", "json"}).out).out, sheets);
 }

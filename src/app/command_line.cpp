@@ -302,6 +302,10 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
                 return kExitOk;
             }
             roster.characters = generateCharacters(options, *random, stories.get());
+            // JSON carries them: a re-roll in the window makes each again so.
+            GeneratorOptions made = options;
+            made.count = 1;
+            for (Character& character : roster.characters) character.madeWith = made;
         } else {
             InputFile file = readInputFile(input, in, kLargestInput);
             if (file.problem) {

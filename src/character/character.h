@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "character/generator_options.h"
 #include "character/sheet_text.h"
 #include "character/story.h"
 #include "game/attribute.h"
@@ -74,6 +75,10 @@ struct Character {
     std::optional<Story> story;
     // The game master's notes typed after the sheet.
     std::optional<Notes> notes;
+    // The options the character was made with (its count 1), where a front
+    // end knows them: a sheet does not say its level, and a re-roll makes
+    // the character again with them.
+    std::optional<GeneratorOptions> madeWith;
 
     int pips(Attribute attribute) const { return attributes[attributeIndex(attribute)]; }
 
@@ -89,6 +94,7 @@ struct Character {
         swimmingMove.reset();
         story.reset();
         notes.reset();
+        madeWith.reset();
     }
 
     friend bool operator==(const Character&, const Character&) = default;

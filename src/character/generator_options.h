@@ -21,6 +21,8 @@ struct GeneratorOptions {
     bool mostlyHumans = false;
     // "No shamans or savages": a random class is never one of the two.
     bool noShamansOrSavages = false;
+
+    friend bool operator==(const GeneratorOptions&, const GeneratorOptions&) = default;
 };
 
 }  // namespace npcgen

@@ -83,7 +83,7 @@ std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format
 }
 
 TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds,
-                          std::string_view baseName) {
+                          std::string_view baseName, const AddMadeWith& addMadeWith) {
     TextExport exported;
     const ExportFormatFacts& facts = exportFormatFacts(format);
     if (format == ExportFormat::SheetText) {
@@ -96,6 +96,7 @@ TextExport exportFromText(std::string_view text, ExportFormat format, std::optio
         exported.failure = std::move(reading.failure);
         return exported;
     }
+    if (addMadeWith) addMadeWith(reading.roster.characters);
     exported.files = exportRoster(reading.roster, format, lineEnds, baseName);
     exported.unread = std::move(reading.roster.unread);
     exported.characters = reading.roster.characters.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,11 +87,16 @@ struct TextExport {
     std::vector<ExportedFile> files;
 };
 
+// Gives the characters read from a front end's text the options the front
+// end knows each was made with (Character::madeWith), if it knows any.
+using AddMadeWith = std::function<void(std::vector<Character>&)>;
+
 // Exports a front end's text: sheet text is the text as it stands, edits,
 // notes and all, with the format's line ends; every other format is written
-// from the sheets read from the text.
+// from the sheets read from the text, with the options `addMadeWith` gives
+// them (which JSON carries).
 TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt,
-                          std::string_view baseName = kExportBaseName);
+                          std::string_view baseName = kExportBaseName, const AddMadeWith& addMadeWith = {});
 
 // Writes the roster's characters as a Foundry VTT module at `folder`: its
 // module.json and one Actor compendium pack (a LevelDB database) holding

@@ -126,6 +126,37 @@ SheetText gameOrOwn(std::optional<std::string_view> known, const std::string& te
     return known ? SheetText::game(*known) : SheetText(text);
 }
 
+// The options a character was made with: a level, a species and a type of
+// the game's (null for "Random"), and the two random-choice switches.
+GeneratorOptions madeWithField(const Json& json) {
+    if (!json.is_object()) throw BadField{"'madeWith' must be an object"};
+    GeneratorOptions made;
+    const std::optional<int> level = wholeNumberIn(field(json, "level"), 1, 6);
+    if (!level) throw BadField{"'madeWith' 'level' must be a whole number from 1 to 6"};
+    made.experienceChoice = *level;
+    const auto choice = [&](const char* key, auto find) {
+        const auto at = json.find(key);
+        using Found = decltype(find(std::string_view{}));
+        if (at == json.end() || at->is_null()) return Found{};
+        const Found found = at->is_string() ? find(at->get<std::string>()) : Found{};
+        if (!found) {
+            throw BadField{"'madeWith' '" + std::string(key) + "' must be one of the game's " +
+                           (std::string_view(key) == "species" ? "species" : "types") + ", or null for any"};
+        }
+        return found;
+    };
+    made.speciesChoice = choice("species", [](std::string_view text) { return findSpecies(text); });
+    made.classChoice = choice("type", [](std::string_view text) { return findClass(text); });
+    for (const auto& [key, flag] :
+         {std::pair{"mostlyHumans", &made.mostlyHumans}, std::pair{"noShamansOrSavages", &made.noShamansOrSavages}}) {
+        const auto at = json.find(key);
+        if (at == json.end() || at->is_null()) continue;
+        if (!at->is_boolean()) throw BadField{"'madeWith' '" + std::string(key) + "' must be true or false"};
+        *flag = at->get<bool>();
+    }
+    return made;
+}
+
 Character readCharacter(const Json& json) {
     if (!json.is_object()) throw BadField{"a character must be an object"};
     Character character;
@@ -219,6 +250,8 @@ Character readCharacter(const Json& json) {
         }
         character.notes = std::move(read);
     }
+    const auto made = json.find("madeWith");
+    if (made != json.end() && !made->is_null()) character.madeWith = madeWithField(*made);
     return character;
 }
 
@@ -515,11 +548,34 @@ private:
         return gameOrOwn(known(text), text);
     }
 
+    GeneratorOptions madeWith() {
+        static constexpr std::array<std::string_view, 5> kKeys{"level", "species", "type", "mostlyHumans",
+                                                               "noShamansOrSavages"};
+        GeneratorOptions made;
+        unsigned seen = 0;
+        object([&](std::string_view key) {
+            switch (once(key, kKeys, seen)) {
+                case 0: made.experienceChoice = number(1, 6); break;
+                case 1:
+                    if (!null() && !(made.speciesChoice = findSpecies(string()))) giveUp();
+                    break;
+                case 2:
+                    if (!null() && !(made.classChoice = findClass(string()))) giveUp();
+                    break;
+                case 3: made.mostlyHumans = truth(); break;
+                case 4: made.noShamansOrSavages = truth(); break;
+                default: giveUp();
+            }
+        });
+        if ((seen & 1U) == 0) giveUp();
+        return made;
+    }
+
     Character character() {
-        static constexpr std::array<std::string_view, 14> kKeys{
+        static constexpr std::array<std::string_view, 15> kKeys{
             "name",          "species",     "type",           "sex",         "attributes",
             "skills",        "equipment",   "credits",        "forceSensitive", "forcePoints",
-            "characterPoints", "specialAbilities", "move",    "swimmingMove"};
+            "characterPoints", "specialAbilities", "move",    "swimmingMove", "madeWith"};
         constexpr unsigned kRequired = (1U << 14) - 1 - (1U << 7) - (1U << 11) - (1U << 13);
         Character c;
         unsigned seen = 0;
@@ -592,6 +648,9 @@ private:
                     break;
                 case 12: c.move = number(-kLargestSheetNumber, kLargestSheetNumber); break;
                 case 13: c.swimmingMove = optionalNumber(-kLargestSheetNumber, kLargestSheetNumber); break;
+                case 14:
+                    if (!null()) c.madeWith = madeWith();
+                    break;
                 default: giveUp();  // the full reader says what it is ("system": an actor)
             }
         });

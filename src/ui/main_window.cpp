@@ -498,7 +498,7 @@ void MainWindow::rerollCharacter() {
                                               : 0);
     const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
     const Reroll reroll =
-        rerollSheets(*document, first, last, readOptions(count.value_or(1)), madeWith_, random_, deck.get());
+        rerollSheets(*document, first, last, readOptions(count.value_or(1)), document_->madeWith(), random_, deck.get());
     if (!reroll.refusal.isEmpty()) {
         questions_.tell(this, title, reroll.refusal);
         return;
@@ -604,7 +604,7 @@ void MainWindow::generate(RunPlacement placement) {
     const WaitCursor wait(isLargeRun(*count));
     const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
     const std::string sheets = generateSheets(options, random_, deck.get());
-    madeWith_.rememberRun(sheets, options);
+    document_->madeWith().rememberRun(sheets, options);
     const QString run = qtext(sheets);
     if (placement == RunPlacement::Add) {
         output_->appendRun(run);

@@ -132,7 +132,6 @@ private:
     QLabel* status_ = nullptr;
     QTimer* statusTimer_ = nullptr;
     // The options each sheet of this session was made with.
-    SheetOptions madeWith_;
     QPushButton* generate_ = nullptr;
     OutputCommands* commands_ = nullptr;
     SheetDocument* document_ = nullptr;

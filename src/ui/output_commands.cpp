@@ -137,7 +137,8 @@ std::optional<TextExport> OutputCommands::exportForCommand(const QString& title,
     std::optional<WaitCursor> wait(std::in_place, box_.document()->characterCount() >= kLongText);
     const QByteArray text = sheetTextBytes(box_.document()->toRawText());
     TextExport exported =
-        exportFromText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format);
+        exportFromText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format, std::nullopt,
+                       kExportBaseName, document_.addMadeWith());
     if (exported.failure) {
         questions_.warn(&window_, title, QStringLiteral("The text could not be read: %1.").arg(qtext(*exported.failure)));
         return std::nullopt;

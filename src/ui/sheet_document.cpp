@@ -189,6 +189,9 @@ bool SheetDocument::openFile(const QString& path) {
         // reading did (the field that was wrong); the sheets give their lines.
         text = qtext(exportText(reading.roster, ExportFormat::SheetText));
         format = ExportFormat::Json;
+        for (const Character& character : reading.roster.characters) {
+            if (character.madeWith) madeWith_.remember(character.name, *character.madeWith);
+        }
         if (!reading.roster.unread.empty()) {
             const QByteArray sheets = text.toUtf8();
             (void)readSheets(view(sheets), places);
@@ -222,6 +225,15 @@ bool SheetDocument::openFile(const QString& path) {
         }
     }
     return true;
+}
+
+AddMadeWith SheetDocument::addMadeWith() const {
+    return [this](std::vector<Character>& characters) {
+        for (Character& character : characters) {
+            character.madeWith = madeWith_.of(character.name);
+            if (character.madeWith) character.madeWith->count = 1;
+        }
+    };
 }
 
 bool SheetDocument::save() {
@@ -259,7 +271,7 @@ bool SheetDocument::writeTo(const QString& path, ExportFormat format, bool askAb
     // stands, read or not; the other formats are written from its sheets.
     std::optional<WaitCursor> wait(std::in_place, box_.document()->characterCount() >= kLongText);
     const QByteArray text = sheetTextBytes(box_.document()->toRawText());
-    const TextExport exported = exportFromText(view(text), format);
+    const TextExport exported = exportFromText(view(text), format, std::nullopt, kExportBaseName, addMadeWith());
     if (exported.failure || exported.files.empty()) {
         wait.reset();
         questions_.warn(&window_, title,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "export/export_service.h"
+#include "ui/sheet_options.h"
 
 class QWidget;
 
@@ -43,6 +44,11 @@ public:
     // A name for a new file of this text, without folder or extension: the
     // open file's, or "characters".
     QString proposedBaseName() const;
+    // The options each sheet of the text was made with, where known: from
+    // this session's runs and re-rolls, and from an opened JSON cast. JSON
+    // saves and exports carry them.
+    SheetOptions& madeWith() { return madeWith_; }
+    AddMadeWith addMadeWith() const;
 
 signals:
     // The file, its format or whether the text is saved changed.
@@ -64,6 +70,7 @@ private:
     bool modified_ = false;
     QString openFolder_;
     QString saveFolder_;
+    SheetOptions madeWith_;
 };
 
 // The format a file name's extension stands for, through the export

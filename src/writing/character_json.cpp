@@ -109,6 +109,27 @@ void characterJson(JsonWriter& json, const Character& character) {
         if (character.notes->gapAfter) json.member("gapAfter", *character.notes->gapAfter);
         json.endObject();
     }
+    if (character.madeWith) {
+        const GeneratorOptions& made = *character.madeWith;
+        json.key("madeWith");
+        json.beginObject(Layout::Inline);
+        json.member("level", made.experienceChoice);
+        json.key("species");
+        if (made.speciesChoice) {
+            json.value(speciesText(*made.speciesChoice));
+        } else {
+            json.null();
+        }
+        json.key("type");
+        if (made.classChoice) {
+            json.value(classText(*made.classChoice));
+        } else {
+            json.null();
+        }
+        json.member("mostlyHumans", made.mostlyHumans);
+        json.member("noShamansOrSavages", made.noShamansOrSavages);
+        json.endObject();
+    }
     json.endObject();
 }
 

@@ -287,6 +287,46 @@ TEST(JsonFormat, RefusesWhatIsNotItsJson) {
 
 // A character that cannot be read is kept, whole, with what was wrong; the
 // others are read.
+// The options a character was made with go through JSON and back, read the
+// quick way and the full way alike; without them a character reads as one
+// whose options are unknown.
+TEST(JsonFormat, TheOptionsACharacterWasMadeWithTravel) {
+    GeneratorOptions three;
+    three.count = 3;
+    // As read back from their sheets, as in the tests above.
+    Roster roster = readSheets(sheetText(generated(three, 12).characters)).roster;
+    GeneratorOptions veteranTwilek;
+    veteranTwilek.experienceChoice = 4;
+    veteranTwilek.speciesChoice = Species::Twilek;
+    veteranTwilek.classChoice = CharacterClass::Smuggler;
+    GeneratorOptions anyMostlyHuman;
+    anyMostlyHuman.experienceChoice = 6;
+    anyMostlyHuman.mostlyHumans = true;
+    anyMostlyHuman.noShamansOrSavages = true;
+    roster.characters[0].madeWith = veteranTwilek;
+    roster.characters[1].madeWith = anyMostlyHuman;
+    const std::string json = toJson(roster);
+    EXPECT_NE(json.find("\"madeWith\": {\"level\": 4, \"species\": \"" + std::string(speciesText(Species::Twilek)) +
+                        "\", \"type\": \"smuggler/pirate\", \"mostlyHumans\": false"),
+              std::string::npos)
+        << json;
+    const Reading quick = readJson(json);
+    ASSERT_FALSE(quick.failure);
+    EXPECT_EQ(quick.roster.characters, roster.characters);
+    const Reading full = readJson(Json::parse(json).dump(1, '\t') + "\n");
+    ASSERT_FALSE(full.failure);
+    EXPECT_EQ(full.roster.characters, roster.characters);
+    EXPECT_FALSE(full.roster.characters[2].madeWith);
+    // The switches may be left out: a level alone is a run's of any species
+    // and type.
+    Json levelOnly = Json::parse(json);
+    levelOnly["characters"][2]["madeWith"] = Json{{"level", 2}};
+    const Reading levelRead = readJson(levelOnly.dump());
+    GeneratorOptions levelTwo;
+    levelTwo.experienceChoice = 2;
+    EXPECT_EQ(levelRead.roster.characters.at(2).madeWith, levelTwo);
+}
+
 TEST(JsonFormat, KeepsCharactersItCannotRead) {
     GeneratorOptions four;
     four.count = 4;
@@ -325,6 +365,14 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
              "': 'pips' must be a whole number from 0 to 1000000"},
         {"an unknown attribute", [](Json& c) { c["skills"][0]["attribute"] = "luck"; },
          "skill '" + document["characters"][2]["skills"][0]["name"].get<std::string>() + "': unknown attribute"},
+        {"a level past the last", [](Json& c) { c["madeWith"] = Json{{"level", 7}}; },
+         "'madeWith' 'level' must be a whole number from 1 to 6"},
+        {"a species of no game", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"species", "Ewok"}}; },
+         "'madeWith' 'species' must be one of the game's species, or null for any"},
+        {"a type of another kind", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"type", 3}}; },
+         "'madeWith' 'type' must be one of the game's types, or null for any"},
+        {"a switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"mostlyHumans", "yes"}}; },
+         "'madeWith' 'mostlyHumans' must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,6 +158,7 @@ private slots:
     void markFollowsWhetherTheTextIsTheSavedOne();
     void arrowKeysPickAnOptionInAGroup();
     void rerollMakesTheCharacterAgainAsItWasMade();
+    void rerollInAReopenedJsonCastKeepsItsOptions();
     void openSaysWhatIsWrong_data();
     void openSaysWhatIsWrong();
     void saveAgainWritesWithoutADialog();
@@ -504,6 +505,42 @@ void WorkPlaceTest::rerollMakesTheCharacterAgainAsItWasMade() {
     auto* said = reopened.find<QLabel>("status");
     QVERIFY(said->isVisible());
     QVERIFY2(said->text().contains("options chosen now"), qPrintable(said->text()));
+}
+
+void WorkPlaceTest::rerollInAReopenedJsonCastKeepsItsOptions() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cast.json");
+    {
+        Window w;
+        w.click("exlevel4");
+        w.click("wookiee");
+        w.generate("2");
+        w.questions.saveAs = SaveChoice{path, SheetFileType::Json};
+        QVERIFY(w.document().saveAs());
+    }
+    // Opened at the options a window starts with, and others chosen: the
+    // sheets' own options still make them again.
+    Window reopened;
+    reopened.click("bith");
+    QVERIFY(reopened.document().openFile(path));
+    reopened.cursorToLine(0);
+    reopened.press(reopened.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(reopened.text().count("TYPE: Wookiee "), 2);
+    auto* status = reopened.find<QLabel>("status");
+    QVERIFY2(status->text().contains("options it was made with"), qPrintable(status->text()));
+    // The re-rolled character is a Veteran Wookiee too, as its save says.
+    reopened.questions.saveAs = SaveChoice{folder.filePath("again.json"), SheetFileType::Json};
+    QVERIFY(reopened.document().saveAs());
+    QFile again(folder.filePath("again.json"));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QJsonArray characters = QJsonDocument::fromJson(again.readAll()).object()["characters"].toArray();
+    QCOMPARE(characters.size(), 2);
+    for (const QJsonValue character : characters) {
+        const QJsonObject made = character.toObject()["madeWith"].toObject();
+        QCOMPARE(made["level"].toInt(), 4);
+        QCOMPARE(made["species"].toString(), QStringLiteral("Wookiee"));
+        QVERIFY(made["type"].isNull());
+    }
 }
 
 void WorkPlaceTest::openSaysWhatIsWrong_data() {

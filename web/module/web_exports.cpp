@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/export_service.h"
+#include "frontend/option_captions.h"
 #include "reading/sheet_reader.h"
 #include "web_buffers.h"
 
@@ -18,6 +19,9 @@ namespace {
 
 std::vector<ExportedFile> files;
 std::vector<std::string> unread;
+// The options of the text's characters in order, as the page's cast knows
+// them (none for one it does not), for the next export.
+std::vector<std::optional<GeneratorOptions>> madeWith;
 
 }  // namespace
 }  // namespace npcgen::web
@@ -26,6 +30,20 @@ using namespace npcgen;
 using namespace npcgen::web;
 
 extern "C" {
+
+// The options the next export's next character was made with, by the
+// page's control indices; a level below 0 for one whose options are
+// unknown. They are used only when the text reads as that many characters.
+EMSCRIPTEN_KEEPALIVE void npcgen_export_made_with(int level, int species, int type, int mostlyHumans,
+                                                  int noShamansOrSavages) {
+    const auto within = [](int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; };
+    if (!within(level, LevelOptions.size()) || !within(species, SpeciesOptions.size()) ||
+        !within(type, ClassOptions.size())) {
+        madeWith.emplace_back();
+        return;
+    }
+    madeWith.push_back(controlOptions(1, level, species, type, mostlyHumans, noShamansOrSavages));
+}
 
 // Exports input 0 in the format named by input 1 (a name of the export
 // service's formats). Returns 1 with the files and the unread parts ready,
@@ -37,11 +55,17 @@ EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     const std::string_view text = input(0);
     const std::string_view name = input(1);
     const std::optional<ExportFormat> format = exportFormatFromName(name);
+    const std::vector<std::optional<GeneratorOptions>> made = std::move(madeWith);
+    madeWith.clear();
     if (!format) {
         result() = "no format is called " + std::string(name);
         return 0;
     }
-    TextExport exported = exportFromText(text, *format);
+    TextExport exported = exportFromText(text, *format, std::nullopt, kExportBaseName,
+                                         [&made](std::vector<Character>& characters) {
+                                             if (characters.size() != made.size()) return;
+                                             for (std::size_t i = 0; i < made.size(); ++i) characters[i].madeWith = made[i];
+                                         });
     if (exported.failure) {
         result() = *exported.failure;
         return 0;

@@ -73,6 +73,16 @@ export class CastModel {
     return text;
   }
 
+  // The options each character of the cast's text was made with, in order
+  // (null where unknown), which JSON carries; null while typed text is not
+  // yet read into characters.
+  madeWith(cast = this.cast) {
+    if (cast.text !== null) return null;
+    const made = [];
+    for (const item of cast.items) if (item.sheet !== undefined) made.push(item.options || null);
+    return made;
+  }
+
   // A character's sheet exactly as it stands in the cast's text.
   itemText(item) {
     return itemText(item);

@@ -146,9 +146,20 @@
         return module._npcgen_undo_over_budget(steps, bytes) === 1;
       },
       // A text exported through the core's export service. format: the name
-      // of one of texts().formats.
+      // of one of texts().formats. madeWith: the options (as the controls
+      // give them; null where unknown) each character of the text was made
+      // with, in order, which JSON carries; used only when the text reads
+      // as that many characters.
       // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
-      exportText(text, format) {
+      exportText(text, format, madeWith = null) {
+        for (const made of madeWith || []) {
+          if (made) {
+            module._npcgen_export_made_with(made.level, made.species, made.type, made.mostlyHumans ? 1 : 0,
+              made.noShamansOrSavages ? 1 : 0);
+          } else {
+            module._npcgen_export_made_with(-1, 0, 0, 0, 0);
+          }
+        }
         put(0, text);
         put(1, format);
         const status = module._npcgen_export();

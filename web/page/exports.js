@@ -126,7 +126,7 @@ export class Exports {
       await this.saveZip(text, format);
       return;
     }
-    const exported = await core.exportText(text, kind);
+    const exported = await core.exportText(text, kind, model.madeWith());
     if (exported.failure !== undefined) {
       await message(exported.failure);
       return;

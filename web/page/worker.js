@@ -38,7 +38,7 @@ const calls = {
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
   cards: (sheets) => core.cards(sheets),
-  exportText: (text, format) => core.exportText(text, format),
+  exportText: (text, format, madeWith) => core.exportText(text, format, madeWith),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
   // The game master's story tables, all of them, in place of those before:
   // {} or the first file's {refusal}.

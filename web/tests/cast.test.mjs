@@ -219,6 +219,28 @@ describe('the cast model', () => {
     assert.equal(model.text(), join(sheetsOf(8, 2, human)));
   });
 
+  test('JSON says what each character was made with, once typed text is read', () => {
+    const model = newModel();
+    const wookiee = { ...plain, level: 3, species: core.texts().species.findIndex((option) => option.caption === 'Wookiee') };
+    model.generate(sheetsOf(8, 2, wookiee), wookiee);
+    model.add(sheetsOf(9, 1), plain);
+    const madeWith = (made) => JSON.parse(Buffer.from(core.exportText(model.text(), 'json', made).files[0].bytes)
+      .toString('utf8')).characters.map((character) => character.madeWith);
+    const wookieeMade = { level: 4, species: 'Wookiee', type: null, mostlyHumans: false, noShamansOrSavages: false };
+    const anyMade = { ...wookieeMade, level: 1, species: null };
+    assert.deepEqual(madeWith(model.madeWith()), [wookieeMade, wookieeMade, anyMade]);
+    // A sheet typed in: its options are unknown. Until the text is read,
+    // none are given: they might belong to other sheets.
+    const typed = lf(model.text().slice(0, -ends.last.length) + ends.between + sheetsOf(10, 1)[0] + ends.last);
+    model.editText(typed);
+    assert.equal(model.madeWith(), null);
+    assert.deepEqual(madeWith(model.madeWith()), [undefined, undefined, undefined, undefined]);
+    model.textRead(typed, core.readCast(typed));
+    assert.deepEqual(madeWith(model.madeWith()), [wookieeMade, wookieeMade, anyMade, undefined]);
+    // Options for another count of characters than the text holds are not used.
+    assert.deepEqual(madeWith([wookiee]), [undefined, undefined, undefined, undefined]);
+  });
+
   test('a reading of a text no longer on screen is left alone', () => {
     const model = newModel();
     commands.generate(model, 6, 2);

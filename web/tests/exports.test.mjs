@@ -111,6 +111,11 @@ describe('downloads of an unedited run', () => {
     assert.equal(json.format, 'npcgen-characters');
     assert.deepEqual(json.characters.map((character) => character.name), characters);
     assert.deepEqual(json.unread, []);
+    // What each was made with, as the text mode's JSON of the run says it.
+    const cli = JSON.parse(execFileSync(cliPath, [...run, '--format', 'json'], { encoding: 'utf8' }));
+    assert.deepEqual(json.characters.map((character) => character.madeWith), cli.characters.map((character) => character.madeWith));
+    assert.deepEqual(json.characters[0].madeWith,
+      { level: 3, species: 'Human', type: 'soldier', mostlyHumans: false, noShamansOrSavages: false });
 
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));

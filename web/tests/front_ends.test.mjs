@@ -86,16 +86,19 @@ function fromWindow(run, where) {
 
 function fromModule(run) {
   const chosen = choices(run);
-  const generated = core.generate(run.seed, run.count, {
+  const options = {
     level: chosen.level.index, species: chosen.species.index, type: chosen.type.index,
     mostlyHumans: Boolean(run.mostlyHumans), noShamansOrSavages: Boolean(run.noShamansOrSavages),
-  });
+  };
+  const generated = core.generate(run.seed, run.count, options);
   assert.equal(generated.refusal, undefined, generated.refusal);
-  // The page hands the module its text area's text, whose line breaks are LF.
+  // The page hands the module its text area's text, whose line breaks are LF,
+  // and the options its cast knows each character was made with.
   const shown = generated.text.replaceAll('\r\n', '\n');
+  const madeWith = Array.from({ length: Number(run.count) }, () => options);
   const made = {};
   for (const format of texts.formats) {
-    const exported = core.exportText(shown, format.name);
+    const exported = core.exportText(shown, format.name, madeWith);
     assert.equal(exported.failure, undefined, exported.failure);
     assert.deepEqual(exported.unread, []);
     made[format.name] = Object.fromEntries(exported.files.map((file) => [file.name, Buffer.from(file.bytes)]));
