@@ -118,8 +118,12 @@ export class Persistence {
     if (!this.dirty) return;
     this.now();
     if (!this.app.journalFits()) return;
+    // Numbered after every save sent: a busy page sends its save only later
+    // (if it lives), and a journal numbered as the save before it would be
+    // taken for that save and passed over.
+    const sequence = ++this.sequence;
     try {
-      localStorage.setItem('npcgen-journal', JSON.stringify({ tab: this.tab, sequence: this.sequence, ...this.app.journal() }));
+      localStorage.setItem('npcgen-journal', JSON.stringify({ tab: this.tab, sequence, ...this.app.journal() }));
     } catch {
       // Too large for the journal, or no storage: the save sent stands alone.
     }

@@ -1,0 +1,86 @@
+// What a page closing at any moment leaves for the next one: the page's
+// persistence in Node, with the browser's storage and events stood in for.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+
+const listeners = {};
+const stored = new Map();
+globalThis.window = { addEventListener: (name, listener) => { listeners[name] = listener; } };
+globalThis.document = { addEventListener: (name, listener) => { listeners[name] = listener; }, visibilityState: 'visible',
+  body: { dataset: {} } };
+globalThis.localStorage = {
+  getItem: (key) => (stored.has(key) ? stored.get(key) : null),
+  setItem: (key, value) => stored.set(key, String(value)),
+  removeItem: (key) => stored.delete(key),
+};
+globalThis.requestIdleCallback = (callback) => setTimeout(callback, 0);
+globalThis.cancelIdleCallback = (handle) => clearTimeout(handle);
+const { Persistence } = await import('../page/persistence.js');
+
+// A page: its cast is one text, shown in `view`; its saves go to `store`
+// (the worker's IndexedDB) as soon as they are sent.
+function page(store) {
+  const shown = { text: 'NAME: Bo', view: 'cards', busy: false };
+  const core = {
+    save: async (state) => {
+      store.saved = state;
+      store.number += 1;
+      return { number: store.number };
+    },
+    load: async () => ({ number: store.number, cast: store.saved }),
+  };
+  const persistence = new Persistence({
+    core,
+    model: { pack: () => ({ texts: [shown.text], keys: [1] }) },
+    extra: () => ({ view: shown.view }),
+    journal: () => ({ text: shown.text, kept: [], view: shown.view }),
+    journalFits: () => true,
+    busy: () => shown.busy,
+    marked: () => {},
+    conflict: () => {},
+  });
+  persistence.start();
+  return { shown, persistence };
+}
+
+test('a page closed while busy leaves its typing and view for the next page', async () => {
+  const store = { saved: null, number: 0 };
+  const first = page(store);
+  first.persistence.soon();
+  first.persistence.now();
+  await first.persistence.saving;
+  assert.equal(store.saved.view, 'cards');
+
+  // Typed in the Text view, and closed while the typing is being read (the
+  // page busy, its save put off).
+  first.shown.view = 'text';
+  first.shown.text = 'NAME: Bo typed just now';
+  first.shown.busy = true;
+  first.persistence.soon();
+  listeners.pagehide();
+  // The closed page's put-off save never goes out.
+  clearTimeout(first.persistence.timer);
+  assert.equal(store.saved.view, 'cards', 'no save was sent');
+
+  const next = page(store);
+  const journal = next.persistence.journal(store.saved);
+  assert.ok(journal, 'the journal is taken');
+  assert.equal(journal.text, 'NAME: Bo typed just now');
+  assert.equal(journal.view, 'text');
+  // Taken once.
+  assert.equal(next.persistence.journal(store.saved), null);
+});
+
+test('a journal older than the last save written is passed over', async () => {
+  const store = { saved: null, number: 0 };
+  const first = page(store);
+  first.shown.text = 'NAME: Bo the first';
+  first.persistence.soon();
+  listeners.pagehide();  // hidden, not closed: the save goes out too
+  await first.persistence.saving;
+  first.shown.text = 'NAME: Bo the second';
+  first.persistence.soon();
+  first.persistence.now();
+  await first.persistence.saving;
+  assert.equal(page(store).persistence.journal(store.saved), null);
+});
