@@ -98,10 +98,12 @@ async function start() {
 async function restore(app, controller) {
   const saved = await app.persistence.load();
   controller.updateCommands();
-  if (!saved) return false;
-  app.persistence.adopt(saved, app.model.unpack(saved));
-  if (saved.controls) await app.controls.show(saved.controls);
   const journal = app.persistence.journal(saved);
+  if (!saved && !journal) return false;
+  if (saved) {
+    app.persistence.adopt(saved, app.model.unpack(saved));
+    if (saved.controls) await app.controls.show(saved.controls);
+  }
   if (journal) {
     if (journal.text !== app.model.text()) app.model.editText(journal.text);
     app.model.kept = new Set(journal.kept);

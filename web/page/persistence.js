@@ -129,8 +129,8 @@ export class Persistence {
     }
   }
 
-  // The journal of a page closed before its last save was written:
-  // {text, kept, view}, or null when that save was written.
+  // The journal of a page closed before its last save was written (or
+  // before any was): {text, kept, view}, or null when that save was written.
   journal(saved) {
     let journal = null;
     try {
@@ -139,7 +139,9 @@ export class Persistence {
     } catch {
       return null;
     }
-    if (!journal || !saved || !saved.stamp) return null;
+    if (!journal) return null;
+    if (!saved) return journal;
+    if (!saved.stamp) return null;
     return saved.stamp.tab === journal.tab && saved.stamp.sequence < journal.sequence ? journal : null;
   }
 

@@ -71,6 +71,20 @@ test('a page closed while busy leaves its typing and view for the next page', as
   assert.equal(next.persistence.journal(store.saved), null);
 });
 
+test('a page closed before its first save was written leaves its journal', () => {
+  const store = { saved: null, number: 0 };
+  const first = page(store);
+  first.shown.view = 'text';
+  first.persistence.soon();
+  first.shown.busy = true;
+  listeners.pagehide();
+  clearTimeout(first.persistence.timer);
+  assert.equal(store.saved, null);
+  const journal = page(store).persistence.journal(null);
+  assert.ok(journal);
+  assert.deepEqual([journal.text, journal.view], ['NAME: Bo', 'text']);
+});
+
 test('a journal older than the last save written is passed over', async () => {
   const store = { saved: null, number: 0 };
   const first = page(store);
