@@ -47,6 +47,8 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         lastDrawn_[f].assign(entries.size(), 0);
+        marks_[f].reserve(entries.size());
+        for (const StoryEntry& entry : entries) marks_[f].push_back({entry.tags, entry.shuns, entry.levels});
     }
 }
 
@@ -96,7 +98,10 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             if (drawn[f]) chosen[f] = nullptr;
         }
     }
-    const double step = std::fmod(static_cast<double>(place) * kGoldenStep, 1.0);
+    // The fraction, exactly as fmod gives it, and faster.
+    const double stepped = static_cast<double>(place) * kGoldenStep;
+    const double step = stepped - std::floor(stepped);
+    const std::uint32_t levelBit = std::uint32_t{1} << StoryEntry::levelBit(level);
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
     const std::uint64_t coin = splitmix64(coins);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
@@ -111,6 +116,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             shuns |= other->shuns;
         }
         const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
+        const std::vector<Marks>& marks = marks_[f];
         const Dealt& dealt = this->dealt(f, species, type);
         if (dealt.all.empty()) continue;
         std::vector<std::uint32_t>& lastDrawn = lastDrawn_[f];
@@ -119,7 +125,9 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         double start = start_[f] + step;
         if (start >= 1.0) start -= 1.0;
         const auto age = [&](std::uint32_t index) { return lastDrawn[index] == 0 ? UINT32_MAX : now - lastDrawn[index]; };
-        const auto clashes = [&](const StoryEntry& entry) { return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0; };
+        // The dealt lists fit the character's species and type already.
+        const auto fits = [&](const Marks& entry) { return (entry.levels & levelBit) != 0; };
+        const auto clashes = [&](const Marks& entry) { return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0; };
 
         // The best entry: a fresh one, else the one drawn longest ago; one
         // that clashes with a field drawn already only if all do. Half the
@@ -130,8 +138,8 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             const std::size_t size = marked.size();
             const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
             for (std::size_t k = 0, at = first; k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
-                const StoryEntry& entry = entries[marked[at]];
-                if (entry.fits(species, type, level) && age(marked[at]) > kRecent && !clashes(entry)) {
+                const Marks& entry = marks[marked[at]];
+                if (fits(entry) && age(marked[at]) > kRecent && !clashes(entry)) {
                     best = marked[at];
                     break;
                 }
@@ -147,8 +155,8 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             std::size_t looked = 0;
             for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
-                const StoryEntry& entry = entries[index];
-                if (!entry.fits(species, type, level)) continue;
+                const Marks& entry = marks[index];
+                if (!fits(entry)) continue;
                 ++looked;
                 const std::uint32_t drawnAgo = age(index);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);

@@ -48,6 +48,14 @@ private:
     // in it the run's first character starts (0 to 1).
     std::array<std::vector<std::uint32_t>, kStoryFieldCount> order_;
     std::array<double, kStoryFieldCount> start_{};
+    // Each entry's levels and tags, by field and index, apart from its text:
+    // what a draw looks at for every entry it passes, packed close together.
+    struct Marks {
+        std::uint64_t tags;
+        std::uint64_t shuns;
+        std::uint32_t levels;
+    };
+    std::array<std::vector<Marks>, kStoryFieldCount> marks_;
     // For each field, species and type, the entries of the order that fit
     // them, made when a character of them first draws.
     // Those of them marked for some species or type are also apart.
