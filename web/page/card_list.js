@@ -264,13 +264,20 @@ export class CardList {
     for (const index of [...wanted.keys()].sort((a, b) => wanted.get(a) - wanted.get(b))) {
       const block = this.drawn.get(index);
       const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
-      if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)) {
+      if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)
+        && sameItems(block.gaps, this.gapsOf(index, items))) {
         this.relabel(block);
         this.focusPending(block);
         continue;
       }
       if (!block || !this.patch(index, block, items)) this.draw(index, items);
     }
+  }
+
+  // What stands after each card's sheet (its notes, which the card shows):
+  // it changes with the item after it.
+  gapsOf(index, items) {
+    return items.map((item, i) => this.app.model.cardGap(index * kBlock + i));
   }
 
   // The kept marks of a block's cards, as one string to compare.
@@ -302,6 +309,7 @@ export class CardList {
     block.node.replaceChildren(...cards);
     block.items = items;
     block.marks = this.marksOf(items);
+    block.gaps = this.gapsOf(index, items);
     block.total = this.items.length;
     refocus(block.node, focused);
     this.focusPending(block);
@@ -337,9 +345,10 @@ export class CardList {
   patch(index, block, items) {
     if (!block.items || block.items.length !== items.length) return false;
     const marks = this.marksOf(items);
+    const gaps = this.gapsOf(index, items);
     const changed = [];
     items.forEach((item, i) => {
-      if (item !== block.items[i] || marks[i] !== block.marks[i]) changed.push(i);
+      if (item !== block.items[i] || marks[i] !== block.marks[i] || gaps[i] !== block.gaps[i]) changed.push(i);
     });
     if (changed.length > 2 || changed.some((i) => items[i].sheet !== undefined && !this.app.facts.has(this.app.model.cardText(index * kBlock + i)))) {
       return false;
@@ -353,6 +362,7 @@ export class CardList {
     }
     block.items = items;
     block.marks = marks;
+    block.gaps = gaps;
     this.relabel(block);
     block.pending = null;
     this.focusPending(block);

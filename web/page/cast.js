@@ -17,6 +17,9 @@
 
 export const emptyCast = Object.freeze({ items: [], after: undefined, text: null, run: null, why: 'nothing' });
 
+// The Text view's editor holds LF line ends.
+const lf = (text) => text.replaceAll('\r\n', '\n');
+
 export function itemText(item) {
   return item.sheet !== undefined ? item.sheet : item.note;
 }
@@ -265,9 +268,24 @@ export class CastModel {
     // What stood before the item removed now stands before the next one
     // (a note removed takes its blank lines, not the separator before it).
     if (index < items.length && items[index].before !== gone.before) items[index] = { ...items[index], before: gone.before };
-    const after = items.length === 0 ? undefined : this.cast.after;
+    let after = items.length === 0 ? undefined : this.cast.after;
+    // The last one gone: the notes of the character before it stood in
+    // front of it, and now end the text, without the separator.
+    if (index === items.length && index > 0 && gone.before !== undefined) after = this.endAfter(gone.before);
     this.step({ items, after, text: null, run: null, why: items.length === 0 ? 'nothing' : 'cards' },
       { removed: gone, focus: Math.min(index, items.length - 1) });
+  }
+
+  // What ends the text when `gap` (what stood between two sheets) comes
+  // last: what stood before the core's separator, then the core's end, in
+  // the gap's own line ends; a gap of another form stays as it is.
+  endAfter(gap) {
+    for (const ends of [this.ends, { between: lf(this.ends.between), last: lf(this.ends.last) }]) {
+      if (!gap.endsWith(ends.between)) continue;
+      const end = gap.slice(0, gap.length - ends.between.length) + ends.last;
+      return end === this.ends.last ? undefined : end;
+    }
+    return gap;
   }
 
   clear() {
@@ -366,11 +384,18 @@ export class CastModel {
   // game master typed there are the character's notes, and the core reads
   // them with the sheet). Null for a note.
   cardText(index) {
-    const { items, after } = this.cast;
-    const item = items[index];
+    const item = this.cast.items[index];
     if (!item || item.sheet === undefined) return null;
+    const gap = this.cardGap(index);
+    return gap === '' ? item.sheet : item.sheet + gap;
+  }
+
+  // What stands after a card's sheet when that is more than the sheets'
+  // end (its notes), else ''.
+  cardGap(index) {
+    const { items, after } = this.cast;
     const gap = index + 1 < items.length ? items[index + 1].before : after;
-    return gap === undefined || gap === '' ? item.sheet : item.sheet + gap;
+    return gap === undefined ? '' : gap;
   }
 
   // Back to the cast a link replaced, as a step.

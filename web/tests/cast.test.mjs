@@ -155,6 +155,19 @@ const sequences = {
       ['undo', { text: () => join([...first, ...added]), kept: [3] }],
     ];
   },
+  'notes typed after a character stay with it when the last card is removed': () => {
+    const sheets = sheetsOfText(lf(run(6, 3)), lfEnds());
+    const notes = '\n\nMeets the party at the docks.\nOwes Jabba.';
+    const typed = () => join([sheets[0], sheets[1] + notes, sheets[2]], lfEnds());
+    return [
+      ['generate', 6, 3, { text: () => run(6, 3), kept: [] }],
+      ['type', () => typed(), { text: typed, kept: [] }],
+      ['remove', 2, { text: () => join([sheets[0], sheets[1] + notes], lfEnds()), kept: [] }],
+      ['remove', 1, { text: () => join([sheets[0]], lfEnds()), kept: [] }],
+      ['undo', { text: () => join([sheets[0], sheets[1] + notes], lfEnds()), kept: [] }],
+      ['undo', { text: typed, kept: [] }],
+    ];
+  },
   'everything typed away, and back': () => [
     ['generate', 4, 2, { text: () => run(4, 2), kept: [] }],
     ['keep', 0, { text: () => run(4, 2), kept: [0] }],
