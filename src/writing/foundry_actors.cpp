@@ -9,6 +9,7 @@
 
 #include "game/ascii_case.h"
 #include "game/sheet_layout.h"
+#include "game/utf8_text.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/item_stats.h"
@@ -128,8 +129,10 @@ struct Scratch {
     std::string html;
 };
 
-// Text escaped for HTML, each line break kept as one, after `html`.
-void appendHtml(std::string_view text, std::string& html) {
+// Text escaped for HTML, each line break kept as one, after `html`; with
+// `inJson`, as that HTML stands inside a JSON string (as JsonWriter escapes
+// a string), so that the description is escaped once, not twice.
+void appendHtml(std::string_view text, std::string& html, bool inJson) {
     std::size_t run = 0;
     const auto replace = [&](std::size_t at, std::string_view with) {
         html.append(text, run, at - run);
@@ -137,24 +140,54 @@ void appendHtml(std::string_view text, std::string& html) {
         run = at + 1;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-            case '&': replace(i, "&amp;"); break;
-            case '<': replace(i, "&lt;"); break;
-            case '>': replace(i, "&gt;"); break;
-            case '"': replace(i, "&quot;"); break;
-            case '\'': replace(i, "&#39;"); break;
-            case '\r': replace(i, ""); break;
-            case '\n': replace(i, "<br>\n"); break;
+        const char c = text[i];
+        switch (c) {
+            case '&': replace(i, "&amp;"); continue;
+            case '<': replace(i, "&lt;"); continue;
+            case '>': replace(i, "&gt;"); continue;
+            case '"': replace(i, "&quot;"); continue;
+            case '\'': replace(i, "&#39;"); continue;
+            case '\r': replace(i, ""); continue;
+            case '\n': replace(i, inJson ? "<br>\\n" : "<br>\n"); continue;
             default: break;
+        }
+        if (!inJson || (static_cast<unsigned char>(c) >= 0x20 && c != '\\')) continue;
+        switch (c) {
+            case '\\': replace(i, "\\\\"); break;
+            case '\t': replace(i, "\\t"); break;
+            case '\b': replace(i, "\\b"); break;
+            case '\f': replace(i, "\\f"); break;
+            default: {
+                constexpr std::string_view kHex = "0123456789abcdef";
+                const auto byte = static_cast<unsigned char>(c);
+                const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+                replace(i, std::string_view(escaped, sizeof escaped));
+            }
         }
     }
     html.append(text, run);
 }
 
+// The HTML around the texts: its line breaks as HTML or JSON has them.
+void appendMarkup(std::string_view markup, std::string& html, bool inJson) {
+    if (!inJson) {
+        html.append(markup);
+        return;
+    }
+    for (const char c : markup) {
+        if (c == '\n') {
+            html.append("\\n");
+        } else {
+            html.push_back(c);
+        }
+    }
+}
+
 // The whole sheet, each line kept: the sheet's own text escaped for HTML,
 // into `scratch.html`; then the character's story and the game master's
-// notes, each a section of its own.
-std::string_view sheetHtml(const Character& character, Scratch& scratch) {
+// notes, each a section of its own. With `inJson`, as a JSON string, quotes
+// and all (when every text is UTF-8; otherwise JsonWriter's is the word).
+std::string_view sheetHtml(const Character& character, Scratch& scratch, bool inJson) {
     std::string& text = scratch.sheet;
     text.clear();
     SheetWriter out(text);
@@ -168,30 +201,57 @@ std::string_view sheetHtml(const Character& character, Scratch& scratch) {
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     std::string& html = scratch.html;
-    html.assign("<p>");
+    html.assign(inJson ? "\"<p>" : "<p>");
     html.reserve(text.size() + text.size() / 8 + 16);
-    appendHtml(text, html);
+    appendHtml(text, html, inJson);
     html.append("</p>");
     if (character.story) {
-        html += "\n<h2>Story</h2>\n<p>";
+        appendMarkup("\n<h2>Story</h2>\n<p>", html, inJson);
         bool first = true;
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
             if (!character.story->fields[i]) continue;
-            if (!first) html += "<br>\n";
+            if (!first) appendMarkup("<br>\n", html, inJson);
             first = false;
             html += "<strong>";
             html += kStoryFieldCaptions[i];
             html += ":</strong> ";
-            appendHtml(character.story->fields[i]->view(), html);
+            appendHtml(character.story->fields[i]->view(), html, inJson);
         }
         html += "</p>";
     }
     if (character.notes) {
-        html += "\n<h2>Notes</h2>\n<p>";
-        appendHtml(character.notes->text, html);
+        appendMarkup("\n<h2>Notes</h2>\n<p>", html, inJson);
+        appendHtml(character.notes->text, html, inJson);
         html += "</p>";
     }
+    if (inJson) html.push_back('"');
     return html;
+}
+
+// Whether every text the description holds is UTF-8 (a sheet read from
+// outside may hold any bytes).
+bool descriptionIsUtf8(const Character& character, const Scratch& scratch) {
+    if (firstNonUtf8(scratch.sheet) != std::string_view::npos) return false;
+    if (character.story) {
+        for (const auto& field : character.story->fields) {
+            if (field && firstNonUtf8(field->view()) != std::string_view::npos) return false;
+        }
+    }
+    return !character.notes || firstNonUtf8(character.notes->text) == std::string_view::npos;
+}
+
+// The description as a member of the actor's system.
+void description(JsonWriter& json, const Character& character, Scratch& scratch) {
+    json.key("description");
+    json.beginObject(JsonWriter::Layout::Inline);
+    json.key("content");
+    const std::string_view inJson = sheetHtml(character, scratch, true);
+    if (descriptionIsUtf8(character, scratch)) {
+        json.valueWritten(inJson);
+    } else {
+        json.value(sheetHtml(character, scratch, false));
+    }
+    json.endObject();
 }
 
 // --- items ---------------------------------------------------------------------
@@ -424,7 +484,7 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     field("characterpoints", "value", character.characterPoints);
     field("fatepoints", "value", character.forcePoints);
     field("credits", "value", character.credits.value_or(0));
-    field("description", "content", sheetHtml(character, scratch));
+    description(json, character, scratch);
     json.endObject();
 
     json.key("items");

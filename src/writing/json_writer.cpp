@@ -11,51 +11,6 @@
 
 namespace npcgen {
 
-void JsonWriter::newLine(std::size_t depth) {
-    out_.push_back('\n');
-    out_.append(2 * depth, ' ');
-}
-
-void JsonWriter::beforeItem() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
-    }
-    if (levels_.empty()) return;
-    Level& level = levels_.back();
-    if (level.members > 0) out_.push_back(',');
-    if (level.layout == Layout::Lines) {
-        newLine(levels_.size());
-    } else if (level.members > 0) {
-        out_.push_back(' ');
-    }
-    ++level.members;
-}
-
-void JsonWriter::open(char bracket, Layout layout) {
-    beforeItem();
-    out_.push_back(bracket);
-    // Inside an inline level everything stays on its line.
-    if (!levels_.empty() && levels_.back().layout == Layout::Inline) layout = Layout::Inline;
-    levels_.push_back({layout});
-}
-
-void JsonWriter::close(char bracket) {
-    const Level level = levels_.back();
-    levels_.pop_back();
-    if (level.layout == Layout::Lines && level.members > 0) newLine(levels_.size());
-    out_.push_back(bracket);
-    if (levels_.empty()) out_.push_back('\n');
-}
-
-void JsonWriter::key(std::string_view name) {
-    beforeItem();
-    out_.push_back('"');
-    out_.append(name);
-    out_.append("\": ");
-    afterKey_ = true;
-}
-
 namespace {
 
 // What a JSON string writes for a character that must be escaped (a quote,
@@ -157,16 +112,6 @@ void JsonWriter::value(double number) {
     char digits[32];
     const int length = std::snprintf(digits, sizeof digits, "%.15g", number);
     out_.append(digits, static_cast<std::size_t>(std::max(length, 0)));
-}
-
-void JsonWriter::value(bool truth) {
-    beforeItem();
-    out_.append(truth ? "true" : "false");
-}
-
-void JsonWriter::null() {
-    beforeItem();
-    out_.append("null");
 }
 
 }  // namespace npcgen

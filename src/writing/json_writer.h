@@ -36,6 +36,12 @@ public:
     void value(double number);
     void value(bool truth);
     void null();
+    // A string value the caller wrote as JSON already, quotes and escapes
+    // included, exactly as value() would have written it.
+    void valueWritten(std::string_view json) {
+        beforeItem();
+        out_.append(json);
+    }
     // The value, or null where there is none.
     template <class T>
     void value(const std::optional<T>& maybe) {
@@ -72,5 +78,61 @@ private:
     // Reused for every string, so escaping allocates as little as it can.
     nlohmann::json scratch_ = nlohmann::json::string_t();
 };
+
+// Small and called for every item: defined here, so that they inline.
+inline void JsonWriter::newLine(std::size_t depth) {
+    out_.push_back('\n');
+    out_.append(2 * depth, ' ');
+}
+
+inline void JsonWriter::beforeItem() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (level.members > 0) out_.push_back(',');
+    if (level.layout == Layout::Lines) {
+        newLine(levels_.size());
+    } else if (level.members > 0) {
+        out_.push_back(' ');
+    }
+    ++level.members;
+}
+
+inline void JsonWriter::open(char bracket, Layout layout) {
+    beforeItem();
+    out_.push_back(bracket);
+    // Inside an inline level everything stays on its line.
+    if (!levels_.empty() && levels_.back().layout == Layout::Inline) layout = Layout::Inline;
+    levels_.push_back({layout});
+}
+
+inline void JsonWriter::close(char bracket) {
+    const Level level = levels_.back();
+    levels_.pop_back();
+    if (level.layout == Layout::Lines && level.members > 0) newLine(levels_.size());
+    out_.push_back(bracket);
+    if (levels_.empty()) out_.push_back('\n');
+}
+
+inline void JsonWriter::key(std::string_view name) {
+    beforeItem();
+    out_.push_back('"');
+    out_.append(name);
+    out_.append("\": ");
+    afterKey_ = true;
+}
+
+inline void JsonWriter::value(bool truth) {
+    beforeItem();
+    out_.append(truth ? "true" : "false");
+}
+
+inline void JsonWriter::null() {
+    beforeItem();
+    out_.append("null");
+}
 
 }  // namespace npcgen

@@ -426,6 +426,25 @@ TEST(FoundryActors, TheWholeSheetIsTheDescription) {
     EXPECT_EQ(actor["_stats"]["systemId"], kFoundrySystemId);
 }
 
+// Notes and a story hold whatever a game master typed: the description is
+// their HTML, escaped for JSON exactly as any other string of the actor.
+TEST(FoundryActors, TypedNotesAndStoryAreEscapedOnceForHtmlAndOnceForJson) {
+    Character c = cast(1, 8, 4)[0];
+    Story story;
+    story.fields[0] = SheetText(std::string("Scar \"like a\\ slash\""));
+    story.fields[4] = SheetText(std::string("Owes\tJabba <3"));
+    c.story = story;
+    c.notes = Notes{"Tab\there, back\\slash, bell\x07, del\x7F, \xC3\xA9t\xC3\xA9\r\nnext line"};
+    const std::string written = foundryActor(c);
+    const std::string content = Json::parse(written)["system"]["description"]["content"];
+    const std::string expectedEnd =
+        "<br>\n<strong>Hook:</strong> Owes\tJabba &lt;3</p>\n<h2>Notes</h2>\n<p>Tab\there, back\\slash, "
+        "bell\x07, del\x7F, \xC3\xA9t\xC3\xA9<br>\nnext line</p>";
+    EXPECT_EQ(content.substr(content.size() - expectedEnd.size()), expectedEnd);
+    EXPECT_NE(content.find("<strong>Looks:</strong> Scar &quot;like a\\ slash&quot;<br>\n"), std::string::npos);
+    EXPECT_NE(written.find(Json(content).dump()), std::string::npos) << "escaped as nlohmann escapes it";
+}
+
 // Ids come from the cast's names and each character's place: the same run,
 // made again or read back from its text, gives the same ids; edited numbers
 // keep them; another cast gets others.
