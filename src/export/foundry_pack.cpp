@@ -17,8 +17,10 @@ std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
     leveldb::Options options;
     options.create_if_missing = true;
     options.error_if_exists = true;
-    // Few tables to merge at the end, even for the largest cast.
-    options.write_buffer_size = 64 << 20;
+    // Entries come in the order of their keys: each memory table filled is
+    // filed as a table that overlaps no other, and none is merged again, so
+    // a small one keeps the memory low at no cost in time.
+    options.write_buffer_size = 4 << 20;
     leveldb::DB* opened = nullptr;
     leveldb::Status status = leveldb::DB::Open(options, folder.string(), &opened);
     if (!status.ok()) return "cannot make the compendium pack " + folder.string() + ": " + status.ToString();
@@ -33,9 +35,11 @@ std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder,
         if (batch.ApproximateSize() >= kBatchBytes) flush();
     });
     flush();
-    // Into sorted tables, the logs gone: half the size on disk, and the form
-    // Foundry's own tool leaves a pack in.
-    if (status.ok()) db->CompactRange(nullptr, nullptr);
+    // The last memory table into a sorted table too, the log gone: the form
+    // Foundry's own tool leaves a pack in. A range past every key (keys
+    // start with '!') flushes it and leaves the tables written as they are.
+    const leveldb::Slice pastEveryKey("~");
+    if (status.ok()) db->CompactRange(&pastEveryKey, &pastEveryKey);
     if (!status.ok()) return "cannot write the compendium pack " + folder.string() + ": " + status.ToString();
     return std::nullopt;
 }

@@ -14,8 +14,9 @@ namespace npcgen {
 // documents under keys such as "!actors!<id>". Native builds only.
 
 // Writes the entries that `produce` hands to the function it is given into
-// a new database at `folder`, which must not exist, a batch at a time.
-// Returns a message when it fails.
+// a new database at `folder`, which must not exist, a batch at a time; in
+// the order of their keys, as forEachFoundryPackEntry() gives them, it
+// writes each byte once. Returns a message when it fails.
 using FoundryPackSource = std::function<void(const std::function<void(FoundryPackEntry&&)>& put)>;
 std::optional<std::string> writeFoundryPack(const std::filesystem::path& folder, const FoundryPackSource& produce);
 

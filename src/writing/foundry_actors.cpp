@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <set>
 
 #include <cstdint>
@@ -445,12 +446,12 @@ void stats(JsonWriter& json) {
     json.endObject();
 }
 
-// Writes the actor. Its items go inside it, or, with `packItems`, each to an
-// entry of its own, the actor listing their ids.
-void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position,
-           std::vector<FoundryPackEntry>* packItems, Scratch& scratch) {
+// Writes the actor. Its items go inside it, or, `inPack`, the actor lists
+// their ids (packItems() gives their entries).
+void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position, bool inPack,
+           Scratch& scratch) {
     const CastIds::Id id = ids.actor(position);
-    json.beginObject(packItems ? Layout::Inline : Layout::Lines);
+    json.beginObject(inPack ? Layout::Inline : Layout::Lines);
     json.member("_id", id.view());
     json.member("name", character.name);
     json.member("type", "npc");
@@ -488,21 +489,15 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.endObject();
 
     json.key("items");
-    json.beginArray(packItems ? Layout::Inline : Layout::Lines);
+    json.beginArray(inPack ? Layout::Inline : Layout::Lines);
     std::size_t index = 0;
     eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
-        const CastIds::Id itemIdLetters = ids.item(position, index++);
-        const std::string_view itemId = itemIdLetters.view();
-        if (!packItems) {
-            itemDocument(json, itemId, name, type, system);
-            return;
+        const CastIds::Id itemId = ids.item(position, index++);
+        if (inPack) {
+            json.value(itemId.view());
+        } else {
+            itemDocument(json, itemId.view(), name, type, system);
         }
-        json.value(itemId);
-        FoundryPackEntry entry{"!actors.items!", {}};
-        entry.key.append(id.view()).append(".").append(itemId);
-        JsonWriter item(entry.value);
-        itemDocument(item, itemId, name, type, system);
-        packItems->push_back(std::move(entry));
     });
     json.endArray();
     json.key("effects");
@@ -521,6 +516,23 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.endObject();
     stats(json);
     json.endObject();
+}
+
+// The pack's entries of the actor's items, in the order of their keys.
+void packItems(const Character& character, const CastIds& ids, std::size_t position,
+               std::vector<FoundryPackEntry>& entries) {
+    const CastIds::Id id = ids.actor(position);
+    std::size_t index = 0;
+    eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
+        const CastIds::Id itemId = ids.item(position, index++);
+        FoundryPackEntry entry{"!actors.items!", {}};
+        entry.key.append(id.view()).append(".").append(itemId.view());
+        JsonWriter item(entry.value);
+        itemDocument(item, itemId.view(), name, type, system);
+        entries.push_back(std::move(entry));
+    });
+    std::sort(entries.begin(), entries.end(),
+              [](const FoundryPackEntry& a, const FoundryPackEntry& b) { return a.key < b.key; });
 }
 
 // The longest file name we make, in bytes, extension included: well below
@@ -584,7 +596,7 @@ std::vector<std::string> foundryActorDocuments(std::span<const Character> charac
     Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         JsonWriter json(documents[i]);
-        actor(json, characters[i], ids, i, nullptr, scratch);
+        actor(json, characters[i], ids, i, false, scratch);
     }
     return documents;
 }
@@ -596,7 +608,7 @@ std::string foundryActors(std::span<const Character> characters) {
     JsonWriter json(out);
     Scratch scratch;
     json.beginArray();
-    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, nullptr, scratch);
+    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, false, scratch);
     json.endArray();
     return out;
 }
@@ -604,6 +616,29 @@ std::string foundryActors(std::span<const Character> characters) {
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
                              const std::function<void(FoundryPackEntry&&)>& put) {
     const CastIds ids(characters);
+    // In the order of their keys ("!actors!" < "!actors.items!" <
+    // "!folders!"): a database written in order files each table once and
+    // never merges them again.
+    std::vector<std::uint32_t> byId(characters.size());
+    std::iota(byId.begin(), byId.end(), std::uint32_t{0});
+    std::vector<CastIds::Id> actorIds;
+    actorIds.reserve(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) actorIds.push_back(ids.actor(i));
+    std::sort(byId.begin(), byId.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return actorIds[a].view() < actorIds[b].view(); });
+    Scratch scratch;
+    for (const std::uint32_t i : byId) {
+        FoundryPackEntry entry{"!actors!" + std::string(actorIds[i].view()), {}};
+        JsonWriter json(entry.value);
+        actor(json, characters[i], ids, i, true, scratch);
+        put(std::move(entry));
+    }
+    std::vector<FoundryPackEntry> items;
+    for (const std::uint32_t i : byId) {
+        items.clear();
+        packItems(characters[i], ids, i, items);
+        for (FoundryPackEntry& item : items) put(std::move(item));
+    }
     FoundryPackEntry folder{"!folders!" + std::string(ids.folder().view()), {}};
     {
         JsonWriter json(folder.value);
@@ -625,16 +660,6 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
         json.endObject();
     }
     put(std::move(folder));
-    std::vector<FoundryPackEntry> items;
-    Scratch scratch;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        FoundryPackEntry entry{"!actors!" + std::string(ids.actor(i).view()), {}};
-        items.clear();
-        JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, &items, scratch);
-        put(std::move(entry));
-        for (FoundryPackEntry& item : items) put(std::move(item));
-    }
 }
 
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {

@@ -42,7 +42,8 @@ struct FoundryPackEntry {
 };
 
 // The entries of an Actor compendium pack holding the cast inside one folder
-// named `folderName`: the folder, then each actor followed by its items.
+// named `folderName`, in the order of their keys: the actors, their items,
+// the folder.
 // Each document is what foundryActorDocuments() writes for it, an actor's
 // items given by their ids.
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -470,10 +471,13 @@ TEST(FoundryActors, IdsAreStableAcrossExportsAndFrontEnds) {
 }
 
 // A pack holds the folder, each actor listing its items' ids, and each item
-// under its actor: read back together, the documents the actor files hold.
+// under its actor, in key order: read back together, the documents the actor files hold.
 TEST(FoundryActors, PackEntriesHoldTheSameDocuments) {
     const std::vector<Character> characters = cast(5, 12, 5);
     const std::vector<FoundryPackEntry> entries = foundryPackEntries(characters, "Session 4");
+    // In the order of their keys, as the database is written fastest.
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                               [](const FoundryPackEntry& a, const FoundryPackEntry& b) { return a.key < b.key; }));
     std::map<std::string, Json> byKey;
     for (const FoundryPackEntry& entry : entries) EXPECT_TRUE(byKey.emplace(entry.key, Json::parse(entry.value)).second);
     const Json& folder = byKey.at("!folders!" + foundryFolderId(characters));
