@@ -172,6 +172,102 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SetPlainTextFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// The floor for `text`, timed: set into a fresh text box of the output's
+// size and font, until idle.
+double floorSeconds(const QString& text) {
+    auto box = std::make_unique<QPlainTextEdit>();
+    box->resize(289, 625);
+    box->setFont(npcgen::sansSerifFont(8.25, false));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->show();
+    settle();
+    const auto start = SteadyClock::now();
+    box->setPlainText(text);
+    settle();
+    const double seconds = secondsSince(start);
+    box.reset();
+    settle();
+    return seconds;
+}
+
+// The window's runs, made again: the same seed and the same options give
+// the texts its Generate sets.
+struct TwinRuns {
+    npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
+    QString next() {
+        npcgen::GeneratorOptions options;
+        options.count = kLargestCount;
+        const std::string sheets = npcgen::generateSheets(options, random);
+        return QString::fromUtf8(sheets.data(), static_cast<qsizetype>(sheets.size()));
+    }
+};
+
+// "Generate" with the largest count into an empty box, and the floor for
+// the very same text, one after the other in each iteration, so that both
+// meet the same load: "ratio" is the window's time over the floor's.
+void BM_GenerateBesideTheFloor(benchmark::State& state) {
+    LargestCountWindow largest;
+    TwinRuns twin;
+    double windowTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        largest.output->clear();
+        settle();
+        floorTotal += floorSeconds(twin.next());
+        const auto start = SteadyClock::now();
+        largest.generate->click();
+        settle();
+        const double generate = secondsSince(start);
+        state.SetIterationTime(generate);
+        windowTotal += generate;
+    }
+    state.counters["floor_ms"] = 1000 * floorTotal / static_cast<double>(state.iterations());
+    state.counters["ratio"] = windowTotal / floorTotal;
+}
+BENCHMARK(BM_GenerateBesideTheFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Undo and redo of a largest "Generate" over another, each beside the floor
+// for the text it sets: "undo_ratio" and "redo_ratio".
+void BM_UndoRedoBesideTheFloor(benchmark::State& state) {
+    LargestCountWindow largest;
+    TwinRuns twin;
+    const QString first = twin.next();
+    const QString second = twin.next();
+    largest.generate->click();
+    settle();
+    largest.generate->click();
+    settle();
+    double undoTotal = 0;
+    double redoTotal = 0;
+    double undoFloor = 0;
+    double redoFloor = 0;
+    for (auto _ : state) {
+        undoFloor += floorSeconds(first);
+        auto start = SteadyClock::now();
+        largest.output->undoStep();
+        settle();
+        const double undo = secondsSince(start);
+        redoFloor += floorSeconds(second);
+        start = SteadyClock::now();
+        largest.output->redoStep();
+        settle();
+        const double redo = secondsSince(start);
+        state.SetIterationTime(undo + redo);
+        undoTotal += undo;
+        redoTotal += redo;
+    }
+    state.counters["undo_ratio"] = undoTotal / undoFloor;
+    state.counters["redo_ratio"] = redoTotal / redoFloor;
+}
+BENCHMARK(BM_UndoRedoBesideTheFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
 public:

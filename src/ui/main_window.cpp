@@ -611,7 +611,7 @@ void MainWindow::generate(RunPlacement placement) {
     } else {
         // The box's raw text will be the run's, each CR LF a block's end:
         // the mirror takes it from here rather than from the box.
-        mirror_->whileExpecting(rawTextOfRun(run), [&] { output_->replaceText(run); });
+        mirror_->whileExpecting(rawTextOfRun(run), [&] { output_->replaceText(run, sheets.size()); });
     }
 }
 

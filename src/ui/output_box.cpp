@@ -88,9 +88,9 @@ void OutputBox::showText(const QString& text) {
     emit historyChanged();
 }
 
-void OutputBox::replaceText(const QString& text) {
+void OutputBox::replaceText(const QString& text, std::optional<std::size_t> utf8Bytes) {
     settleTyping();
-    history_.replace(text);
+    history_.replace(text, utf8Bytes);
     showText(text);
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPlainTextEdit>
 
+#include <optional>
+
 #include "ui/undo_history.h"
 
 class QAction;
@@ -21,8 +23,10 @@ class OutputBox : public QPlainTextEdit {
 public:
     explicit OutputBox(QWidget* parent = nullptr);
 
-    // Replaces the whole text in one step ("Generate", "Clear text").
-    void replaceText(const QString& text);
+    // Replaces the whole text in one step ("Generate", "Clear text"); a
+    // caller that has the text as UTF-8 gives its length in bytes, so it is
+    // not counted again.
+    void replaceText(const QString& text, std::optional<std::size_t> utf8Bytes = std::nullopt);
     // Adds a run after the text in one step, joined as one run would write
     // the two, and puts the cursor at the start of the new run, in view.
     void appendRun(const QString& run);

@@ -21,10 +21,10 @@ std::size_t utf8Size(QStringView text) {
 
 UndoHistory::UndoHistory() { states_.push_back(makeState(QString())); }
 
-UndoHistory::State UndoHistory::makeState(QString text) {
+UndoHistory::State UndoHistory::makeState(QString text, std::optional<std::size_t> utf8Bytes) {
     State state;
     state.length = text.size();
-    state.utf8 = utf8Size(text);
+    state.utf8 = utf8Bytes ? *utf8Bytes : utf8Size(text);
     state.buffer = std::make_shared<Buffer>(Buffer{std::move(text), state.utf8});
     state.id = nextId_++;
     return state;
@@ -38,7 +38,9 @@ QString UndoHistory::textOf(const State& state) {
 
 QString UndoHistory::text() const { return textOf(states_[at_]); }
 
-void UndoHistory::replace(QString after) { push(makeState(std::move(after))); }
+void UndoHistory::replace(QString after, std::optional<std::size_t> utf8Bytes) {
+    push(makeState(std::move(after), utf8Bytes));
+}
 
 void UndoHistory::append(qsizetype keep, const QString& addition) {
     dropRedo();

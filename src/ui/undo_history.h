@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "frontend/undo_budget.h"
 
@@ -34,8 +35,9 @@ public:
     // had the same id.
     quint64 currentId() const { return states_[at_].id; }
 
-    // A step from the current text to `after`; drops what could be redone.
-    void replace(QString after);
+    // A step from the current text to `after` (`utf8Bytes` long in UTF-8,
+    // when the caller knows it); drops what could be redone.
+    void replace(QString after, std::optional<std::size_t> utf8Bytes = std::nullopt);
     // A step that keeps the first `keep` characters of the current text and
     // puts `addition` after them; drops what could be redone.
     void append(qsizetype keep, const QString& addition);
@@ -70,7 +72,7 @@ private:
     };
 
     static QString textOf(const State& state);
-    State makeState(QString text);
+    State makeState(QString text, std::optional<std::size_t> utf8Bytes = std::nullopt);
     void push(State state);
     void trim();
 
