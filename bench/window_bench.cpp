@@ -33,6 +33,7 @@
 #include "export/export_service.h"
 #include "reading/sheet_reader.h"
 #include "ui/cast_list.h"
+#include "ui/find_bar.h"
 #include "ui/recovery_file.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_files.h"
@@ -337,6 +338,46 @@ void BM_ExportPdf1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPdf1000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Find as you type in a largest run: each key press until the window is
+// idle again ("key_ms_max": the slowest of them), and from the last key to
+// the match selected ("found_ms": the pause the bar waits for on a long
+// text, then the search).
+void BM_FindAsYouTypeInLargestRun(benchmark::State& state) {
+    LargestCountWindow largest;
+    largest.generate->click();
+    settle();
+    QAction* find = child<QMenuBar>(largest.window, "menuBar")->findChild<QAction*>(QStringLiteral("find"));
+    auto* bar = largest.window.findChild<npcgen::FindBar*>();
+    if (find == nullptr || bar == nullptr) qFatal("no find bar");
+    find->trigger();
+    settle();
+    QLineEdit* field = bar->field();
+    double slowestKey = 0;
+    double found = 0;
+    for (auto _ : state) {
+        field->clear();
+        largest.output->moveCursor(QTextCursor::Start);
+        settle();
+        for (const QChar letter : QStringLiteral("Quarren")) {
+            const auto start = SteadyClock::now();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(field, &release);
+            settle();
+            slowestKey = std::max(slowestKey, secondsSince(start));
+        }
+        const auto last = SteadyClock::now();
+        while (!largest.output->textCursor().hasSelection() && secondsSince(last) < 10) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        found += secondsSince(last);
+    }
+    state.counters["key_ms_max"] = 1000 * slowestKey;
+    state.counters["found_ms"] = 1000 * found / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FindAsYouTypeInLargestRun)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The program's resident memory, in megabytes.
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -351,6 +392,7 @@ double residentMegabytes() {
 void BM_LargestRunsRepeated(benchmark::State& state) {
     const bool add = state.range(0) == 1;
     double afterFirst = 0;
+    double afterSecond = 0;
     double afterAll = 0;
     double history = 0;
     for (auto _ : state) {
@@ -370,11 +412,13 @@ void BM_LargestRunsRepeated(benchmark::State& state) {
             }
             settle();
             if (i == 0) afterFirst = residentMegabytes();
+            if (i == 1) afterSecond = residentMegabytes();
         }
         afterAll = residentMegabytes();
         history = static_cast<double>(output->history().keptBytes()) / 1e6;
     }
     state.counters["RSS_after_1_MB"] = afterFirst;
+    state.counters["RSS_after_2_MB"] = afterSecond;
     state.counters["RSS_after_15_MB"] = afterAll;
     state.counters["undo_texts_MB"] = history;
 }
