@@ -142,6 +142,19 @@ void BM_UndoRedoLargestGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoLargestGenerate)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A fresh text box of the output's size and font, shown and idle: where
+// the floor's text goes.
+std::unique_ptr<QPlainTextEdit> floorBox() {
+    auto box = std::make_unique<QPlainTextEdit>();
+    box->resize(289, 625);
+    box->setFont(npcgen::sansSerifFont(8.25, false));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->show();
+    settle();
+    return box;
+}
+
 // The floor: the text of the same run, already converted, set into a fresh
 // text box of the output's size and font.
 void BM_SetPlainTextFloor(benchmark::State& state) {
@@ -152,13 +165,7 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
     const QString text = QString::fromUtf8(sheets.data(), static_cast<qsizetype>(sheets.size()));
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = std::make_unique<QPlainTextEdit>();
-        box->resize(289, 625);
-        box->setFont(npcgen::sansSerifFont(8.25, false));
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->show();
-        settle();
+        auto box = floorBox();
         state.ResumeTiming();
 
         box->setPlainText(text);
@@ -179,16 +186,9 @@ double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
-// The floor for `text`, timed: set into a fresh text box of the output's
-// size and font, until idle.
+// The floor for `text`, timed: set into a fresh box, until idle.
 double floorSeconds(const QString& text) {
-    auto box = std::make_unique<QPlainTextEdit>();
-    box->resize(289, 625);
-    box->setFont(npcgen::sansSerifFont(8.25, false));
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->show();
-    settle();
+    auto box = floorBox();
     const auto start = SteadyClock::now();
     box->setPlainText(text);
     settle();
