@@ -45,4 +45,10 @@ inline constexpr std::array<ReadMeParagraph, 5> kReadMeParagraphs{{
     {"Share the generator with the people you play D6 space opera with!", true},
 }};
 
+// The apostrophes people and the game's tables type (', \u00B4, \u2019,
+// \u2018, `), in UTF-8: in a find any of them stands for any other, so
+// "Twi'lek" finds "Twi\u00B4lek". The window's find bar and the page's
+// Text view both take them from here.
+inline constexpr std::string_view kFindApostrophes = "'\u00B4\u2019\u2018`";
+
 }  // namespace npcgen

@@ -13,14 +13,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "frontend/window_texts.h"
 #include "ui/output_box.h"
+#include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
 
 namespace npcgen {
 namespace {
 
-bool isApostrophe(QChar c) {
-    return c == u'\'' || c == QChar(0x00B4) || c == QChar(0x2019) || c == QChar(0x2018) || c == u'`';
+const QString& apostrophes() {
+    static const QString all = qtext(kFindApostrophes);
+    return all;
 }
 
 // Matches shown at once: enough for any screen, few enough to stay quick.
@@ -33,7 +36,8 @@ constexpr int kTypingPauseMs = 250;
 QRegularExpression findPattern(const QString& text, bool matchCase) {
     QString pattern;
     for (QChar c : text) {
-        pattern += isApostrophe(c) ? QStringLiteral("['\u00B4\u2019\u2018`]") : QRegularExpression::escape(QString(c));
+        // None of them is special within a class.
+        pattern += apostrophes().contains(c) ? u'[' + apostrophes() + u']' : QRegularExpression::escape(QString(c));
     }
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (!matchCase) options |= QRegularExpression::CaseInsensitiveOption;

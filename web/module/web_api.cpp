@@ -159,6 +159,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_texts() {
     json.member("generate", kGenerateCaption);
     json.member("readMeTitle", kReadMeTitle);
     json.member("countHint", kCountHint);
+    json.member("findApostrophes", kFindApostrophes);
     json.member("firstCount", OptionNames{}.count);
     json.key("readMeParagraphs");
     json.beginArray();

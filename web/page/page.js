@@ -35,7 +35,7 @@ async function start() {
     save: (kind) => app.exports.save(kind), changed: () => app.persistence.soon(),
   });
   app.cardList = new CardList({ ...app, commands });
-  app.textView = new TextView((doc) => controller.edited(doc));
+  app.textView = new TextView((doc) => controller.edited(doc), texts.findApostrophes);
   app.exports = new Exports(app);
   app.links = new Links(app);
   app.controls = new Controls({ ...app, actions: {

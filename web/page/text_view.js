@@ -9,21 +9,19 @@ import {
 } from '@codemirror/search';
 import { byId, element } from './dom.js';
 
-// The apostrophes people and the game's tables type (', ´, ’, ‘, `): any
-// stands for any other in a find, as in the window's find bar, so
+// The words to find as a pattern: any of `apostrophes` (the core's
+// findApostrophes) stands for any other, as in the window's find bar, so
 // "Twi'lek" finds "Twi´lek".
-const kApostrophes = '\'\u00b4\u2019\u2018`';
-
-export function findPattern(text) {
+export function findPattern(text, apostrophes) {
   let pattern = '';
   for (const c of text) {
-    pattern += kApostrophes.includes(c) ? `[${kApostrophes}]` : c.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
+    pattern += apostrophes.includes(c) ? `[${apostrophes}]` : c.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
   }
   return pattern;
 }
 
 // The find bar above the text: the words, previous and next, match case.
-function findPanel(view) {
+function findPanel(view, apostrophes) {
   const dom = element('div', { class: 'find-bar', role: 'search', 'aria-label': 'Find in the text' });
   const field = element('input', {
     type: 'search', 'main-field': 'true', 'aria-label': 'Find', placeholder: 'Find', spellcheck: 'false', autocomplete: 'off',
@@ -36,7 +34,9 @@ function findPanel(view) {
     node.addEventListener('click', () => run(view));
     return node;
   };
-  const query = () => new SearchQuery({ search: findPattern(field.value), regexp: true, caseSensitive: matchCase.checked });
+  const query = () => new SearchQuery({
+    search: findPattern(field.value, apostrophes), regexp: true, caseSensitive: matchCase.checked,
+  });
   const update = () => view.dispatch({ effects: setSearchQuery.of(query()) });
   field.addEventListener('input', update);
   matchCase.addEventListener('change', update);
@@ -63,9 +63,11 @@ function findPanel(view) {
 }
 
 export class TextView {
-  // onEdit(doc): the editor's document after each change.
-  constructor(onEdit) {
+  // onEdit(doc): the editor's document after each change; apostrophes: the
+  // core's findApostrophes.
+  constructor(onEdit, apostrophes) {
     this.onEdit = onEdit;
+    this.apostrophes = apostrophes;
     this.view = null;
     this.filling = false;
   }
@@ -74,7 +76,7 @@ export class TextView {
     return [
       history(),
       drawSelection(),
-      search({ top: true, createPanel: findPanel }),
+      search({ top: true, createPanel: (view) => findPanel(view, this.apostrophes) }),
       keymap.of([...searchKeymap, ...defaultKeymap, ...historyKeymap]),
       EditorView.lineWrapping,
       EditorView.contentAttributes.of({ 'aria-label': 'Character sheets', 'aria-multiline': 'true', tabindex: '0' }),
