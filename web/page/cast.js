@@ -20,6 +20,16 @@ export const emptyCast = Object.freeze({ items: [], after: undefined, text: null
 // The Text view's editor holds LF line ends.
 const lf = (text) => text.replaceAll('\r\n', '\n');
 
+// A text's length in UTF-8 bytes (each half of a surrogate pair counts two).
+function utf8Bytes(text) {
+  let bytes = text.length;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text.charCodeAt(i);
+    if (c >= 0x80) bytes += c < 0x800 || (c >= 0xd800 && c <= 0xdfff) ? 1 : 2;
+  }
+  return bytes;
+}
+
 export function itemText(item) {
   return item.sheet !== undefined ? item.sheet : item.note;
 }
@@ -42,6 +52,8 @@ export class CastModel {
     this.listeners = [];
     this.texts = new WeakMap();
     this.lengths = new WeakMap();
+    // UTF-8 bytes by cast and by item (items are shared by many casts).
+    this.utf8 = new WeakMap();
   }
 
   subscribe(listener) {
@@ -142,15 +154,48 @@ export class CastModel {
     return length;
   }
 
-  // The oldest steps go while the history is over the window's budget (its
-  // text counted in UTF-16 units, two bytes each, as the window counts).
-  async trim() {
-    const size = (cast) => this.length(cast) * 2;
-    let bytes = size(this.cast);
-    for (const cast of this.past) bytes += size(cast);
+  // The length of a cast's text in UTF-8 bytes, as the window counts the
+  // texts its history keeps.
+  bytes(cast) {
+    let bytes = this.utf8.get(cast);
+    if (bytes !== undefined) return bytes;
+    if (cast.text !== null) {
+      bytes = utf8Bytes(this.text(cast));
+    } else {
+      bytes = utf8Bytes(cast.after !== undefined ? cast.after : cast.items.length > 0 ? this.ends.last : '');
+      cast.items.forEach((item, i) => {
+        let own = this.utf8.get(item);
+        if (own === undefined) {
+          own = utf8Bytes(itemText(item));
+          this.utf8.set(item, own);
+        }
+        bytes += own + utf8Bytes(item.before !== undefined ? item.before : i === 0 ? '' : this.ends.between);
+      });
+    }
+    this.utf8.set(cast, bytes);
+    return bytes;
+  }
+
+  // The oldest steps go while the history is over the window's budget: the
+  // bytes of the texts it keeps to undo to, the one shown aside. One trim at
+  // a time, each asking again when the history changed while the core
+  // answered: two at once would each drop a step for the same answer.
+  trim() {
+    this.trimming = (this.trimming || Promise.resolve()).catch(() => {}).then(() => this.trimNow());
+    return this.trimming;
+  }
+
+  async trimNow() {
     let dropped = false;
-    while (this.past.length > 0 && await this.overBudget(this.past.length, bytes)) {
-      bytes -= size(this.past.shift());
+    while (this.past.length > 0) {
+      const steps = this.past.length;
+      const oldest = this.past[0];
+      let bytes = 0;
+      for (const cast of this.past) bytes += this.bytes(cast);
+      const over = await this.overBudget(steps, bytes);
+      if (this.past.length !== steps || this.past[0] !== oldest) continue;
+      if (!over) break;
+      this.past.shift();
       dropped = true;
     }
     if (dropped) this.emit({ history: true });
@@ -210,6 +255,7 @@ export class CastModel {
     for (const item of this.newItems(sheets, options)) items.push(item);
     this.texts.delete(this.cast);
     this.lengths.delete(this.cast);
+    this.utf8.delete(this.cast);
     this.emit({ grow: true });
   }
 

@@ -211,6 +211,23 @@ describe('the cast model', () => {
     assert.equal(model.canUndo(), false);
   });
 
+  test('after largest runs, as many can be undone as in the window', async () => {
+    const model = newModel();
+    const texts = [];
+    for (let i = 0; i < 4; ++i) {
+      model.generate(sheetsOf(200 + i, 32767), plain);
+      await model.trim();
+      texts.push(model.text());
+    }
+    // The two runs before the last are about 48 MB of the 64 MB the window
+    // keeps besides the text shown: both can be undone, no more.
+    assert.ok(model.undo());
+    assert.equal(model.text(), texts[2]);
+    assert.ok(model.undo());
+    assert.equal(model.text(), texts[1]);
+    assert.equal(model.canUndo(), false);
+  });
+
   test('typing is one step until another command, and its reading keeps the options of each character', () => {
     const model = newModel();
     const human = { ...plain, species: 1 };
