@@ -183,7 +183,6 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     }
 }
 
-
 std::uint64_t storySeedFromRunSeed(std::uint64_t runSeed) {
     // Mixed with a constant of its own, so a story seed never equals the
     // number the run's own source starts from.

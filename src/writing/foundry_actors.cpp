@@ -152,19 +152,10 @@ void appendHtml(std::string_view text, std::string& html, bool inJson) {
             case '\n': replace(i, inJson ? "<br>\\n" : "<br>\n"); continue;
             default: break;
         }
+        // The quote went above; the rest as JsonWriter escapes them.
         if (!inJson || (static_cast<unsigned char>(c) >= 0x20 && c != '\\')) continue;
-        switch (c) {
-            case '\\': replace(i, "\\\\"); break;
-            case '\t': replace(i, "\\t"); break;
-            case '\b': replace(i, "\\b"); break;
-            case '\f': replace(i, "\\f"); break;
-            default: {
-                constexpr std::string_view kHex = "0123456789abcdef";
-                const auto byte = static_cast<unsigned char>(c);
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-                replace(i, std::string_view(escaped, sizeof escaped));
-            }
-        }
+        char scratch[7];
+        replace(i, jsonEscapeOf(c, scratch));
     }
     html.append(text, run);
 }

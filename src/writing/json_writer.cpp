@@ -11,12 +11,7 @@
 
 namespace npcgen {
 
-namespace {
-
-// What a JSON string writes for a character that must be escaped (a quote,
-// a backslash, a control character), as nlohmann's serializer writes it;
-// empty for one that stands as it is.
-std::string_view escapeOf(char c, char (&scratch)[7]) {
+std::string_view jsonEscapeOf(char c, char (&scratch)[7]) {
     switch (c) {
         case '"': return "\\\"";
         case '\\': return "\\\\";
@@ -38,6 +33,8 @@ std::string_view escapeOf(char c, char (&scratch)[7]) {
     scratch[5] = kHex[byte & 0xF];
     return {scratch, 6};
 }
+
+namespace {
 
 // The characters a JSON string escapes, by byte.
 constexpr std::array<bool, 256> kMustEscape = [] {
@@ -92,7 +89,7 @@ void JsonWriter::value(std::string_view text) {
     std::size_t run = 0;
     for (std::size_t i = first; i < text.size(); i = nextEscape(text, i + 1)) {
         out_.append(text.substr(run, i - run));
-        out_.append(escapeOf(text[i], scratch));
+        out_.append(jsonEscapeOf(text[i], scratch));
         run = i + 1;
     }
     out_.append(text.substr(run));

@@ -79,6 +79,11 @@ private:
     nlohmann::json scratch_ = nlohmann::json::string_t();
 };
 
+// What a JSON string writes for a character that must be escaped (a quote,
+// a backslash, a control character), as nlohmann's serializer writes it;
+// empty for one that stands as it is. `scratch` holds a \u escape.
+std::string_view jsonEscapeOf(char c, char (&scratch)[7]);
+
 // Small and called for every item: defined here, so that they inline.
 inline void JsonWriter::newLine(std::size_t depth) {
     out_.push_back('\n');
