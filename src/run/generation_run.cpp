@@ -1,5 +1,7 @@
 #include "run/generation_run.h"
 
+#include <optional>
+
 #include <algorithm>
 
 #include "rules/attributes.h"
@@ -34,7 +36,15 @@ int charactersInRun(const GeneratorOptions& options) {
 }
 
 void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character) {
-    character.story = stories.draw(place, record.species, record.characterClass, record.experienceLevel);
+    stories.draw(place, record.species, record.characterClass, record.experienceLevel, character.story.emplace());
+}
+
+void StoryBatch::draw() {
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Waiting& waiting = waiting_[i];
+        stories_.draw(waiting.place, waiting.species, waiting.type, waiting.level, waiting.character->story.emplace());
+    }
+    size_ = 0;
 }
 
 std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
@@ -42,11 +52,16 @@ std::vector<Character> generateCharacters(const GeneratorOptions& options, Rando
     const int count = charactersInRun(options);
     std::vector<Character> characters(static_cast<std::size_t>(count));
     NpcRecord record;
+    std::optional<StoryBatch> batch;
+    if (stories != nullptr) batch.emplace(*stories);
     for (std::size_t place = 0; place < characters.size(); ++place) {
         record.resetForNextCharacter();
         makeCharacter(options, record, random, characters[place]);
-        if (stories != nullptr) addStory(*stories, place, record, characters[place]);
+        if (!batch) continue;
+        batch->add(place, record, characters[place]);
+        if (batch->full()) batch->draw();
     }
+    if (batch) batch->draw();
     return characters;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "character/character.h"
@@ -23,6 +25,39 @@ void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSou
 // Gives a character just made at `place` in its run (counting from 0) its
 // story, for the species, type and level the record holds.
 void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character);
+
+// Draws the stories of a run's characters a batch at a time, in the run's
+// order. A story drawn between two characters finds the deck pushed out of
+// the caches by the character's rules and text; a batch keeps it warm. The
+// stories draw nothing of the run's random source, so the run is the same.
+class StoryBatch {
+public:
+    static constexpr std::size_t kSize = 32;
+
+    explicit StoryBatch(StoryDeck& stories) : stories_(stories) {}
+
+    // Keeps a character just made at `place`, for the species, type and
+    // level the record holds; the character must stay where it is until
+    // draw().
+    void add(std::size_t place, const NpcRecord& record, Character& character) {
+        waiting_[size_++] = {&character, place, record.species, record.characterClass, record.experienceLevel};
+    }
+    bool full() const { return size_ == kSize; }
+    // Gives the characters kept their stories, and forgets them.
+    void draw();
+
+private:
+    struct Waiting {
+        Character* character;
+        std::size_t place;
+        Species species;
+        CharacterClass type;
+        int level;
+    };
+    StoryDeck& stories_;
+    std::array<Waiting, kSize> waiting_{};
+    std::size_t size_ = 0;
+};
 
 // How many characters a run of options.count makes: every count below 1
 // makes one.

@@ -1,11 +1,11 @@
 #include "story/story_deck.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <optional>
 #include <utility>
 
 namespace npcgen {
@@ -22,6 +22,15 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 // Consecutive places step through a field's order by the golden ratio's
 // fraction: the first n of them always lie nearly evenly apart.
 constexpr double kGoldenStep = 0.6180339887498949;
+
+// The place in a list of `size` entries (not none) where a draw starting
+// at `start` (0 to 1) looks first.
+std::size_t firstPlace(double start, std::size_t size) {
+    // Through a signed integer, which the processor converts to in one step:
+    // the place is far below its limit.
+    const auto place = static_cast<std::size_t>(static_cast<std::int64_t>(start * static_cast<double>(size)));
+    return std::min(place, size - 1);
+}
 
 const std::shared_ptr<const StoryTables>& programsTables() {
     static const auto tables = std::make_shared<const StoryTables>(StoryTables::builtIn());
@@ -46,18 +55,14 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
             std::swap(order[i - 1], order[splitmix64(state) % i]);
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
-        lastDrawn_[f].assign(entries.size(), 0);
         marks_[f].reserve(entries.size());
         for (const StoryEntry& entry : entries) marks_[f].push_back({entry.tags, entry.shuns, entry.levels});
     }
 }
 
-const StoryDeck::Dealt& StoryDeck::dealt(std::size_t field, Species species, CharacterClass type) {
+void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt) {
     constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
     constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
-    const std::size_t kind = static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type);
-    Dealt& dealt = dealt_[field][kind];
-    if (dealt.made) return dealt;
     dealt.made = true;
     const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
     const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
@@ -68,17 +73,24 @@ const StoryDeck::Dealt& StoryDeck::dealt(std::size_t field, Species species, Cha
         dealt.all.push_back(i);
         if (entry.species != kAllSpecies || entry.types != kAllTypes) dealt.marked.push_back(i);
     }
-    return dealt;
 }
 
 Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level) {
+    Story story;
+    draw(place, species, type, level, story);
+    return story;
+}
+
+void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, Story& story) {
     Chosen chosen{};
     choose(place, species, type, level, chosen);
-    Story story;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        if (chosen[f] != nullptr) story.fields[f] = chosen[f]->sheetText();
+        if (chosen[f] != nullptr) {
+            story.fields[f].emplace(chosen[f]->sheetText());
+        } else {
+            story.fields[f].reset();
+        }
     }
-    return story;
 }
 
 void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, Chosen& chosen) {
@@ -104,61 +116,77 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     const std::uint32_t levelBit = std::uint32_t{1} << StoryEntry::levelBit(level);
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
     const std::uint64_t coin = splitmix64(coins);
+    // Where each field's draw starts, and in which list: asked of memory for
+    // all fields at once, so that one field's wait overlaps the others'. The
+    // coin falls either way at random, so its side is taken without a branch
+    // that would be guessed wrong half the time.
+    std::array<const Dealt*, kStoryFieldCount> lists{};
+    std::array<double, kStoryFieldCount> starts{};
+    std::array<bool, kStoryFieldCount> markedFirst{};
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         if (!drawn[f]) continue;
-        // What the other fields drawn so far say, and what they never stand
-        // beside.
-        std::uint64_t tags = 0;
-        std::uint64_t shuns = 0;
-        for (const StoryEntry* other : chosen) {
-            if (other == nullptr) continue;
-            tags |= other->tags;
-            shuns |= other->shuns;
-        }
-        const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(f));
-        const std::vector<Marks>& marks = marks_[f];
-        const Dealt& dealt = this->dealt(f, species, type);
+        lists[f] = &dealt(f, species, type);
+        starts[f] = start_[f] + step;
+        // Less one past the end, by a mask rather than a branch.
+        const std::uint64_t pastTheEnd = std::uint64_t{0} - static_cast<std::uint64_t>(starts[f] >= 1.0);
+        starts[f] -= std::bit_cast<double>(std::bit_cast<std::uint64_t>(1.0) & pastTheEnd);
+        markedFirst[f] = ((coin >> f & 1u) != 0) & !lists[f]->marked.empty();
+        const std::vector<std::uint32_t>& list = markedFirst[f] ? lists[f]->marked : lists[f]->all;
+        if (!list.empty()) __builtin_prefetch(&list[firstPlace(starts[f], list.size())]);
+    }
+    // What the fields drawn so far say, and what they never stand beside.
+    std::uint64_t tags = 0;
+    std::uint64_t shuns = 0;
+    for (const StoryEntry* other : chosen) {
+        if (other == nullptr) continue;
+        tags |= other->tags;
+        shuns |= other->shuns;
+    }
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        const Dealt& dealt = *lists[f];
         if (dealt.all.empty()) continue;
-        std::vector<std::uint32_t>& lastDrawn = lastDrawn_[f];
+        std::vector<Marks>& marks = marks_[f];
         if (draws_[f] < UINT32_MAX) ++draws_[f];
         const std::uint32_t now = draws_[f];
-        double start = start_[f] + step;
-        if (start >= 1.0) start -= 1.0;
-        const auto age = [&](std::uint32_t index) { return lastDrawn[index] == 0 ? UINT32_MAX : now - lastDrawn[index]; };
+        const double start = starts[f];
+        const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
         // The dealt lists fit the character's species and type already.
-        const auto fits = [&](const Marks& entry) { return (entry.levels & levelBit) != 0; };
-        const auto clashes = [&](const Marks& entry) { return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0; };
+        const auto fits = [levelBit](const Marks& entry) { return (entry.levels & levelBit) != 0; };
+        const auto clashes = [tags, shuns](const Marks& entry) {
+            return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0;
+        };
 
         // The best entry: a fresh one, else the one drawn longest ago; one
         // that clashes with a field drawn already only if all do. Half the
         // time a fresh marked one first.
-        std::optional<std::uint32_t> best;
-        if ((coin >> f & 1u) != 0 && !dealt.marked.empty()) {
+        std::uint32_t best = kNone;
+        if (markedFirst[f]) {
             const std::vector<std::uint32_t>& marked = dealt.marked;
             const std::size_t size = marked.size();
-            const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
-            for (std::size_t k = 0, at = first; k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
+            for (std::size_t k = 0, at = firstPlace(start, size); k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
                 const Marks& entry = marks[marked[at]];
-                if (fits(entry) && age(marked[at]) > kRecent && !clashes(entry)) {
+                if (fits(entry) && age(entry) > kRecent && !clashes(entry)) {
                     best = marked[at];
                     break;
                 }
             }
         }
-        if (!best) {
+        if (best == kNone) {
             const std::vector<std::uint32_t>& all = dealt.all;
             const std::size_t size = all.size();
-            const std::size_t first = std::min(static_cast<std::size_t>(start * static_cast<double>(size)), size - 1);
             std::uint32_t bestScore = UINT32_MAX;
             std::uint32_t clashingScore = UINT32_MAX;
-            std::uint32_t bestClashing = 0;
+            std::uint32_t bestClashing = kNone;
             std::size_t looked = 0;
-            for (std::size_t k = 0, at = first; k < size && looked < kLooked; ++k, at = at + 1 == size ? 0 : at + 1) {
+            for (std::size_t k = 0, at = firstPlace(start, size); k < size && looked < kLooked;
+                 ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
                 const Marks& entry = marks[index];
                 if (!fits(entry)) continue;
                 ++looked;
-                const std::uint32_t drawnAgo = age(index);
+                const std::uint32_t drawnAgo = age(entry);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
                 if (clashes(entry)) {
                     if (score < clashingScore) {
@@ -173,13 +201,15 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
                 }
                 if (bestScore == 0) break;
             }
-            if (!best) {
-                if (clashingScore == UINT32_MAX) continue;
-                best = bestClashing;
-            }
+            if (best == kNone) best = bestClashing;
+            if (best == kNone) continue;
         }
-        lastDrawn[*best] = now;
-        chosen[f] = &entries[*best];
+        Marks& drawnEntry = marks[best];
+        drawnEntry.lastDrawn = now;
+        tags |= drawnEntry.tags;
+        shuns |= drawnEntry.shuns;
+        chosen[f] = &tables_->entries(static_cast<StoryField>(f))[best];
+        __builtin_prefetch(chosen[f]);
     }
 }
 

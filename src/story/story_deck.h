@@ -32,6 +32,9 @@ public:
     // The story of the character at `place` (counting from 0) in the run,
     // after those before it.
     Story draw(std::size_t place, Species species, CharacterClass type, int level);
+    // The same, into `story` (which it makes anew): a run's characters are
+    // drawn in place.
+    void draw(std::size_t place, Species species, CharacterClass type, int level, Story& story);
 
 private:
     using Chosen = std::array<const StoryEntry*, kStoryFieldCount>;
@@ -48,12 +51,15 @@ private:
     // in it the run's first character starts (0 to 1).
     std::array<std::vector<std::uint32_t>, kStoryFieldCount> order_;
     std::array<double, kStoryFieldCount> start_{};
-    // Each entry's levels and tags, by field and index, apart from its text:
-    // what a draw looks at for every entry it passes, packed close together.
+    // Each entry's levels and tags, by field and index, apart from its text,
+    // and when the run last drew it (its count of draws of the field then;
+    // 0 for never): what a draw looks at for every entry it passes, in one
+    // place.
     struct Marks {
         std::uint64_t tags;
         std::uint64_t shuns;
         std::uint32_t levels;
+        std::uint32_t lastDrawn = 0;
     };
     std::array<std::vector<Marks>, kStoryFieldCount> marks_;
     // For each field, species and type, the entries of the order that fit
@@ -67,10 +73,13 @@ private:
     static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
     std::array<std::array<Dealt, kKinds>, kStoryFieldCount> dealt_;
 
-    const Dealt& dealt(std::size_t field, Species species, CharacterClass type);
-    // When the run last drew each entry of a field (its count of draws of
-    // the field then; 0 for never), and how many draws it has made.
-    std::array<std::vector<std::uint32_t>, kStoryFieldCount> lastDrawn_;
+    const Dealt& dealt(std::size_t field, Species species, CharacterClass type) {
+        Dealt& dealt = dealt_[field][static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type)];
+        if (!dealt.made) deal(field, species, type, dealt);
+        return dealt;
+    }
+    void deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt);
+    // How many draws the run has made of each field.
     std::array<std::uint32_t, kStoryFieldCount> draws_{};
 };
 

@@ -32,6 +32,28 @@ public:
         used_ += text.size();
     }
 
+    // The same for a short text of any length: copied here in a few fixed
+    // steps rather than by a call for each piece.
+    void appendShort(std::string_view text) {
+        const std::size_t size = text.size();
+        if (size > kSize - used_) {
+            append(text);
+            return;
+        }
+        char* to = buffer_ + used_;
+        const char* from = text.data();
+        if (size >= 16) {
+            for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else {
+            for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
+        }
+        used_ += size;
+    }
+
     void append(char c) {
         makeRoom(1);
         buffer_[used_++] = c;
@@ -179,8 +201,8 @@ void storyLines(const Character& character, SheetBuffer& out) {
     for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
         if (!story.fields[i]) continue;
         out.lineBreak();
-        out.append(kStoryHeaders[i]);
-        out.append(story.fields[i]->view());
+        out.appendShort(kStoryHeaders[i]);
+        out.appendShort(story.fields[i]->view());
     }
 }
 

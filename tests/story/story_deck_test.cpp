@@ -87,6 +87,27 @@ TEST(StoryDeck, SheetsWithStoriesAreTheSheetsWithoutPlusTheBlocks) {
     EXPECT_EQ(with, without);
 }
 
+// A run draws its stories a batch of characters at a time: they must be
+// the stories drawn one character at a time, in the run's order, across
+// the batches and into the last, shorter one.
+TEST(StoryDeck, ARunDrawsTheStoriesOfOneCharacterAtATime) {
+    const GeneratorOptions options = randomCast(100, 4);
+    Pcg32RandomSource random = Pcg32RandomSource::reproducible(7);
+    StoryDeck deck(builtIn(), storySeedFromRunSeed(7));
+    std::vector<Character> oneAtATime(100);
+    NpcRecord record;
+    for (std::size_t place = 0; place < oneAtATime.size(); ++place) {
+        record.resetForNextCharacter();
+        makeCharacter(options, record, random, oneAtATime[place]);
+        addStory(deck, place, record, oneAtATime[place]);
+    }
+    EXPECT_EQ(cast(options, 7), oneAtATime);
+
+    Pcg32RandomSource again = Pcg32RandomSource::reproducible(7);
+    StoryDeck sheetsDeck(builtIn(), storySeedFromRunSeed(7));
+    EXPECT_EQ(generateSheets(options, again, &sheetsDeck), sheetText(oneAtATime));
+}
+
 // Over many seeded casts of 20 of random species and types, of every level,
 // no entry comes up more than twice in one field of a cast.
 TEST(StoryDeck, ACastOfTwentyMeetsNoEntryMoreThanTwiceInAField) {
