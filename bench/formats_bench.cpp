@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "export/export_service.h"
 #include "writing/foundry_actors.h"
@@ -84,47 +87,79 @@ void BM_GenerateIntoANewString(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateIntoANewString)->Unit(benchmark::kMillisecond);
 
+// Times `work` (which gives the bytes it made) in every iteration beside
+// making the run as BM_Generate does, one after the other, so that a busy
+// machine slows both alike: "ratio" is the work's total time as a multiple
+// of the run's, and "median_ratio" the middle one of the iterations' own.
+template <class Work>
+void besideGenerating(benchmark::State& state, Work work) {
+    using Clock = std::chrono::steady_clock;
+    auto random = Pcg32RandomSource::reproducible(3);
+    std::string text;
+    SheetWriter out(text);
+    std::chrono::duration<double> generating{};
+    std::chrono::duration<double> working{};
+    std::vector<double> ratios;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        runGeneration(largestRun(), random, out);
+        benchmark::DoNotOptimize(text.data());
+        const auto generated = Clock::now();
+        bytes = work();
+        const std::chrono::duration<double> run = generated - start;
+        const std::chrono::duration<double> worked = Clock::now() - generated;
+        generating += run;
+        working += worked;
+        ratios.push_back(worked / run);
+        state.SetIterationTime(worked.count());
+    }
+    perSheet(state, bytes);
+    state.counters["generate_ms"] = 1000 * generating.count() / static_cast<double>(state.iterations());
+    state.counters["ratio"] = working / generating;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    state.counters["median_ratio"] = ratios[ratios.size() / 2];
+}
+
 void BM_ReadSheets(benchmark::State& state) {
     const std::string& text = runText();
-    for (auto _ : state) {
+    besideGenerating(state, [&] {
         Reading reading = readSheets(text);
         benchmark::DoNotOptimize(reading.roster.characters.data());
-    }
-    perSheet(state, text.size());
+        return text.size();
+    });
 }
-BENCHMARK(BM_ReadSheets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSheets)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 template <class Write>
 void writing(benchmark::State& state, Write write) {
     const Roster& roster = runRoster();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
+    besideGenerating(state, [&] {
         const std::string out = write(roster);
-        bytes = out.size();
         benchmark::DoNotOptimize(out.data());
-    }
-    perSheet(state, bytes);
+        return out.size();
+    });
 }
 
 void BM_WriteSheetText(benchmark::State& state) {
     writing(state, [](const Roster& roster) { return sheetText(roster.characters); });
 }
-BENCHMARK(BM_WriteSheetText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSheetText)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WriteJson(benchmark::State& state) {
     writing(state, [](const Roster& roster) { return toJson(roster); });
 }
-BENCHMARK(BM_WriteJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJson)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WriteMarkdown(benchmark::State& state) {
     writing(state, [](const Roster& roster) { return toMarkdown(roster); });
 }
-BENCHMARK(BM_WriteMarkdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMarkdown)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WriteFoundryActors(benchmark::State& state) {
     writing(state, [](const Roster& roster) { return foundryActors(roster.characters); });
 }
-BENCHMARK(BM_WriteFoundryActors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFoundryActors)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // The whole cast as a Foundry module on disk: the pack's documents, the
 // LevelDB database (written and compacted) and module.json, into a fresh
@@ -135,33 +170,31 @@ void BM_WriteFoundryModule(benchmark::State& state) {
     const fs::path parent = fs::temp_directory_path() / ("npcgen-bench-" + std::to_string(::getpid()));
     fs::create_directories(parent);
     const fs::path module = parent / "npcgen-bench";
-    std::uintmax_t bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    besideGenerating(state, [&] {
         fs::remove_all(module);
-        state.ResumeTiming();
         if (auto problem = writeFoundryModule(roster, module, "bench", false)) {
             state.SkipWithError(problem->c_str());
-            break;
+            return std::size_t{0};
         }
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(module)) {
-        if (entry.is_regular_file()) bytes += entry.file_size();
-    }
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(module)) {
+            if (entry.is_regular_file()) bytes += entry.file_size();
+        }
+        return static_cast<std::size_t>(bytes);
+    });
     fs::remove_all(parent);
-    perSheet(state, static_cast<std::size_t>(bytes));
 }
-BENCHMARK(BM_WriteFoundryModule)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteFoundryModule)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_ReadJson(benchmark::State& state) {
     const std::string json = toJson(runRoster());
-    for (auto _ : state) {
+    besideGenerating(state, [&] {
         Reading reading = readJson(json);
         benchmark::DoNotOptimize(reading.roster.characters.data());
-    }
-    perSheet(state, json.size());
+        return json.size();
+    });
 }
-BENCHMARK(BM_ReadJson)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadJson)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 }  // namespace
 
