@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "game/ascii_case.h"
+#include "game/byte_scan.h"
 #include "game/sheet_layout.h"
 #include "game/utf8_text.h"
 #include "reading/equipment_items.h"
@@ -140,7 +141,9 @@ void appendHtml(std::string_view text, std::string& html, bool inJson) {
         html.append(with);
         run = at + 1;
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Every other byte stands as it is.
+    const auto next = [&text](std::size_t from) { return nextControlOr<'&', '<', '>', '"', '\'', '\\'>(text, from); };
+    for (std::size_t i = next(0); i < text.size(); i = next(i + 1)) {
         const char c = text[i];
         switch (c) {
             case '&': replace(i, "&amp;"); continue;

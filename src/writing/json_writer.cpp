@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/byte_scan.h"
 #include "game/utf8_text.h"
 
 namespace npcgen {
@@ -36,32 +37,9 @@ std::string_view jsonEscapeOf(char c, char (&scratch)[7]) {
 
 namespace {
 
-// The characters a JSON string escapes, by byte.
-constexpr std::array<bool, 256> kMustEscape = [] {
-    std::array<bool, 256> escaped{};
-    for (std::size_t c = 0; c < 0x20; ++c) escaped[c] = true;
-    escaped['"'] = true;
-    escaped['\\'] = true;
-    return escaped;
-}();
-
 // Where the next character from `from` on that must be escaped stands, or
-// the text's size. Eight bytes at a time while none of them is one: a
-// description is a whole sheet with a line break every 45 bytes or so.
-std::size_t nextEscape(std::string_view text, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, text.data() + i, 8);
-        const bool control = ((eight - kOnes * 0x20) & ~eight & kHighs) != 0;  // a byte below 0x20
-        if (control || hasZero(eight ^ (kOnes * '"')) || hasZero(eight ^ (kOnes * '\\'))) break;
-    }
-    while (i < text.size() && !kMustEscape[static_cast<unsigned char>(text[i])]) ++i;
-    return i;
-}
+// the text's size.
+std::size_t nextEscape(std::string_view text, std::size_t from) { return nextControlOr<'"', '\\'>(text, from); }
 
 }  // namespace
 
