@@ -55,6 +55,12 @@ std::string itemText(std::string_view sheetText) {
 std::vector<EquipmentPiece> equipmentPieces(std::string_view text) {
     std::vector<EquipmentPiece> pieces;
     pieces.reserve(16);  // a run's sheets hold fewer
+    equipmentPieces(text, pieces);
+    return pieces;
+}
+
+void equipmentPieces(std::string_view text, std::vector<EquipmentPiece>& pieces) {
+    pieces.clear();
     std::vector<std::size_t> partner;  // found on the first text that is none of the game's
     for (std::size_t at = 0; at < text.size();) {
         const std::string_view rest = text.substr(at);
@@ -68,7 +74,6 @@ std::vector<EquipmentPiece> equipmentPieces(std::string_view text) {
         pieces.push_back({SheetText(std::string(text.substr(at, end - at))), {}});
         at = end;
     }
-    return pieces;
 }
 
 std::vector<EquipmentItem> equipmentItems(const Character& character) {

@@ -29,5 +29,8 @@ std::vector<EquipmentItem> equipmentItems(const Character& character);
 // pieces: the game's own texts are recognised whole whatever their
 // punctuation; other text is cut after each ", " outside parentheses.
 std::vector<EquipmentPiece> equipmentPieces(std::string_view text);
+// The same into `pieces` (emptied first), whose room is kept from one text
+// to the next.
+void equipmentPieces(std::string_view text, std::vector<EquipmentPiece>& pieces);
 
 }  // namespace npcgen

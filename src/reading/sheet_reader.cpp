@@ -26,7 +26,6 @@ constexpr std::size_t kLongestSheetLine = 64 * 1024;
 
 // Room for the skills and the equipment pieces of a sheet a run writes, made
 // at once rather than grown.
-constexpr std::size_t kUsualListRoom = 16;
 
 // Fewer bytes than any sheet a run writes.
 constexpr std::size_t kShortestSheet = 400;
@@ -68,8 +67,9 @@ using Line = std::string_view;
 // Every line of the text: CR LF, LF and a lone CR each end one.
 std::vector<Line> splitLines(std::string_view text) {
     std::vector<Line> lines;
-    // Room for every line at once: a large text's lines are never copied.
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // Room for the lines of sheets at once (theirs are some 60 bytes long):
+    // counting them first would cost half as much as splitting them.
+    lines.reserve(text.size() / 32 + 16);
     const char* const data = text.data();
     std::size_t start = 0;
     while (start < text.size()) {
@@ -122,11 +122,26 @@ SheetText gameOrOwn(std::optional<std::string_view> known, std::string_view text
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// Lists a sheet's skills and equipment are read into before they go to the
+// character at their size: their room is kept from sheet to sheet, and a
+// large text's characters take no more memory than they need.
+struct ListRoom {
+    std::vector<Skill> skills;
+    std::vector<EquipmentPiece> equipment;
+};
+
+// Moves what `room` holds into `list`, made exactly as large.
+template <class T>
+void moveInto(std::vector<T>& room, std::vector<T>& list) {
+    list.reserve(room.size());
+    list.assign(std::make_move_iterator(room.begin()), std::make_move_iterator(room.end()));
+}
+
 // Reads one sheet, line by line, from its name line to its move line.
 class SheetParser {
 public:
-    SheetParser(const std::vector<Line>& lines, std::size_t first, std::size_t end)
-        : lines_(lines), next_(first), end_(end) {}
+    SheetParser(const std::vector<Line>& lines, std::size_t first, std::size_t end, ListRoom& room)
+        : lines_(lines), next_(first), end_(end), room_(room) {}
 
     // The character, or the first problem met. On success, next() is the
     // line after the move line.
@@ -287,9 +302,8 @@ private:
         if (!line) return expectedLine(quoted(bare(kSkillsHeader)));
         if (auto problem = tooLong()) return problem;
         const std::string_view rest = *line;
-        // Room made once, then the list cut to size: a large text's
-        // characters take no more memory than they need.
-        character.skills.reserve(kUsualListRoom);
+        std::vector<Skill>& skills = room_.skills;
+        skills.clear();
         std::size_t nameStart = std::string_view::npos;
         std::size_t nameEnd = 0;
         std::size_t at = 0;
@@ -310,7 +324,7 @@ private:
                 if (nameStart == std::string_view::npos) {
                     return this->at(rest, word, "expected a skill's name before " + quoted(word));
                 }
-                addSkill(rest.substr(nameStart, nameEnd - nameStart), pips.value, character);
+                addSkill(rest.substr(nameStart, nameEnd - nameStart), pips.value, skills);
                 nameStart = std::string_view::npos;
             } else {
                 if (nameStart == std::string_view::npos) nameStart = at;
@@ -322,18 +336,18 @@ private:
             const std::string_view name = rest.substr(nameStart, nameEnd - nameStart);
             return this->at(rest, rest.substr(nameEnd), "expected a dice code after " + quoted(name));
         }
-        character.skills.shrink_to_fit();
+        moveInto(skills, character.skills);
         return std::nullopt;
     }
 
-    static void addSkill(std::string_view name, int pips, Character& character) {
+    static void addSkill(std::string_view name, int pips, std::vector<Skill>& skills) {
         if (const auto known = knownSkill(name)) {
-            character.skills.push_back({SheetText::game(known->name), pips, known->attribute});
+            skills.push_back({SheetText::game(known->name), pips, known->attribute});
             return;
         }
         // A name the game writes otherwise still tells its attribute.
         const auto alike = knownSkillIgnoringCase(name);
-        character.skills.push_back({SheetText(std::string(name)), pips, alike ? alike->attribute : std::nullopt});
+        skills.push_back({SheetText(std::string(name)), pips, alike ? alike->attribute : std::nullopt});
     }
 
     std::optional<Problem> equipment(Character& character) {
@@ -364,8 +378,8 @@ private:
                 body = body.substr(0, digits);
             }
         }
-        character.equipment = equipmentPieces(body);
-        character.equipment.shrink_to_fit();
+        equipmentPieces(body, room_.equipment);
+        moveInto(room_.equipment, character.equipment);
         return std::nullopt;
     }
 
@@ -466,6 +480,7 @@ private:
     std::size_t end_;
     std::size_t current_ = 0;
     std::size_t restStart_ = 0;
+    ListRoom& room_;
 };
 
 // Walks the text sheet by sheet, keeping what it cannot read.
@@ -533,7 +548,7 @@ private:
         segmentHasSheet_ = true;
         // A separator or the next name line never starts a line the sheet
         // expects, so the parser stops at the end of its sheet by itself.
-        SheetParser parser(lines_, first, lines_.size());
+        SheetParser parser(lines_, first, lines_.size(), listRoom_);
         Character character;
         if (std::optional<Problem> problem = parser.parse(character)) {
             const std::size_t end = partEnd(first);
@@ -613,6 +628,7 @@ private:
     std::vector<Line> lines_;
     Roster roster_;
     SheetPlaces* places_;
+    ListRoom listRoom_;
     // Sheets are counted by the separators between them, and by a name line
     // that follows a sheet with no separator between; notes before or after
     // a sheet share its number.
