@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace npcgen {
 
 std::size_t firstNonUtf8(std::string_view text) {
@@ -10,7 +14,15 @@ std::size_t firstNonUtf8(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        // Sheets are nearly all ASCII: pass over eight such bytes at a time.
+        // Sheets are nearly all ASCII: pass over sixteen such bytes at a time
+        // where the processor can, and eight elsewhere.
+#if defined(__SSE2__)
+        if (i + 16 <= size &&
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) == 0) {
+            i += 16;
+            continue;
+        }
+#endif
         if (i + 8 <= size) {
             std::uint64_t eight = 0;
             std::memcpy(&eight, bytes + i, 8);
