@@ -48,36 +48,40 @@ void JsonWriter::value(std::string_view text) {
     std::size_t first = nextEscape(text, 0);
     // Nearly every text of a sheet needs no escaping and goes in whole.
     if (first == text.size()) {
-        out_.push_back('"');
-        out_.append(text);
-        out_.push_back('"');
+        put('"');
+        put(text);
+        put('"');
+        wholeAtTheTop();
         return;
     }
     // Text that must be escaped but is not UTF-8 is nlohmann's to refuse,
     // as it always was.
     if (firstNonUtf8(text) != std::string_view::npos) {
         scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
-        out_.append(scratch_.dump());
+        put(scratch_.dump());
+        wholeAtTheTop();
         return;
     }
     // The runs that stand as they are go in whole; the few characters that
     // must be escaped (a sheet's line breaks, a quote) between them.
-    out_.push_back('"');
+    put('"');
     char scratch[7];
     std::size_t run = 0;
     for (std::size_t i = first; i < text.size(); i = nextEscape(text, i + 1)) {
-        out_.append(text.substr(run, i - run));
-        out_.append(jsonEscapeOf(text[i], scratch));
+        put(text.substr(run, i - run));
+        put(jsonEscapeOf(text[i], scratch));
         run = i + 1;
     }
-    out_.append(text.substr(run));
-    out_.push_back('"');
+    put(text.substr(run));
+    put('"');
+    wholeAtTheTop();
 }
 
 void JsonWriter::value(long long number) {
     beforeItem();
     char digits[24];
-    out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    put(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+    wholeAtTheTop();
 }
 
 void JsonWriter::value(double number) {
@@ -86,7 +90,8 @@ void JsonWriter::value(double number) {
     // build's has not); 15 digits give back any number a sheet holds.
     char digits[32];
     const int length = std::snprintf(digits, sizeof digits, "%.15g", number);
-    out_.append(digits, static_cast<std::size_t>(std::max(length, 0)));
+    put(std::string_view(digits, static_cast<std::size_t>(std::max(length, 0))));
+    wholeAtTheTop();
 }
 
 }  // namespace npcgen

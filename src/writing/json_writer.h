@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +17,18 @@ namespace npcgen {
 // two blanks, or, for the small ones a reader takes in at a glance, on one
 // line ("inline"). Strings are escaped by nlohmann's JSON; keys are the
 // caller's own plain names.
+//
+// The many small pieces gather in a buffer of the writer's own and go to
+// the output string a few thousand bytes at a time: a string's append is a
+// call into the standard library, and costs more than a small piece. The
+// output is whole once the outermost object or array (or a lone value) is
+// written, and when the writer ends.
 class JsonWriter {
 public:
     explicit JsonWriter(std::string& out) : out_(out) {}
+    ~JsonWriter() { flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     enum class Layout { Lines, Inline };
 
@@ -40,7 +52,8 @@ public:
     // included, exactly as value() would have written it.
     void valueWritten(std::string_view json) {
         beforeItem();
-        out_.append(json);
+        put(json);
+        wholeAtTheTop();
     }
     // The value, or null where there is none.
     template <class T>
@@ -72,7 +85,35 @@ private:
     void beforeItem();
     void newLine(std::size_t depth);
 
+    void put(char c) {
+        if (used_ == kBuffer) flush();
+        buffer_[used_++] = c;
+    }
+    void put(std::string_view text) {
+        if (text.size() > kBuffer - used_) {
+            flush();
+            if (text.size() > kBuffer) {
+                out_.append(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    void flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+    // After a value: at the top, outside every object and array, the output
+    // is made whole.
+    void wholeAtTheTop() {
+        if (levels_.empty()) flush();
+    }
+
+    static constexpr std::size_t kBuffer = 4096;
     std::string& out_;
+    std::size_t used_ = 0;
+    char buffer_[kBuffer];
     std::vector<Level> levels_;
     bool afterKey_ = false;
     // Reused for every string, so escaping allocates as little as it can.
@@ -86,8 +127,14 @@ std::string_view jsonEscapeOf(char c, char (&scratch)[7]);
 
 // Small and called for every item: defined here, so that they inline.
 inline void JsonWriter::newLine(std::size_t depth) {
-    out_.push_back('\n');
-    out_.append(2 * depth, ' ');
+    put('\n');
+    // Deeper than any document we write goes on in steps.
+    constexpr std::string_view kIndent = "                                ";
+    for (std::size_t blanks = 2 * depth; blanks > 0;) {
+        const std::size_t step = std::min(blanks, kIndent.size());
+        put(kIndent.substr(0, step));
+        blanks -= step;
+    }
 }
 
 inline void JsonWriter::beforeItem() {
@@ -97,18 +144,18 @@ inline void JsonWriter::beforeItem() {
     }
     if (levels_.empty()) return;
     Level& level = levels_.back();
-    if (level.members > 0) out_.push_back(',');
+    if (level.members > 0) put(',');
     if (level.layout == Layout::Lines) {
         newLine(levels_.size());
     } else if (level.members > 0) {
-        out_.push_back(' ');
+        put(' ');
     }
     ++level.members;
 }
 
 inline void JsonWriter::open(char bracket, Layout layout) {
     beforeItem();
-    out_.push_back(bracket);
+    put(bracket);
     // Inside an inline level everything stays on its line.
     if (!levels_.empty() && levels_.back().layout == Layout::Inline) layout = Layout::Inline;
     levels_.push_back({layout});
@@ -118,26 +165,31 @@ inline void JsonWriter::close(char bracket) {
     const Level level = levels_.back();
     levels_.pop_back();
     if (level.layout == Layout::Lines && level.members > 0) newLine(levels_.size());
-    out_.push_back(bracket);
-    if (levels_.empty()) out_.push_back('\n');
+    put(bracket);
+    if (levels_.empty()) {
+        put('\n');
+        flush();
+    }
 }
 
 inline void JsonWriter::key(std::string_view name) {
     beforeItem();
-    out_.push_back('"');
-    out_.append(name);
-    out_.append("\": ");
+    put('"');
+    put(name);
+    put("\": ");
     afterKey_ = true;
 }
 
 inline void JsonWriter::value(bool truth) {
     beforeItem();
-    out_.append(truth ? "true" : "false");
+    put(truth ? std::string_view("true") : std::string_view("false"));
+    wholeAtTheTop();
 }
 
 inline void JsonWriter::null() {
     beforeItem();
-    out_.append("null");
+    put("null");
+    wholeAtTheTop();
 }
 
 }  // namespace npcgen
