@@ -494,6 +494,22 @@ std::vector<StatedItem> statedEquipment(const Character& character) {
     return items;
 }
 
+// The stats hold views of the game's tables only, never of the text read,
+// so the stats of one text serve every copy of it.
+const ItemStats& ItemStatsMemo::of(std::string_view itemText) {
+    if (const auto known = known_.find(itemText); known != known_.end()) return known->second;
+    return known_.emplace(std::string(itemText), itemStats(itemText)).first->second;
+}
+
+std::vector<StatedItem> statedEquipment(const Character& character, ItemStatsMemo& memo) {
+    std::vector<StatedItem> items;
+    for (EquipmentItem& item : equipmentItems(character)) {
+        const ItemStats& stats = memo.of(item.text);
+        items.push_back({std::move(item), stats});
+    }
+    return items;
+}
+
 ItemStats itemStats(std::string_view itemText) {
     std::string_view text = trimmed(itemText);
     // The game's modifiers in front of the item, as its table writes them.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -104,9 +106,26 @@ struct StatedItem {
     ItemKind kind() const { return itemKind(stats); }
 };
 
+// Remembers the stats of the item texts it has been asked for: the many
+// characters of a cast carry the same few hundred items, and reading an
+// item's text costs far more than finding it again.
+class ItemStatsMemo {
+public:
+    const ItemStats& of(std::string_view itemText);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, ItemStats, Hash, std::equal_to<>> known_;
+};
+
 // The character's equipment as items in sheet order, each with its stats:
 // the one place that says which piece of equipment is a weapon, which is
 // armour and which is gear, for the actors and for every card.
 std::vector<StatedItem> statedEquipment(const Character& character);
+// The same, with the stats of items met before taken from `memo`.
+std::vector<StatedItem> statedEquipment(const Character& character, ItemStatsMemo& memo);
 
 }  // namespace npcgen

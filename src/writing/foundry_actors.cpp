@@ -104,17 +104,24 @@ public:
 
 private:
     Id id(std::uint64_t position, std::uint64_t slot) const {
-        std::uint64_t unique = scatter(key_ ^ ((position << 32) | (slot & 0xFFFFFFFFULL)));
+        const std::uint64_t unique = scatter(key_ ^ ((position << 32) | (slot & 0xFFFFFFFFULL)));
         Id id{};
-        std::uint64_t tail = scatter(unique + 1);
-        for (std::size_t i = 0; i < 11; ++i) {
-            id.letters[i] = kIdDigits[unique % kIdDigits.size()];
-            unique /= kIdDigits.size();
-        }
-        for (std::size_t i = 11; i < 16; ++i) {
-            id.letters[i] = kIdDigits[tail % kIdDigits.size()];
-            tail /= kIdDigits.size();
-        }
+        // The letters are the base-62 digits of `unique`, lowest first, then
+        // five of `tail`. `unique` is cut in two at its fifth digit, so that
+        // its digits come from two short chains of divisions, the low one in
+        // 32 bits, rather than one long chain.
+        const auto digits = [&id](auto number, std::size_t first, std::size_t count) {
+            constexpr decltype(number) kBase = kIdDigits.size();
+            for (std::size_t i = first; i < first + count; ++i) {
+                id.letters[i] = kIdDigits[number % kBase];
+                number /= kBase;
+            }
+        };
+        constexpr std::uint64_t kFifthPower = 62ULL * 62 * 62 * 62 * 62;
+        static_assert(kIdDigits.size() == 62 && kFifthPower <= UINT32_MAX);
+        digits(static_cast<std::uint32_t>(unique % kFifthPower), 0, 5);
+        digits(unique / kFifthPower, 5, 6);
+        digits(scatter(unique + 1), 11, 5);
         return id;
     }
 
@@ -129,6 +136,7 @@ private:
 struct Scratch {
     std::string sheet;
     std::string html;
+    ItemStatsMemo items;
 };
 
 // Text escaped for HTML, each line break kept as one, after `html`; with
@@ -373,7 +381,7 @@ void armourSystem(JsonWriter& json, const ArmourStats& armour) {
 // Calls `each(name, type, writeSystem)` for every item of the actor, in the
 // order the sheet shows them: skills, special abilities, equipment.
 template <class Each>
-void eachItem(const Character& character, Each each) {
+void eachItem(const Character& character, ItemStatsMemo& memo, Each each) {
     for (const Skill& skill : character.skills) {
         // A specialization ("Search: tracking") is the system's own item,
         // shown under the skill it belongs to and rolled from itself.
@@ -404,7 +412,7 @@ void eachItem(const Character& character, Each each) {
                  [&](JsonWriter& json) { json.member("description", ability.text); });
         }
     }
-    for (const StatedItem& gear : statedEquipment(character)) {
+    for (const StatedItem& gear : statedEquipment(character, memo)) {
         const ItemKind kind = gear.kind();
         const std::string_view type = kind == ItemKind::Weapon ? "weapon" : kind == ItemKind::Armour ? "armor" : "gear";
         each(gear.item.text, type, [&](JsonWriter& json) {
@@ -485,7 +493,7 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.key("items");
     json.beginArray(inPack ? Layout::Inline : Layout::Lines);
     std::size_t index = 0;
-    eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
+    eachItem(character, scratch.items, [&](std::string_view name, std::string_view type, const auto& system) {
         const CastIds::Id itemId = ids.item(position, index++);
         if (inPack) {
             json.value(itemId.view());
@@ -513,11 +521,11 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
 }
 
 // The pack's entries of the actor's items, in the order of their keys.
-void packItems(const Character& character, const CastIds& ids, std::size_t position,
+void packItems(const Character& character, const CastIds& ids, std::size_t position, ItemStatsMemo& memo,
                std::vector<FoundryPackEntry>& entries) {
     const CastIds::Id id = ids.actor(position);
     std::size_t index = 0;
-    eachItem(character, [&](std::string_view name, std::string_view type, const auto& system) {
+    eachItem(character, memo, [&](std::string_view name, std::string_view type, const auto& system) {
         const CastIds::Id itemId = ids.item(position, index++);
         FoundryPackEntry entry{"!actors.items!", {}};
         entry.key.append(id.view()).append(".").append(itemId.view());
@@ -630,7 +638,7 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     std::vector<FoundryPackEntry> items;
     for (const std::uint32_t i : byId) {
         items.clear();
-        packItems(characters[i], ids, i, items);
+        packItems(characters[i], ids, i, scratch.items, items);
         for (FoundryPackEntry& item : items) put(std::move(item));
     }
     FoundryPackEntry folder{"!folders!" + std::string(ids.folder().view()), {}};
