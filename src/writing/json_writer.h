@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "writing/piece_buffer.h"
 
 namespace npcgen {
 
@@ -18,17 +19,12 @@ namespace npcgen {
 // line ("inline"). Strings are escaped by nlohmann's JSON; keys are the
 // caller's own plain names.
 //
-// The many small pieces gather in a buffer of the writer's own and go to
-// the output string a few thousand bytes at a time: a string's append is a
-// call into the standard library, and costs more than a small piece. The
-// output is whole once the outermost object or array (or a lone value) is
-// written, and when the writer ends.
+// The many small pieces gather in a PieceBuffer: the output is whole once
+// the outermost object or array (or a lone value) is written, and when the
+// writer ends.
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : out_(out) {}
-    ~JsonWriter() { flush(); }
-    JsonWriter(const JsonWriter&) = delete;
-    JsonWriter& operator=(const JsonWriter&) = delete;
+    explicit JsonWriter(std::string& out) : pieces_(out) {}
 
     enum class Layout { Lines, Inline };
 
@@ -85,35 +81,16 @@ private:
     void beforeItem();
     void newLine(std::size_t depth);
 
-    void put(char c) {
-        if (used_ == kBuffer) flush();
-        buffer_[used_++] = c;
-    }
-    void put(std::string_view text) {
-        if (text.size() > kBuffer - used_) {
-            flush();
-            if (text.size() > kBuffer) {
-                out_.append(text);
-                return;
-            }
-        }
-        std::memcpy(buffer_ + used_, text.data(), text.size());
-        used_ += text.size();
-    }
-    void flush() {
-        out_.append(buffer_, used_);
-        used_ = 0;
-    }
+    void put(char c) { pieces_.append(c); }
+    void put(std::string_view text) { pieces_.append(text); }
+    void flush() { pieces_.flush(); }
     // After a value: at the top, outside every object and array, the output
     // is made whole.
     void wholeAtTheTop() {
         if (levels_.empty()) flush();
     }
 
-    static constexpr std::size_t kBuffer = 4096;
-    std::string& out_;
-    std::size_t used_ = 0;
-    char buffer_[kBuffer];
+    PieceBuffer<std::string> pieces_;
     std::vector<Level> levels_;
     bool afterKey_ = false;
     // Reused for every string, so escaping allocates as little as it can.

@@ -6,91 +6,28 @@
 
 #include "game/dice_code.h"
 #include "game/sheet_layout.h"
+#include "writing/piece_buffer.h"
 
 namespace npcgen {
 namespace {
 
-// Gathers the pieces of a sheet in a buffer on the stack and hands them to
-// the writer in a few large appends: a sheet is a hundred or so small
-// pieces, and an append of each on its own costs more than copying it.
-class SheetBuffer {
+// A sheet is a hundred or so small pieces, gathered and handed to the
+// writer in a few large appends.
+class SheetBuffer : public PieceBuffer<SheetWriter> {
 public:
-    explicit SheetBuffer(SheetWriter& out) : out_(out) {}
-    ~SheetBuffer() { flush(); }
-    SheetBuffer(const SheetBuffer&) = delete;
-    SheetBuffer& operator=(const SheetBuffer&) = delete;
+    using PieceBuffer::PieceBuffer;
 
-    void append(std::string_view text) {
-        if (text.size() > kSize - used_) {
-            flush();
-            if (text.size() > kSize) {
-                out_.append(text);
-                return;
-            }
-        }
-        std::memcpy(buffer_ + used_, text.data(), text.size());
-        used_ += text.size();
-    }
-
-    // The same for a short text of any length: copied here in a few fixed
-    // steps rather than by a call for each piece.
-    void appendShort(std::string_view text) {
-        const std::size_t size = text.size();
-        if (size > kSize - used_) {
-            append(text);
-            return;
-        }
-        char* to = buffer_ + used_;
-        const char* from = text.data();
-        if (size >= 16) {
-            for (std::size_t at = 0; at + 16 < size; at += 16) std::memcpy(to + at, from + at, 16);
-            std::memcpy(to + size - 16, from + size - 16, 16);
-        } else if (size >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + size - 8, from + size - 8, 8);
-        } else {
-            for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
-        }
-        used_ += size;
-    }
-
-    void append(char c) {
-        makeRoom(1);
-        buffer_[used_++] = c;
-    }
-
-    void lineBreak() {
-        makeRoom(2);
-        buffer_[used_++] = '\r';
-        buffer_[used_++] = '\n';
-    }
+    void lineBreak() { append("\r\n"); }
 
     void number(int value) {
-        makeRoom(kLongestNumber);
-        used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kSize, value).ptr - buffer_);
+        char* at = room(kLongestNumber);
+        wrote(std::to_chars(at, at + kLongestNumber, value).ptr);
     }
 
-    void diceCode(int pips) {
-        makeRoom(kLongestDiceCode);
-        used_ = static_cast<std::size_t>(writeDiceCode(buffer_ + used_, pips) - buffer_);
-    }
+    void diceCode(int pips) { wrote(writeDiceCode(room(kLongestDiceCode), pips)); }
 
 private:
-    static constexpr std::size_t kSize = 4096;
     static constexpr std::size_t kLongestNumber = 12;
-
-    void makeRoom(std::size_t bytes) {
-        if (bytes > kSize - used_) flush();
-    }
-
-    void flush() {
-        out_.append(std::string_view(buffer_, used_));
-        used_ = 0;
-    }
-
-    SheetWriter& out_;
-    std::size_t used_ = 0;
-    char buffer_[kSize];
 };
 
 void nameClassAndSexLines(const Character& character, SheetBuffer& out) {
@@ -201,8 +138,8 @@ void storyLines(const Character& character, SheetBuffer& out) {
     for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
         if (!story.fields[i]) continue;
         out.lineBreak();
-        out.appendShort(kStoryHeaders[i]);
-        out.appendShort(story.fields[i]->view());
+        out.append(kStoryHeaders[i]);
+        out.append(story.fields[i]->view());
     }
 }
 

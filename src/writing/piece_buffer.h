@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace npcgen {
+
+// Gathers small pieces of text in a buffer of its own and hands them to
+// `Sink` (a string, or anything with append(std::string_view)) a few
+// thousand bytes at a time: an append of each piece on its own is a call
+// into the standard library that costs more than copying the piece. What
+// is gathered goes to the sink at flush() and when the buffer ends.
+template <class Sink>
+class PieceBuffer {
+public:
+    static constexpr std::size_t kSize = 4096;
+
+    explicit PieceBuffer(Sink& out) : out_(out) {}
+    ~PieceBuffer() { flush(); }
+    PieceBuffer(const PieceBuffer&) = delete;
+    PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+    void append(std::string_view text) {
+        if (text.size() > kSize - used_) {
+            flush();
+            if (text.size() > kSize) {
+                out_.append(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void append(char c) {
+        if (used_ == kSize) flush();
+        buffer_[used_++] = c;
+    }
+
+    // Room for `bytes` (at most kSize) written at the pointer it gives;
+    // wrote() then says where the writing ended.
+    char* room(std::size_t bytes) {
+        if (bytes > kSize - used_) flush();
+        return buffer_ + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+    void flush() {
+        out_.append(std::string_view(buffer_, used_));
+        used_ = 0;
+    }
+
+private:
+    Sink& out_;
+    std::size_t used_ = 0;
+    char buffer_[kSize];
+};
+
+}  // namespace npcgen
