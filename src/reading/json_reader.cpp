@@ -9,6 +9,7 @@
 #include <span>
 
 #include "game/dice_code.h"
+#include "game/huge_pages.h"
 #include "game/sheet_number.h"
 #include "game/utf8_text.h"
 #include "reading/equipment_items.h"
@@ -673,6 +674,7 @@ private:
                     break;
                 case 2:
                     roster.characters.reserve(text_.size() / 2048 + 1);
+                    adviseHugePages(roster.characters.data(), roster.characters.capacity() * sizeof(Character));
                     array([&] { roster.characters.push_back(character()); });
                     break;
                 case 3: array([] { giveUp(); }); break;

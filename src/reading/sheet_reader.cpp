@@ -14,6 +14,7 @@
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/json_reader.h"
+#include "game/huge_pages.h"
 #include "game/sheet_layout.h"
 #include "game/sheet_number.h"
 
@@ -494,6 +495,7 @@ public:
         // that no character fills are never touched, and the list never
         // moves.
         roster_.characters.reserve(text_.size() / kShortestSheet + 1);
+        adviseHugePages(roster_.characters.data(), roster_.characters.capacity() * sizeof(Character));
         std::size_t i = 0;
         while (i < lines_.size()) {
             if (isEmpty(lines_[i])) {
