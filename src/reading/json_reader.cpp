@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "game/byte_scan.h"
 #include "game/dice_code.h"
 #include "game/huge_pages.h"
 #include "game/sheet_number.h"
@@ -338,14 +339,13 @@ private:
         std::string out;
         std::size_t run = at_;
         while (true) {
+            // Past the plain run, to the quote, a backslash or a control
+            // character (which JSON forbids in a string).
+            at_ = nextControlOr<'"', '\\'>(text_, at_);
             if (at_ >= text_.size()) giveUp();
             const char c = text_[at_];
             if (c == '"') break;
             if (static_cast<unsigned char>(c) < 0x20) giveUp();
-            if (c != '\\') {
-                ++at_;
-                continue;
-            }
             out.append(text_, run, at_ - run);
             if (at_ + 1 >= text_.size()) giveUp();
             switch (text_[at_ + 1]) {
@@ -377,11 +377,8 @@ private:
     std::string_view key() {
         expect('"');
         const std::size_t start = at_;
-        while (at_ < text_.size() && text_[at_] != '"') {
-            if (text_[at_] == '\\' || static_cast<unsigned char>(text_[at_]) < 0x20) giveUp();
-            ++at_;
-        }
-        if (at_ >= text_.size()) giveUp();
+        at_ = nextControlOr<'"', '\\'>(text_, at_);
+        if (at_ >= text_.size() || text_[at_] != '"') giveUp();
         return text_.substr(start, at_++ - start);
     }
 
