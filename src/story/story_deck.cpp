@@ -1,7 +1,6 @@
 #include "story/story_deck.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -127,9 +126,9 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         if (!drawn[f]) continue;
         lists[f] = &dealt(f, species, type);
         starts[f] = start_[f] + step;
-        // Less one past the end, by a mask rather than a branch.
-        const std::uint64_t pastTheEnd = std::uint64_t{0} - static_cast<std::uint64_t>(starts[f] >= 1.0);
-        starts[f] -= std::bit_cast<double>(std::bit_cast<std::uint64_t>(1.0) & pastTheEnd);
+        // Less one past the end, looked up rather than branched on.
+        constexpr std::array<double, 2> kPastTheEnd{0.0, 1.0};
+        starts[f] -= kPastTheEnd[starts[f] >= 1.0 ? 1 : 0];
         markedFirst[f] = ((coin >> f & 1u) != 0) & !lists[f]->marked.empty();
         const std::vector<std::uint32_t>& list = markedFirst[f] ? lists[f]->marked : lists[f]->all;
         if (!list.empty()) __builtin_prefetch(&list[firstPlace(starts[f], list.size())]);

@@ -80,7 +80,8 @@ void JsonWriter::value(std::string_view text) {
 void JsonWriter::value(long long number) {
     beforeItem();
     char digits[24];
-    put(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     wholeAtTheTop();
 }
 
