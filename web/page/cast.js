@@ -384,28 +384,33 @@ export class CastModel {
   matched(read) {
     const old = this.cast.items.filter((item) => item.sheet !== undefined);
     const taken = new Set();
-    const byText = new Map();
+    // The old sheets by name (their first line), each list in the cast's
+    // order. A sheet the same as an old one has its name too, so a sheet is
+    // compared only with the few of its name: no long text is looked up.
     const byName = new Map();
     for (const item of old) {
-      if (!byText.has(item.sheet)) byText.set(item.sheet, []);
-      byText.get(item.sheet).push(item);
       const name = firstLine(item.sheet);
-      if (!byName.has(name)) byName.set(name, []);
-      byName.get(name).push(item);
+      const list = byName.get(name);
+      if (list) list.push(item);
+      else byName.set(name, [item]);
     }
-    const take = (list) => {
-      const found = (list || []).find((item) => !taken.has(item));
+    // The first of a list not taken yet that fits, taken.
+    const take = (list, fits) => {
+      const found = (list || []).find((item) => !taken.has(item) && fits(item));
       if (found) taken.add(found);
       return found;
     };
     const items = read.map((entry) => {
       const before = entry.before === undefined ? undefined : entry.before;
       if (entry.sheet === undefined) return { id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before };
-      return { sheet: entry.sheet, before, was: take(byText.get(entry.sheet)) };
+      const named = byName.get(firstLine(entry.sheet));
+      return { sheet: entry.sheet, before, named, was: take(named, (item) => item.sheet === entry.sheet) };
     });
+    // Else the same name.
     items.forEach((item) => {
-      if (item.sheet !== undefined && !item.was) item.was = take(byName.get(firstLine(item.sheet)));
+      if (item.sheet !== undefined && !item.was) item.was = take(item.named, () => true);
     });
+    // Else the same place among the sheets.
     let place = 0;
     items.forEach((item) => {
       if (item.sheet === undefined) return;
@@ -566,7 +571,8 @@ export class CastModel {
 }
 
 function firstLine(text) {
-  const end = text.search(/\r?\n/);
+  // A CR before the line feed goes with the blanks at the line's end.
+  const end = text.indexOf('\n');
   return (end < 0 ? text : text.slice(0, end)).trimEnd();
 }
 

@@ -168,6 +168,22 @@ const sequences = {
       ['undo', { text: typed, kept: [] }],
     ];
   },
+  'one sheet twice, typed in other orders: each mark stays with its own character': () => {
+    const [a, b] = sheetsOfText(lf(run(8, 2)), lfEnds());
+    const reordered = (order) => (text) => {
+      const typed = sheetsOfText(text, lfEnds());
+      return join(order.map((i) => typed[i]), lfEnds());
+    };
+    return [
+      ['generate', 8, 2, { text: () => run(8, 2), kept: [] }],
+      ['add', 8, 2, { text: () => run(8, 2).replace(ends.last, ends.between) + run(8, 2), kept: [] }],
+      ['keep', 2, { text: () => run(8, 2).replace(ends.last, ends.between) + run(8, 2), kept: [2] }],
+      // The first of a text goes to the first character of it in the cast.
+      ['type', reordered([1, 0, 2, 3]), { text: () => join([b, a, a, b], lfEnds()), kept: [2] }],
+      ['type', reordered([1, 2, 0, 3]), { text: () => join([a, a, b, b], lfEnds()), kept: [1] }],
+      ['undo', { text: () => run(8, 2).replace(ends.last, ends.between) + run(8, 2), kept: [2] }],
+    ];
+  },
   'everything typed away, and back': () => [
     ['generate', 4, 2, { text: () => run(4, 2), kept: [] }],
     ['keep', 0, { text: () => run(4, 2), kept: [0] }],
