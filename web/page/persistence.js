@@ -8,6 +8,8 @@
 // A large cast goes to the worker in parts, each copied in a task of its
 // own, so that the page answers input while it is kept.
 const kSavePart = 1000;
+// The longest text typed over a cast that goes in the state itself.
+const kTypedInState = 1 << 16;
 
 export class Persistence {
   // app: {core, model, extra() (what to keep beside the model), journal()
@@ -170,7 +172,17 @@ export class Persistence {
       }
       state.texts = null;
     }
-    const answer = await core.save(state, this.known, force);
+    // A text typed over a large cast goes beside the state, where the core
+    // client sends a long one in pieces: in the state it would be copied
+    // for the worker in one task.
+    const typed = [];
+    for (const cast of [...state.casts, state.previous]) {
+      if (cast && cast.text !== null && cast.text.length > kTypedInState) {
+        typed.push(cast.text);
+        cast.text = { typed: typed.length - 1 };
+      }
+    }
+    const answer = await core.save(state, this.known, force, ...typed);
     this.app.conflict(Boolean(answer.conflict));
     if (!answer.conflict) {
       if (full) this.stored = new Set();

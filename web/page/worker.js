@@ -189,10 +189,14 @@ calls.savePart = (texts, first) => {
   parts.push(texts);
 };
 
-calls.save = async (state, known, force) => {
+calls.save = async (state, known, force, ...typed) => {
   if (state.texts === null) {
     state.texts = parts.flat();
     parts = [];
+  }
+  // Texts typed over a large cast came beside the state: back in place.
+  for (const cast of [...state.casts, state.previous]) {
+    if (cast && cast.text !== null && typeof cast.text === 'object') cast.text = typed[cast.text.typed];
   }
   const db = await openDatabase();
   if (!db) return { number: known };

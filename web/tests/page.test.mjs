@@ -437,6 +437,28 @@ describe('nothing typed or chosen is lost', () => {
     await page.close();
   });
 
+  test('typing over a large cast comes back from its save', async () => {
+    // Too long to be read as it is typed, or to go in the journal or in the
+    // saved state itself: it goes beside the state, and the save puts it
+    // back in place.
+    const page = await fresh({ search: '?seed=42&count=5000&level=3&species=human&type=soldier' });
+    await idle(page);
+    await page.waitForFunction(() => /^5,?000 characters/.test(document.querySelector('#status-text').textContent));
+    await page.click(commandButton('textView'));
+    await page.waitForSelector('#text-view .cm-content');
+    const before = await page.evaluate(() => Number(document.body.dataset.saved || 0));
+    await page.keyboard.press('End');
+    await page.keyboard.type(' typed');
+    const typed = await editorText(page);
+    assert.ok(typed.length > 2 << 20);
+    await page.waitForFunction((saved) => Number(document.body.dataset.saved) > saved && !document.body.dataset.saving,
+      {}, before);
+    await reload(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.view), 'text');
+    assert.equal(await editorText(page), typed);
+    await page.close();
+  });
+
   test('a kept card stays kept when its text is edited, and "Re-roll the rest" leaves it', async () => {
     const page = await fresh({ search: '?seed=42&count=5&level=3&species=human&type=soldier' });
     await drawn(page);

@@ -31,7 +31,7 @@ function page(store) {
   };
   const persistence = new Persistence({
     core,
-    model: { pack: () => ({ texts: [shown.text], keys: [1] }) },
+    model: { pack: () => ({ texts: [shown.text], keys: [1], casts: [], previous: null }) },
     extra: () => ({ view: shown.view }),
     journal: () => ({ text: shown.text, kept: [], view: shown.view }),
     journalFits: () => true,
