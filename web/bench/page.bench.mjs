@@ -111,8 +111,13 @@ try {
   });
   await page.evaluate(() => {
     const view = document.querySelector('#text-view').editorView;
-    const middle = Math.floor(view.state.doc.length / 2);
-    view.dispatch({ selection: { anchor: middle }, scrollIntoView: true });
+    // The end of a name line in the middle of the text: the keys typed
+    // there lengthen a name, and every sheet still reads (a key in a dice
+    // code would leave a part unread, and the zip would ask about it).
+    const text = view.state.doc.toString();
+    const name = text.indexOf('\nNAME: ', Math.floor(text.length / 2)) + 1;
+    const end = text.indexOf('\n', name);
+    view.dispatch({ selection: { anchor: end }, scrollIntoView: true });
     view.focus();
   });
   await new Promise((resolve) => setTimeout(resolve, 500));

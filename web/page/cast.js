@@ -21,7 +21,11 @@ export const emptyCast = Object.freeze({ items: [], after: undefined, text: null
 const lf = (text) => text.replaceAll('\r\n', '\n');
 
 // A text's length in UTF-8 bytes (each half of a surrogate pair counts two).
+// Sheets are nearly all ASCII, which the regular expression passes over far
+// faster than a loop over the characters.
+const nonAscii = /[^\x00-\x7f]/;
 function utf8Bytes(text) {
+  if (!nonAscii.test(text)) return text.length;
   let bytes = text.length;
   for (let i = 0; i < text.length; ++i) {
     const c = text.charCodeAt(i);
