@@ -387,40 +387,47 @@ export class CastModel {
   // sheets (a sheet edited where it stood).
   matched(read) {
     const old = this.cast.items.filter((item) => item.sheet !== undefined);
-    const taken = new Set();
-    // The old sheets by name (their first line), each list in the cast's
-    // order. A sheet the same as an old one has its name too, so a sheet is
-    // compared only with the few of its name: no long text is looked up.
+    // Whether each old sheet (by its place in `old`) went to a sheet read.
+    const taken = new Uint8Array(old.length);
+    // The places of the old sheets by name (their first line), in the
+    // cast's order. A sheet the same as an old one has its name too, so a
+    // sheet is compared only with the few of its name: no long text is
+    // looked up.
     const byName = new Map();
-    for (const item of old) {
+    old.forEach((item, at) => {
       const name = firstLine(item.sheet);
-      const list = byName.get(name);
-      if (list) list.push(item);
-      else byName.set(name, [item]);
-    }
-    // The first of a list not taken yet that fits, taken.
-    const take = (list, fits) => {
-      const found = (list || []).find((item) => !taken.has(item) && fits(item));
-      if (found) taken.add(found);
-      return found;
+      const places = byName.get(name);
+      if (places) places.push(at);
+      else byName.set(name, [at]);
+    });
+    // The first of the places not taken yet whose sheet is `sheet` (any
+    // sheet, without one), taken.
+    const take = (places, sheet) => {
+      if (places === undefined) return undefined;
+      for (const at of places) {
+        if (taken[at] || (sheet !== undefined && old[at].sheet !== sheet)) continue;
+        taken[at] = 1;
+        return old[at];
+      }
+      return undefined;
     };
     const items = read.map((entry) => {
       const before = entry.before === undefined ? undefined : entry.before;
       if (entry.sheet === undefined) return { id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before };
       const named = byName.get(firstLine(entry.sheet));
-      return { sheet: entry.sheet, before, named, was: take(named, (item) => item.sheet === entry.sheet) };
+      return { sheet: entry.sheet, before, named, was: take(named, entry.sheet) };
     });
     // Else the same name.
     items.forEach((item) => {
-      if (item.sheet !== undefined && !item.was) item.was = take(item.named, () => true);
+      if (item.sheet !== undefined && !item.was) item.was = take(item.named);
     });
     // Else the same place among the sheets.
     let place = 0;
     items.forEach((item) => {
       if (item.sheet === undefined) return;
-      if (!item.was && place < old.length && !taken.has(old[place])) {
+      if (!item.was && place < old.length && !taken[place]) {
         item.was = old[place];
-        taken.add(old[place]);
+        taken[place] = 1;
       }
       ++place;
     });
