@@ -1,8 +1,7 @@
 #include "run/generation_run.h"
 
-#include <optional>
-
 #include <algorithm>
+#include <optional>
 
 #include "rules/attributes.h"
 #include "rules/species_table.h"
