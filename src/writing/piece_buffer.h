@@ -22,6 +22,8 @@ public:
     PieceBuffer& operator=(const PieceBuffer&) = delete;
 
     void append(std::string_view text) {
+        // An empty view may hold no address at all, which memcpy must not be given.
+        if (text.empty()) return;
         if (text.size() > kSize - used_) {
             flush();
             if (text.size() > kSize) {
