@@ -20,6 +20,9 @@ export const emptyCast = Object.freeze({ items: [], after: undefined, text: null
 // The Text view's editor holds LF line ends.
 const lf = (text) => text.replaceAll('\r\n', '\n');
 
+// How many characters the undo budget counts in one go.
+const kCountedBeforeAPause = 1 << 21;
+
 // A text's length in UTF-8 bytes (each half of a surrogate pair counts two).
 // Sheets are nearly all ASCII, which the regular expression passes over far
 // faster than a loop over the characters.
@@ -180,6 +183,40 @@ export class CastModel {
     return bytes;
   }
 
+  // The UTF-8 bytes of the history's casts, counted ahead a part at a time
+  // with a pause between: a largest cast is 26 million characters, and
+  // counted at once it would hold the page up. bytes() then finds them.
+  async countAhead() {
+    let since = 0;
+    const pauseDue = (characters) => {
+      since += characters;
+      if (since < kCountedBeforeAPause) return false;
+      since = 0;
+      return true;
+    };
+    const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+    for (const cast of [...this.past]) {
+      if (this.utf8.has(cast)) continue;
+      if (cast.text !== null) {
+        const text = this.text(cast);
+        let bytes = 0;
+        for (let at = 0; at < text.length; at += kCountedBeforeAPause) {
+          // A surrogate pair cut in two still counts four bytes.
+          bytes += utf8Bytes(text.slice(at, at + kCountedBeforeAPause));
+          if (pauseDue(kCountedBeforeAPause)) await pause();
+        }
+        this.utf8.set(cast, bytes);
+        continue;
+      }
+      for (const item of cast.items) {
+        if (this.utf8.has(item)) continue;
+        const text = itemText(item);
+        this.utf8.set(item, utf8Bytes(text));
+        if (pauseDue(text.length)) await pause();
+      }
+    }
+  }
+
   // The oldest steps go while the history is over the window's budget: the
   // bytes of the texts it keeps to undo to, the one shown aside. One trim at
   // a time, each asking again when the history changed while the core
@@ -190,6 +227,7 @@ export class CastModel {
   }
 
   async trimNow() {
+    await this.countAhead();
     let dropped = false;
     while (this.past.length > 0) {
       const steps = this.past.length;
