@@ -44,9 +44,19 @@ std::size_t nextEscape(std::string_view text, std::size_t from) { return nextCon
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
-    beforeItem();
     std::size_t first = nextEscape(text, 0);
     // Nearly every text of a sheet needs no escaping and goes in whole.
+    if (first == text.size() && fitsInOneStretch(text.size())) {
+        char* at = separate(pieces_.room(text.size() + kStretchRoom));
+        *at++ = '"';
+        copyShort(at, text.data(), text.size());
+        at += text.size();
+        *at++ = '"';
+        pieces_.wrote(at);
+        wholeAtTheTop();
+        return;
+    }
+    beforeItem();
     if (first == text.size()) {
         put('"');
         put(text);
@@ -78,8 +88,15 @@ void JsonWriter::value(std::string_view text) {
 }
 
 void JsonWriter::value(long long number) {
+    constexpr std::size_t kLongest = 20;  // "-9223372036854775808"
+    if (fitsInOneStretch(kLongest)) {
+        char* at = separate(pieces_.room(kLongest + kStretchRoom));
+        pieces_.wrote(std::to_chars(at, at + kLongest, number).ptr);
+        wholeAtTheTop();
+        return;
+    }
     beforeItem();
-    char digits[24];
+    char digits[kLongest];
     const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     wholeAtTheTop();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,17 @@ private:
     void beforeItem();
     void newLine(std::size_t depth);
 
+    // Most keys and strings are written in one stretch of the buffer, their
+    // comma, line break, indent and quotes with them, rather than a piece at
+    // a time. separate() writes what beforeItem() puts, at `at`, where there
+    // is room for the indent's every blank.
+    static constexpr std::string_view kIndent = "                                ";
+    static constexpr std::size_t kStretchRoom = kIndent.size() + 8;
+    bool fitsInOneStretch(std::size_t bytes) const {
+        return 2 * levels_.size() <= kIndent.size() && bytes + kStretchRoom <= PieceBuffer<std::string>::kSize;
+    }
+    char* separate(char* at);
+
     void put(char c) { pieces_.append(c); }
     void put(std::string_view text) { pieces_.append(text); }
     void flush() { pieces_.flush(); }
@@ -106,7 +118,6 @@ std::string_view jsonEscapeOf(char c, char (&scratch)[7]);
 inline void JsonWriter::newLine(std::size_t depth) {
     put('\n');
     // Deeper than any document we write goes on in steps.
-    constexpr std::string_view kIndent = "                                ";
     for (std::size_t blanks = 2 * depth; blanks > 0;) {
         const std::size_t step = std::min(blanks, kIndent.size());
         put(kIndent.substr(0, step));
@@ -115,6 +126,10 @@ inline void JsonWriter::newLine(std::size_t depth) {
 }
 
 inline void JsonWriter::beforeItem() {
+    if (fitsInOneStretch(0)) {
+        pieces_.wrote(separate(pieces_.room(kStretchRoom)));
+        return;
+    }
     if (afterKey_) {
         afterKey_ = false;
         return;
@@ -149,11 +164,41 @@ inline void JsonWriter::close(char bracket) {
     }
 }
 
+inline char* JsonWriter::separate(char* at) {
+    if (afterKey_) {
+        afterKey_ = false;
+        return at;
+    }
+    if (levels_.empty()) return at;
+    Level& level = levels_.back();
+    if (level.members > 0) *at++ = ',';
+    if (level.layout == Layout::Lines) {
+        *at++ = '\n';
+        // All the blanks there may be, of which the indent keeps its own.
+        std::memcpy(at, kIndent.data(), kIndent.size());
+        at += 2 * levels_.size();
+    } else if (level.members > 0) {
+        *at++ = ' ';
+    }
+    ++level.members;
+    return at;
+}
+
 inline void JsonWriter::key(std::string_view name) {
-    beforeItem();
-    put('"');
-    put(name);
-    put("\": ");
+    if (!fitsInOneStretch(name.size())) {
+        beforeItem();
+        put('"');
+        put(name);
+        put("\": ");
+        afterKey_ = true;
+        return;
+    }
+    char* at = separate(pieces_.room(name.size() + kStretchRoom));
+    *at++ = '"';
+    copyShort(at, name.data(), name.size());
+    at += name.size();
+    std::memcpy(at, "\": ", 3);
+    pieces_.wrote(at + 3);
     afterKey_ = true;
 }
 

@@ -1,10 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace npcgen {
+
+// Copies `n` bytes as two fixed-size copies that overlap, for the short
+// pieces that make up most of a document: a call to the library's memcpy
+// costs more than the copy.
+inline void copyShort(char* to, const char* from, std::size_t n) {
+    const auto twice = [&]<class Word>(Word) {
+        Word head;
+        Word tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    };
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        twice(std::uint64_t{});
+    } else if (n >= 4) {
+        twice(std::uint32_t{});
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
 
 // Gathers small pieces of text in a buffer of its own and hands them to
 // `Sink` (a string, or anything with append(std::string_view)) a few
@@ -31,7 +59,7 @@ public:
                 return;
             }
         }
-        std::memcpy(buffer_ + used_, text.data(), text.size());
+        copyShort(buffer_ + used_, text.data(), text.size());
         used_ += text.size();
     }
 
