@@ -71,6 +71,14 @@ std::uint64_t scatter(std::uint64_t z) {
 
 constexpr std::string_view kIdDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
+// Every two base-62 digits, the lower first: an id's digits come two to a
+// division.
+constexpr auto kIdDigitPairs = [] {
+    std::array<std::array<char, 2>, kIdDigits.size() * kIdDigits.size()> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {kIdDigits[i % kIdDigits.size()], kIdDigits[i / kIdDigits.size()]};
+    return pairs;
+}();
+
 // The ids of a cast's documents. The key is the cast's names in order, so
 // the same cast gets the same ids whichever front end writes it, and edits
 // of a sheet's numbers keep them. A document's id spells, in its first 11
@@ -112,10 +120,15 @@ private:
         // 32 bits, rather than one long chain.
         const auto digits = [&id](auto number, std::size_t first, std::size_t count) {
             constexpr decltype(number) kBase = kIdDigits.size();
-            for (std::size_t i = first; i < first + count; ++i) {
-                id.letters[i] = kIdDigits[number % kBase];
-                number /= kBase;
+            constexpr decltype(number) kPairs = kIdDigitPairs.size();
+            std::size_t i = first;
+            for (; i + 2 <= first + count; i += 2) {
+                const auto& pair = kIdDigitPairs[number % kPairs];
+                id.letters[i] = pair[0];
+                id.letters[i + 1] = pair[1];
+                number /= kPairs;
             }
+            if (i < first + count) id.letters[i] = kIdDigits[number % kBase];
         };
         constexpr std::uint64_t kFifthPower = 62ULL * 62 * 62 * 62 * 62;
         static_assert(kIdDigits.size() == 62 && kFifthPower <= UINT32_MAX);
@@ -412,7 +425,7 @@ void eachItem(const Character& character, ItemStatsMemo& memo, Each each) {
                  [&](JsonWriter& json) { json.member("description", ability.text); });
         }
     }
-    for (const StatedItem& gear : statedEquipment(character, memo)) {
+    for (const StatedItem& gear : memo.statedEquipment(character)) {
         const ItemKind kind = gear.kind();
         const std::string_view type = kind == ItemKind::Weapon ? "weapon" : kind == ItemKind::Armour ? "armor" : "gear";
         each(gear.item.text, type, [&](JsonWriter& json) {
