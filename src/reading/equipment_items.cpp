@@ -42,12 +42,12 @@ std::size_t unknownPieceEnd(std::string_view text, std::size_t from, const std::
 
 // An item's text: its pieces without the leading blank and the separator
 // the sheet writes with them.
-std::string itemText(std::string_view sheetText) {
+std::string_view itemText(std::string_view sheetText) {
     std::size_t begin = 0;
     std::size_t end = sheetText.size();
     while (begin < end && sheetText[begin] == ' ') ++begin;
     while (end > begin && (sheetText[end - 1] == ' ' || sheetText[end - 1] == ',')) --end;
-    return std::string(sheetText.substr(begin, end - begin));
+    return sheetText.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -78,16 +78,28 @@ void equipmentPieces(std::string_view text, std::vector<EquipmentPiece>& pieces)
 
 std::vector<EquipmentItem> equipmentItems(const Character& character) {
     std::vector<EquipmentItem> items;
-    std::string sheetText;
+    items.resize(equipmentItems(character, items));
+    return items;
+}
+
+std::size_t equipmentItems(const Character& character, std::vector<EquipmentItem>& items) {
+    std::size_t count = 0;
+    const auto next = [&]() -> std::string& {
+        if (count == items.size()) items.emplace_back();
+        std::string& sheetText = items[count++].sheetText;
+        sheetText.clear();
+        return sheetText;
+    };
+    std::string* sheetText = nullptr;
     for (const EquipmentPiece& piece : character.equipment) {
-        sheetText.append(piece.text.view());
+        if (sheetText == nullptr) sheetText = &next();
+        sheetText->append(piece.text.view());
         // A modifier reads as the start of the item that follows it.
         if (isModifier(piece.text.view())) continue;
-        items.push_back({itemText(sheetText), sheetText});
-        sheetText.clear();
+        sheetText = nullptr;
     }
-    if (!sheetText.empty()) items.push_back({itemText(sheetText), sheetText});
-    return items;
+    for (std::size_t i = 0; i < count; ++i) items[i].text.assign(itemText(items[i].sheetText));
+    return count;
 }
 
 }  // namespace npcgen

@@ -24,6 +24,10 @@ struct EquipmentItem {
 
 // The character's equipment as items, in sheet order.
 std::vector<EquipmentItem> equipmentItems(const Character& character);
+// The same into `items`, whose elements and their strings' room are kept
+// from one character to the next: the first of them, as many as it gives,
+// are the character's.
+std::size_t equipmentItems(const Character& character, std::vector<EquipmentItem>& items);
 
 // Cuts an equipment line's text (between "EQUIPMENT:" and the money) into
 // pieces: the game's own texts are recognised whole whatever their

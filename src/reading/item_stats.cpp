@@ -501,13 +501,15 @@ const ItemStats& ItemStatsMemo::of(std::string_view itemText) {
     return known_.emplace(std::string(itemText), itemStats(itemText)).first->second;
 }
 
-std::vector<StatedItem> statedEquipment(const Character& character, ItemStatsMemo& memo) {
-    std::vector<StatedItem> items;
-    for (EquipmentItem& item : equipmentItems(character)) {
-        const ItemStats& stats = memo.of(item.text);
-        items.push_back({std::move(item), stats});
+std::span<const StatedItem> ItemStatsMemo::statedEquipment(const Character& character) {
+    const std::size_t count = equipmentItems(character, items_);
+    if (stated_.size() < count) stated_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        stated_[i].item.text.assign(items_[i].text);
+        stated_[i].item.sheetText.assign(items_[i].sheetText);
+        stated_[i].stats = of(items_[i].text);
     }
-    return items;
+    return {stated_.data(), count};
 }
 
 ItemStats itemStats(std::string_view itemText) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -113,7 +114,14 @@ class ItemStatsMemo {
 public:
     const ItemStats& of(std::string_view itemText);
 
+    // statedEquipment(character), its stats taken from what was met before;
+    // valid until the next call, as its room is kept for the next character.
+    std::span<const StatedItem> statedEquipment(const Character& character);
+
 private:
+    std::vector<EquipmentItem> items_;
+    std::vector<StatedItem> stated_;
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -125,7 +133,5 @@ private:
 // the one place that says which piece of equipment is a weapon, which is
 // armour and which is gear, for the actors and for every card.
 std::vector<StatedItem> statedEquipment(const Character& character);
-// The same, with the stats of items met before taken from `memo`.
-std::vector<StatedItem> statedEquipment(const Character& character, ItemStatsMemo& memo);
 
 }  // namespace npcgen
