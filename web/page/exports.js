@@ -28,8 +28,9 @@ function saveKinds(texts) {
   return kinds;
 }
 
+// `bytes`: an array of bytes, or a Blob (which is not copied).
 function download(name, bytes, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
   const link = element('a', { href: url, download: name });
   document.body.append(link);
   link.click();

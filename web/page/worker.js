@@ -82,7 +82,7 @@ const calls = {
     return { seed: runSeed, count: started.count };
   },
   // The actors of a text as one zip, made here so that the page never
-  // waits for it: {zip} (its bytes), or {failure} or {unread} as
+  // waits for it: {zip} (a Blob), or {failure} or {unread} as
   // exportText gives them, the zip then made only once asked again with
   // goOn. Sends {done, total} as the files go into the zip.
   async zip(id, text, format, goOn) {
@@ -113,13 +113,9 @@ const calls = {
       }
     }
     zip.end();
-    const bytes = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
-    let at = 0;
-    for (const part of parts) {
-      bytes.set(part, at);
-      at += part.length;
-    }
-    return { zip: bytes };
+    // As a Blob, made here: the page gets a handle to it, not a copy of
+    // its bytes to make into one.
+    return { zip: new Blob(parts, { type: 'application/zip' }) };
   },
 };
 
@@ -289,10 +285,10 @@ function sendParts(id, value, path) {
   holder[last] = null;
   return parts > 0 ? path : null;
 }
-// The bytes an answer holds are moved to the page, not copied.
+// The bytes an answer holds are moved to the page, not copied (a zip's
+// Blob goes as a handle).
 function transferable(value) {
   if (!value || typeof value !== 'object') return [];
-  if (value.zip) return [value.zip.buffer];
   if (value.file) return [value.file.bytes.buffer];
   if (Array.isArray(value.files)) return value.files.map((file) => file.bytes.buffer);
   return [];
