@@ -22,6 +22,10 @@ const lf = (text) => text.replaceAll('\r\n', '\n');
 
 // How many characters the undo budget counts in one go.
 const kCountedBeforeAPause = 1 << 21;
+// How many sheets a reading of typed text matches in one go.
+const kMatchedBeforeAPause = 4096;
+// How many items of the history are packed in one go.
+const kPackedBeforeAPause = 16384;
 
 // A text's length in UTF-8 bytes (each half of a surrogate pair counts two).
 // Sheets are nearly all ASCII, which the regular expression passes over far
@@ -401,6 +405,27 @@ export class CastModel {
   // is still there keeping its id (and so its mark) and its options. A
   // reading of a text no longer on screen is ignored.
   textRead(text, reading) {
+    const reads = this.reading(text, reading);
+    for (;;) {
+      const step = reads.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  // The same, with `pause()` awaited now and then: a largest cast is
+  // matched over several tasks, so the page answers meanwhile. A text typed
+  // on (or any other step) during a pause leaves this reading alone.
+  async textReadWithPauses(text, reading, pause) {
+    const reads = this.reading(text, reading);
+    for (;;) {
+      const step = reads.next();
+      if (step.done) return step.value;
+      await pause();
+      if (this.cast.text !== text) return false;
+    }
+  }
+
+  * reading(text, reading) {
     if (this.cast.text !== text) return false;
     let items;
     let after;
@@ -412,7 +437,7 @@ export class CastModel {
       items = [{ id: this.nextId++, note: this.text(), problem: reading.failure, options: null, before: '' }];
       after = '';
     } else {
-      items = this.matched(reading.items);
+      items = yield* this.matching(reading.items);
       after = reading.after === this.ends.last ? undefined : reading.after;
     }
     this.cast = { items, after, text: null, run: null, why: items.length === 0 ? 'nothing' : 'edited' };
@@ -422,8 +447,9 @@ export class CastModel {
 
   // Items read from a text, given the ids of the items it was typed over:
   // the same sheet, else the same name, else the same place among the
-  // sheets (a sheet edited where it stood).
-  matched(read) {
+  // sheets (a sheet edited where it stood). Yields now and then, where the
+  // caller may pause.
+  * matching(read) {
     const old = this.cast.items.filter((item) => item.sheet !== undefined);
     // Whether each old sheet (by its place in `old`) went to a sheet read.
     const taken = new Uint8Array(old.length);
@@ -432,12 +458,13 @@ export class CastModel {
     // sheet is compared only with the few of its name: no long text is
     // looked up.
     const byName = new Map();
-    old.forEach((item, at) => {
-      const name = firstLine(item.sheet);
+    for (let at = 0; at < old.length; ++at) {
+      const name = firstLine(old[at].sheet);
       const places = byName.get(name);
       if (places) places.push(at);
       else byName.set(name, [at]);
-    });
+      if ((at + 1) % kMatchedBeforeAPause === 0) yield;
+    }
     // The first of the places not taken yet whose sheet is `sheet` (any
     // sheet, without one), taken.
     const take = (places, sheet) => {
@@ -449,12 +476,18 @@ export class CastModel {
       }
       return undefined;
     };
-    const items = read.map((entry) => {
+    const items = [];
+    for (let i = 0; i < read.length; ++i) {
+      const entry = read[i];
       const before = entry.before === undefined ? undefined : entry.before;
-      if (entry.sheet === undefined) return { id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before };
-      const named = byName.get(firstLine(entry.sheet));
-      return { sheet: entry.sheet, before, named, was: take(named, entry.sheet) };
-    });
+      if (entry.sheet === undefined) {
+        items.push({ id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before });
+      } else {
+        const named = byName.get(firstLine(entry.sheet));
+        items.push({ sheet: entry.sheet, before, named, was: take(named, entry.sheet) });
+      }
+      if ((i + 1) % kMatchedBeforeAPause === 0) yield;
+    }
     // Else the same name.
     items.forEach((item) => {
       if (item.sheet !== undefined && !item.was) item.was = take(item.named);
@@ -514,9 +547,35 @@ export class CastModel {
   // ---- kept in the browser -----------------------------------------------
 
   // The whole model as plain data: each item once (by identity), each
-  // cast of the history as the items' numbers. keyOf(item), when given,
+  // cast of the history as the items' numbers, a typed text as it was
+  // typed (a string, or the editor's document, which is made a string
+  // only where it is sent). keyOf(item), when given,
   // names each item for a store that keeps items apart (keys: one a item).
   pack(keyOf = null) {
+    const packing = this.packing(keyOf);
+    for (;;) {
+      const step = packing.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  // The same, with `pause()` awaited now and then, so that packing a large
+  // history never holds the page up. It packs the model as it stood when
+  // called: casts and items are never changed, only replaced.
+  async packWithPauses(keyOf, pause) {
+    const packing = this.packing(keyOf);
+    for (;;) {
+      const step = packing.next();
+      if (step.done) return step.value;
+      await pause();
+    }
+  }
+
+  * packing(keyOf) {
+    const history = [...this.past, this.cast, ...this.future.slice().reverse()];
+    const { previous, nextId, editing } = this;
+    const shown = this.past.length;
+    const kept = [...this.kept];
     const table = new Map();
     const keys = [];
     const ids = [];
@@ -527,9 +586,11 @@ export class CastModel {
     const optionsList = [];
     const optionsIndex = new Map();
     const options = [];
-    const refsOf = (cast) => {
+    let sincePause = 0;
+    const refsOf = function* (cast) {
       const refs = new Int32Array(cast.items.length);
-      cast.items.forEach((item, i) => {
+      for (let i = 0; i < cast.items.length; ++i) {
+        const item = cast.items[i];
         let at = table.get(item);
         if (at === undefined) {
           at = texts.length;
@@ -552,19 +613,24 @@ export class CastModel {
           options.push(index);
         }
         refs[i] = at;
-      });
-      return { refs, after: cast.after, text: cast.text === null ? null : this.text(cast), run: cast.run, why: cast.why };
+        if (++sincePause === kPackedBeforeAPause) {
+          sincePause = 0;
+          yield;
+        }
+      }
+      return { refs, after: cast.after, text: cast.text, run: cast.run, why: cast.why };
     };
-    const casts = [...this.past, this.cast, ...this.future.slice().reverse()].map(refsOf);
-    const previous = this.previous ? refsOf(this.previous) : null;
+    const casts = [];
+    for (const cast of history) casts.push(yield* refsOf(cast));
+    const previousPacked = previous ? yield* refsOf(previous) : null;
     const present = new Set(ids);
     return {
       version: 2,
       keys: Int32Array.from(keys), ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems, befores, optionsList,
       options: Int32Array.from(options),
-      casts, at: this.past.length, previous,
-      kept: [...this.kept].filter((id) => present.has(id)),
-      nextId: this.nextId, editing: this.editing,
+      casts, at: shown, previous: previousPacked,
+      kept: kept.filter((id) => present.has(id)),
+      nextId, editing,
     };
   }
 

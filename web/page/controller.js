@@ -10,6 +10,9 @@ const kReadAsTyped = 2 * 1024 * 1024;
 // The most characters one run makes (the count box's limit).
 const kLargestRun = 32767;
 
+// A pause in long work on the page's thread, for input and timers.
+const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 export class Controller {
   constructor(app) {
     this.app = app;
@@ -92,7 +95,7 @@ export class Controller {
       const typed = this.model.cast.text;
       // The editor's document as it stands, sent without making it a string here.
       const reading = await this.app.core.readCast(typed);
-      this.model.textRead(typed, reading);
+      await this.model.textReadWithPauses(typed, reading, pause);
     }
   }
 

@@ -11,6 +11,9 @@ const kSavePart = 1000;
 // The longest text typed over a cast that goes in the state itself.
 const kTypedInState = 1 << 16;
 
+// A pause in packing a large history, for input and timers.
+const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 export class Persistence {
   // app: {core, model, extra() (what to keep beside the model), journal()
   // and journalFits() (what a closing page writes at once), busy(),
@@ -24,6 +27,10 @@ export class Persistence {
     this.storage = true;
     this.saving = Promise.resolve();
     this.waiting = 0;
+    // The save being packed over several tasks, until it is sent or a
+    // later one takes its place, and the end of its packing.
+    this.packing = null;
+    this.packed = Promise.resolve();
     this.dirty = false;
     // Which tab saved, and its how many-th save: a journal written as the
     // tab closes says which save it follows.
@@ -82,8 +89,20 @@ export class Persistence {
   // What the store keeps: the model (with the texts the store has as
   // null), what stands beside it, and which save of which tab it is.
   state(force) {
+    return this.stated(this.app.model.pack((item) => this.keyOf(item)), this.app.extra(), force, ++this.sequence);
+  }
+
+  // The same over several tasks, of the model as it stands now.
+  async stateWithPauses() {
+    const extra = this.app.extra();
+    const sequence = ++this.sequence;
+    const packed = await this.app.model.packWithPauses((item) => this.keyOf(item), pause);
+    return this.stated(packed, extra, false, sequence);
+  }
+
+  stated(packed, extra, force, sequence) {
     const full = this.full || force;
-    const state = { ...this.app.model.pack((item) => this.keyOf(item)), ...this.app.extra() };
+    const state = { ...packed, ...extra };
     state.nextKey = this.nextKey;
     state.full = full;
     const fresh = [];
@@ -92,7 +111,7 @@ export class Persistence {
       fresh.push(state.keys[i]);
       return text;
     });
-    state.stamp = { tab: this.tab, sequence: ++this.sequence };
+    state.stamp = { tab: this.tab, sequence };
     return { state, fresh, full };
   }
 
@@ -117,8 +136,8 @@ export class Persistence {
   // live to see it written, its text and marks also go to a small journal
   // that is written at once (when they fit in it).
   flush() {
-    if (!this.dirty) return;
-    this.now();
+    if (!this.dirty && this.packing === null) return;
+    this.now(false, true);
     if (!this.app.journalFits()) return;
     // Numbered after every save sent: a busy page sends its save only later
     // (if it lives), and a journal numbered as the save before it would be
@@ -147,7 +166,11 @@ export class Persistence {
     return saved.stamp.tab === journal.tab && saved.stamp.sequence < journal.sequence ? journal : null;
   }
 
-  now(force = false) {
+  // A save: `force` saves every text, busy or not. One made at once (as the
+  // page closes) is packed in this task; any other over several tasks,
+  // then sent unless a later save was made meanwhile. Either is of the
+  // model as it stands when asked.
+  now(force = false, atOnce = force) {
     clearTimeout(this.timer);
     cancelIdleCallback(this.idle);
     this.timer = 0;
@@ -156,11 +179,37 @@ export class Persistence {
       return;
     }
     this.dirty = false;
-    const saving = this.state(force);
+    if (atOnce) {
+      this.packing = null;
+      this.enqueue(this.state(force), force);
+      return;
+    }
+    const packing = {};
+    this.packing = packing;
     ++this.waiting;
-    this.saving = this.saving.then(() => this.send(saving, force)).catch((error) => console.error(error)).then(() => {
-      if (--this.waiting === 0 && !this.dirty) this.app.marked(false);
-    });
+    this.packed = this.stateWithPauses().then((saving) => {
+      if (this.packing === packing) {
+        this.packing = null;
+        this.enqueue(saving, force);
+      }
+    }).catch((error) => console.error(error)).then(() => this.settled());
+  }
+
+  // When every save asked for so far is sent (or left for a later one).
+  async whenSent() {
+    await this.packed;
+    await this.saving;
+  }
+
+  // Sends a save after those sent before it.
+  enqueue(saving, force) {
+    ++this.waiting;
+    this.saving = this.saving.then(() => this.send(saving, force)).catch((error) => console.error(error))
+      .then(() => this.settled());
+  }
+
+  settled() {
+    if (--this.waiting === 0 && !this.dirty) this.app.marked(false);
   }
 
   async send({ state, fresh, full }, force) {
@@ -177,9 +226,12 @@ export class Persistence {
     // for the worker in one task.
     const typed = [];
     for (const cast of [...state.casts, state.previous]) {
-      if (cast && cast.text !== null && cast.text.length > kTypedInState) {
+      if (!cast || cast.text === null) continue;
+      if (cast.text.length > kTypedInState) {
         typed.push(cast.text);
         cast.text = { typed: typed.length - 1 };
+      } else {
+        cast.text = String(cast.text);
       }
     }
     const answer = await core.save(state, this.known, force, ...typed);

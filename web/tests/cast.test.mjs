@@ -297,6 +297,41 @@ describe('the cast model', () => {
     assert.equal(model.text(), first + 'y');
   });
 
+  test('a large cast is read and packed over pauses, each as the model stood when it began', async () => {
+    // Two models alike: one reads at once, the other with pauses.
+    const [atOnce, paused] = [newModel(), newModel()];
+    const sheets = sheetsOf(300, 10000);
+    for (const model of [atOnce, paused]) {
+      model.generate(sheets, plain);
+      model.setKept(model.cast.items[7000].id, true);
+    }
+    const text = lf(atOnce.text()).replace(/^NAME: .*$/m, (line) => `${line} the Bold`);
+    const reading = core.readCast(text);
+    for (const model of [atOnce, paused]) model.editText(text);
+    assert.ok(atOnce.textRead(text, reading));
+    let pauses = 0;
+    assert.ok(await paused.textReadWithPauses(text, reading, async () => { pauses += 1; }));
+    assert.ok(pauses > 1);
+    assert.deepEqual(paused.cast, atOnce.cast);
+    assert.equal(paused.keptCount(), 1);
+
+    // Typed on during a pause: the reading is left alone.
+    const typedOn = text + 'x';
+    paused.editText(text);
+    assert.equal(await paused.textReadWithPauses(text, reading, async () => paused.editText(typedOn)), false);
+    assert.equal(paused.text(), typedOn);
+
+    // A step taken during a pause is not in the pack begun before it.
+    const before = structuredClone(paused.pack());
+    let stepped = false;
+    const packed = await paused.packWithPauses(null, async () => {
+      if (!stepped) paused.generate(sheetsOf(301, 3), plain);
+      stepped = true;
+    });
+    assert.ok(stepped);
+    assert.deepEqual(structuredClone(packed), before);
+  });
+
   test('a cast kept by an older page comes back with its marks', () => {
     const sheets = sheetsOf(42, 3);
     const model = newModel();

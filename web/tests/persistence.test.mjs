@@ -19,7 +19,9 @@ const { Persistence } = await import('../page/persistence.js');
 
 // A page: its cast is one text, shown in `view`; its saves go to `store`
 // (the worker's IndexedDB) as soon as they are sent.
-function page(store) {
+// A save packed over several tasks waits for `gate` (when given) before
+// it is packed whole.
+function page(store, gate = null) {
   const shown = { text: 'NAME: Bo', view: 'cards', busy: false };
   const core = {
     save: async (state) => {
@@ -31,7 +33,14 @@ function page(store) {
   };
   const persistence = new Persistence({
     core,
-    model: { pack: () => ({ texts: [shown.text], keys: [1], casts: [], previous: null }) },
+    model: {
+      pack: () => ({ texts: [shown.text], keys: [1], casts: [], previous: null }),
+      packWithPauses: async () => {
+        const texts = [shown.text];
+        await gate;
+        return { texts, keys: [1], casts: [], previous: null };
+      },
+    },
     extra: () => ({ view: shown.view }),
     journal: () => ({ text: shown.text, kept: [], view: shown.view }),
     journalFits: () => true,
@@ -48,7 +57,7 @@ test('a page closed while busy leaves its typing and view for the next page', as
   const first = page(store);
   first.persistence.soon();
   first.persistence.now();
-  await first.persistence.saving;
+  await first.persistence.whenSent();
   assert.equal(store.saved.view, 'cards');
 
   // Typed in the Text view, and closed while the typing is being read (the
@@ -91,10 +100,29 @@ test('a journal older than the last save written is passed over', async () => {
   first.shown.text = 'NAME: Bo the first';
   first.persistence.soon();
   listeners.pagehide();  // hidden, not closed: the save goes out too
-  await first.persistence.saving;
+  await first.persistence.whenSent();
   first.shown.text = 'NAME: Bo the second';
   first.persistence.soon();
   first.persistence.now();
-  await first.persistence.saving;
+  await first.persistence.whenSent();
   assert.equal(page(store).persistence.journal(store.saved), null);
+});
+
+test('a save still being packed when the page is hidden gives way to one made at once', async () => {
+  const store = { saved: null, number: 0 };
+  let open;
+  const first = page(store, new Promise((resolve) => { open = resolve; }));
+  first.shown.text = 'NAME: Bo the first';
+  first.persistence.soon();
+  first.persistence.now();
+  first.shown.text = 'NAME: Bo the second';
+  first.persistence.soon();
+  listeners.pagehide();
+  await first.persistence.saving;
+  assert.deepEqual(store.saved.texts, ['NAME: Bo the second']);
+  // The older save, packed at last, is not sent over the newer one.
+  open();
+  await first.persistence.whenSent();
+  assert.deepEqual(store.saved.texts, ['NAME: Bo the second']);
+  assert.equal(store.number, 1);
 });
