@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "game/byte_scan.h"
 #include "game/utf8_text.h"
 #include "game/ascii_case.h"
 #include "game/dice_code.h"
@@ -71,19 +71,15 @@ std::vector<Line> splitLines(std::string_view text) {
     // Room for the lines of sheets at once (theirs are some 60 bytes long):
     // counting them first would cost half as much as splitting them.
     lines.reserve(text.size() / 32 + 16);
-    const char* const data = text.data();
     std::size_t start = 0;
     while (start < text.size()) {
-        const void* found = std::memchr(data + start, '\n', text.size() - start);
-        const std::size_t newline = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
+        // The line ends at its first LF or CR; other control characters (a
+        // tab) are part of it. One scan finds either.
+        std::size_t end = nextControlOr<>(text, start);
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') end = nextControlOr<>(text, end + 1);
         // A CR ends a line by itself only where no LF follows it.
-        std::size_t end = newline;
-        std::size_t next = newline + 1;
-        const void* cr = std::memchr(data + start, '\r', newline - start);
-        if (cr != nullptr) {
-            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-            next = end + 1 == newline ? newline + 1 : end + 1;
-        }
+        const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        const std::size_t next = end + (crLf ? 2 : 1);
         std::string_view line = text.substr(start, end - start);
         while (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
         lines.push_back(line);
