@@ -81,17 +81,18 @@ private:
     // indent, as the level asks.
     void beforeItem();
     void newLine(std::size_t depth);
+    void indent(std::size_t depth);
 
     // Most keys and strings are written in one stretch of the buffer, their
     // comma, line break, indent and quotes with them, rather than a piece at
-    // a time. separate() writes what beforeItem() puts, at `at`, where there
-    // is room for the indent's every blank.
+    // a time. separate() writes what beforeItem() puts at `at`, where there
+    // is room for kStretchRoom bytes; `indented` false leaves the indent out.
     static constexpr std::string_view kIndent = "                                ";
     static constexpr std::size_t kStretchRoom = kIndent.size() + 8;
     bool fitsInOneStretch(std::size_t bytes) const {
         return 2 * levels_.size() <= kIndent.size() && bytes + kStretchRoom <= PieceBuffer<std::string>::kSize;
     }
-    char* separate(char* at);
+    char* separate(char* at, bool indented = true);
 
     void put(char c) { pieces_.append(c); }
     void put(std::string_view text) { pieces_.append(text); }
@@ -117,6 +118,10 @@ std::string_view jsonEscapeOf(char c, char (&scratch)[7]);
 // Small and called for every item: defined here, so that they inline.
 inline void JsonWriter::newLine(std::size_t depth) {
     put('\n');
+    indent(depth);
+}
+
+inline void JsonWriter::indent(std::size_t depth) {
     // Deeper than any document we write goes on in steps.
     for (std::size_t blanks = 2 * depth; blanks > 0;) {
         const std::size_t step = std::min(blanks, kIndent.size());
@@ -130,19 +135,10 @@ inline void JsonWriter::beforeItem() {
         pieces_.wrote(separate(pieces_.room(kStretchRoom)));
         return;
     }
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
-    }
-    if (levels_.empty()) return;
-    Level& level = levels_.back();
-    if (level.members > 0) put(',');
-    if (level.layout == Layout::Lines) {
-        newLine(levels_.size());
-    } else if (level.members > 0) {
-        put(' ');
-    }
-    ++level.members;
+    // Deeper than one stretch's blanks: the indent goes in steps.
+    const bool onItsLine = !afterKey_ && levels_.back().layout == Layout::Lines;
+    pieces_.wrote(separate(pieces_.room(kStretchRoom), false));
+    if (onItsLine) indent(levels_.size());
 }
 
 inline void JsonWriter::open(char bracket, Layout layout) {
@@ -164,7 +160,7 @@ inline void JsonWriter::close(char bracket) {
     }
 }
 
-inline char* JsonWriter::separate(char* at) {
+inline char* JsonWriter::separate(char* at, bool indented) {
     if (afterKey_) {
         afterKey_ = false;
         return at;
@@ -174,9 +170,11 @@ inline char* JsonWriter::separate(char* at) {
     if (level.members > 0) *at++ = ',';
     if (level.layout == Layout::Lines) {
         *at++ = '\n';
-        // All the blanks there may be, of which the indent keeps its own.
-        std::memcpy(at, kIndent.data(), kIndent.size());
-        at += 2 * levels_.size();
+        if (indented) {
+            // All the blanks there may be, of which the indent keeps its own.
+            std::memcpy(at, kIndent.data(), kIndent.size());
+            at += 2 * levels_.size();
+        }
     } else if (level.members > 0) {
         *at++ = ' ';
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,79 @@ TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
     json.value(std::string_view("a\xFF" "b"));
     EXPECT_EQ(out, "\"a\xFF" "b\"");
     EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
+}
+
+// Laid out on lines, a document of any depth and any piece is what
+// nlohmann's serializer writes with an indent of two: keys and strings of
+// every length (past the writer's buffer too), numbers to their extremes,
+// empty objects and arrays, and nesting deeper than the writer writes an
+// indent in one go.
+TEST(JsonFormat, ADocumentOfAnyDepthIsLaidOutAsNlohmannLaysItOut) {
+    std::string out;
+    JsonWriter json(out);
+    nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+    std::vector<nlohmann::ordered_json*> path{&expected};
+    const std::string longText(5000, 'x');
+    const std::string longKey(4100, 'k');
+    const auto values = [&](nlohmann::ordered_json& into, int depth) {
+        const auto add = [&](const std::string& key, auto value) {
+            if (into.is_object()) {
+                json.key(key);
+                into[key] = value;
+            } else {
+                into.push_back(value);
+            }
+            json.value(value);
+        };
+        add("s" + std::to_string(depth), std::string_view("plain"));
+        add("e", std::string_view("a \"quote\"\n"));
+        add(longKey, std::string_view(longText));
+        add("min", std::numeric_limits<long long>::min());
+        add("max", std::numeric_limits<long long>::max());
+        add("yes", true);
+        add("", std::string_view(""));
+    };
+    json.beginObject();
+    for (int depth = 1; depth <= 40; ++depth) {
+        nlohmann::ordered_json& here = *path.back();
+        values(here, depth);
+        const bool array = depth % 3 == 0;
+        const std::string key = "level" + std::to_string(depth);
+        if (depth % 7 == 0) {
+            // An empty one before the next level.
+            if (here.is_object()) {
+                json.key(key + "empty");
+                here[key + "empty"] = nlohmann::ordered_json::array();
+            } else {
+                here.push_back(nlohmann::ordered_json::array());
+            }
+            json.beginArray();
+            json.endArray();
+        }
+        if (here.is_object()) json.key(key);
+        if (array) {
+            json.beginArray();
+        } else {
+            json.beginObject();
+        }
+        nlohmann::ordered_json next = array ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
+        if (here.is_object()) {
+            here[key] = std::move(next);
+            path.push_back(&here[key]);
+        } else {
+            here.push_back(std::move(next));
+            path.push_back(&here.back());
+        }
+    }
+    for (int depth = 40; depth >= 1; --depth) {
+        if (depth % 3 == 0) {
+            json.endArray();
+        } else {
+            json.endObject();
+        }
+    }
+    json.endObject();
+    EXPECT_EQ(out, expected.dump(2) + "\n");
 }
 
 // A document as npcgen writes it is read the quick way, anything else (a \u
