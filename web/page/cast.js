@@ -548,9 +548,9 @@ export class CastModel {
 
   // The whole model as plain data: each item once (by identity), each
   // cast of the history as the items' numbers, a typed text as it was
-  // typed (a string, or the editor's document, which is made a string
-  // only where it is sent). keyOf(item), when given,
-  // names each item for a store that keeps items apart (keys: one a item).
+  // typed (a string, or the editor's document, which is made a string only
+  // where it is sent). keyOf(item), when given, names each item for a
+  // store that keeps items apart (keys: one a item).
   pack(keyOf = null) {
     const packing = this.packing(keyOf);
     for (;;) {

@@ -3,15 +3,13 @@
 // the model's changes. Long work shows its progress and can be cancelled.
 import { byId, counted, showNotice, hideNotice } from './dom.js';
 import { CancelledError } from './core_client.js';
+import { pause } from './pause.js';
 
 // Typing is read into cards in the background while the text is this
 // small; a larger one is read when the cards are next needed.
 const kReadAsTyped = 2 * 1024 * 1024;
 // The most characters one run makes (the count box's limit).
 const kLargestRun = 32767;
-
-// A pause in long work on the page's thread, for input and timers.
-const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export class Controller {
   constructor(app) {

@@ -4,15 +4,13 @@
 // the page is hidden or closed, so a reload gives back what was on screen.
 // Each save has a number; a tab saves over only the save it knows, so two
 // tabs never overwrite each other's cast unasked.
+import { pause } from './pause.js';
 
 // A large cast goes to the worker in parts, each copied in a task of its
 // own, so that the page answers input while it is kept.
 const kSavePart = 1000;
 // The longest text typed over a cast that goes in the state itself.
 const kTypedInState = 1 << 16;
-
-// A pause in packing a large history, for input and timers.
-const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export class Persistence {
   // app: {core, model, extra() (what to keep beside the model), journal()
