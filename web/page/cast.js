@@ -582,7 +582,12 @@ export class CastModel {
     const texts = [];
     const kinds = [];
     const problems = [];
-    const befores = {};
+    // What stands before each item (-1: the core's own end), as a number
+    // into the texts that stand so: a typed cast has one before every item,
+    // nearly all the same, and an object of them is slow to copy.
+    const beforeOf = [];
+    const beforeTexts = [];
+    const beforeIndex = new Map();
     const optionsList = [];
     const optionsIndex = new Map();
     const options = [];
@@ -600,7 +605,16 @@ export class CastModel {
           texts.push(itemText(item));
           kinds.push(item.sheet !== undefined ? 's' : 'n');
           if (item.sheet === undefined) problems.push(item.problem);
-          if (item.before !== undefined) befores[at] = item.before;
+          let before = -1;
+          if (item.before !== undefined) {
+            before = beforeIndex.get(item.before);
+            if (before === undefined) {
+              before = beforeTexts.length;
+              beforeIndex.set(item.before, before);
+              beforeTexts.push(item.before);
+            }
+          }
+          beforeOf.push(before);
           let index = -1;
           if (item.options) {
             index = optionsIndex.get(item.options);
@@ -626,7 +640,8 @@ export class CastModel {
     const present = new Set(ids);
     return {
       version: 2,
-      keys: Int32Array.from(keys), ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems, befores, optionsList,
+      keys: Int32Array.from(keys), ids: Int32Array.from(ids), texts, kinds: kinds.join(''), problems,
+      beforeOf: Int32Array.from(beforeOf), beforeTexts, optionsList,
       options: Int32Array.from(options),
       casts, at: shown, previous: previousPacked,
       kept: kept.filter((id) => present.has(id)),
@@ -640,9 +655,13 @@ export class CastModel {
   unpack(saved) {
     if (saved.version !== 2) return this.unpackFirst(saved);
     let note = 0;
+    // A page before this one kept them as an object by item.
+    const beforeOf = (i) => (saved.beforeOf ? (saved.beforeOf[i] >= 0 ? saved.beforeTexts[saved.beforeOf[i]] : undefined)
+      : saved.befores[i]);
     const items = saved.texts.map((text, i) => {
       const item = { id: saved.ids[i], options: saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null };
-      if (saved.befores[i] !== undefined) item.before = saved.befores[i];
+      const before = beforeOf(i);
+      if (before !== undefined) item.before = before;
       if (saved.kinds[i] === 's') item.sheet = text;
       else {
         item.note = text;

@@ -342,4 +342,27 @@ describe('the cast model', () => {
     assert.equal(model.text(), join([...sheets, 'a note']));
     assert.deepEqual(keptPlaces(model), [1]);
   });
+
+  test('a history kept by an older page, with what stood before each item, comes back whole', () => {
+    const model = newModel();
+    commands.generate(model, 43, 3);
+    model.setKept(model.cast.items[2].id, true);
+    type(model, (text) => `A note above.\n\n${text}`);
+    // The older page kept what stood before each item as an object by item.
+    const packed = structuredClone(model.pack());
+    const befores = {};
+    packed.beforeOf.forEach((at, i) => {
+      if (at >= 0) befores[i] = packed.beforeTexts[at];
+    });
+    assert.ok(Object.keys(befores).length > 1);
+    delete packed.beforeOf;
+    delete packed.beforeTexts;
+    const again = newModel();
+    again.unpack({ ...packed, befores });
+    assert.equal(again.text(), model.text());
+    assert.deepEqual(keptPlaces(again), keptPlaces(model));
+    assert.ok(again.undo());
+    assert.ok(model.undo());
+    assert.equal(again.text(), model.text());
+  });
 });
