@@ -410,6 +410,9 @@ export class CardList {
   // Each drawn block's true height, as laid out; a block above the screen
   // that grows or shrinks moves the view with it, so what is on screen stays.
   resized(entries) {
+    // Hidden (the Text view shown), a block is laid out at no height at all:
+    // that is no measure of it.
+    if (!this.shown) return;
     let changed = false;
     let shrank = false;
     let moved = 0;

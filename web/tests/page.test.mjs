@@ -362,6 +362,29 @@ describe('runs', () => {
     assert.ok(longestWait < 1000, `the page did not answer for ${longestWait.toFixed(0)} ms`);
     await page.close();
   });
+
+  test('a large cast draws only the cards near the screen after the Text view', async () => {
+    const page = await fresh();
+    await setCount(page, '2000');
+    await page.click(generate);
+    await idle(page);
+    // Every block asked for is drawn (none waits its turn), then counted.
+    const settledBlocks = async () => {
+      await page.waitForFunction(() => {
+        const blocks = [...document.querySelectorAll('#card-list .block')];
+        return blocks.length > 0 && blocks.every((block) => block.querySelector('.card'));
+      });
+      return page.$$eval('#card-list .block', (blocks) => blocks.length);
+    };
+    const onScreen = await settledBlocks();
+    // Hidden behind the Text view, the cards are not measured as nothing.
+    await page.click(commandButton('textView'));
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.click(commandButton('cardsView'));
+    await idle(page);
+    assert.ok(await settledBlocks() <= onScreen + 2, 'as many blocks as before the Text view');
+    await page.close();
+  });
 });
 
 describe('kept in the browser', () => {
