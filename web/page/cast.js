@@ -14,6 +14,7 @@
 // items then are those it was typed over). `run` is the run that made the
 // cast while the cast is that run unchanged; `why` says why there is none
 // ('nothing', 'added', 'edited', 'cards').
+import { runAtOnce, runWithPauses } from './pause.js';
 
 export const emptyCast = Object.freeze({ items: [], after: undefined, text: null, run: null, why: 'nothing' });
 
@@ -25,7 +26,7 @@ const kCountedBeforeAPause = 1 << 21;
 // How many sheets a reading of typed text matches in one go.
 const kMatchedBeforeAPause = 4096;
 // How many items of the history are packed in one go.
-const kPackedBeforeAPause = 16384;
+const kPackedBeforeAPause = 8192;
 
 // A text's length in UTF-8 bytes (each half of a surrogate pair counts two).
 // Sheets are nearly all ASCII, which the regular expression passes over far
@@ -405,24 +406,14 @@ export class CastModel {
   // is still there keeping its id (and so its mark) and its options. A
   // reading of a text no longer on screen is ignored.
   textRead(text, reading) {
-    const reads = this.reading(text, reading);
-    for (;;) {
-      const step = reads.next();
-      if (step.done) return step.value;
-    }
+    return runAtOnce(this.reading(text, reading));
   }
 
   // The same, with `pause()` awaited now and then: a largest cast is
   // matched over several tasks, so the page answers meanwhile. A text typed
   // on (or any other step) during a pause leaves this reading alone.
-  async textReadWithPauses(text, reading, pause) {
-    const reads = this.reading(text, reading);
-    for (;;) {
-      const step = reads.next();
-      if (step.done) return step.value;
-      await pause();
-      if (this.cast.text !== text) return false;
-    }
+  textReadWithPauses(text, reading, pause) {
+    return runWithPauses(this.reading(text, reading), pause, () => this.cast.text === text);
   }
 
   * reading(text, reading) {
@@ -552,23 +543,14 @@ export class CastModel {
   // where it is sent). keyOf(item), when given, names each item for a
   // store that keeps items apart (keys: one a item).
   pack(keyOf = null) {
-    const packing = this.packing(keyOf);
-    for (;;) {
-      const step = packing.next();
-      if (step.done) return step.value;
-    }
+    return runAtOnce(this.packing(keyOf));
   }
 
   // The same, with `pause()` awaited now and then, so that packing a large
   // history never holds the page up. It packs the model as it stood when
   // called: casts and items are never changed, only replaced.
-  async packWithPauses(keyOf, pause) {
-    const packing = this.packing(keyOf);
-    for (;;) {
-      const step = packing.next();
-      if (step.done) return step.value;
-      await pause();
-    }
+  packWithPauses(keyOf, pause) {
+    return runWithPauses(this.packing(keyOf), pause);
   }
 
   * packing(keyOf) {

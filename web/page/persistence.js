@@ -4,13 +4,15 @@
 // the page is hidden or closed, so a reload gives back what was on screen.
 // Each save has a number; a tab saves over only the save it knows, so two
 // tabs never overwrite each other's cast unasked.
-import { pause } from './pause.js';
+import { pause, runAtOnce, runWithPauses } from './pause.js';
 
 // A large cast goes to the worker in parts, each copied in a task of its
 // own, so that the page answers input while it is kept.
 const kSavePart = 1000;
 // The longest text typed over a cast that goes in the state itself.
 const kTypedInState = 1 << 16;
+// How many texts a save marks as kept already (or not) in one go.
+const kStatedBeforeAPause = 16384;
 
 export class Persistence {
   // app: {core, model, extra() (what to keep beside the model), journal()
@@ -87,7 +89,8 @@ export class Persistence {
   // What the store keeps: the model (with the texts the store has as
   // null), what stands beside it, and which save of which tab it is.
   state(force) {
-    return this.stated(this.app.model.pack((item) => this.keyOf(item)), this.app.extra(), force, ++this.sequence);
+    const packed = this.app.model.pack((item) => this.keyOf(item));
+    return runAtOnce(this.stating(packed, this.app.extra(), force, ++this.sequence));
   }
 
   // The same over several tasks, of the model as it stands now.
@@ -95,20 +98,21 @@ export class Persistence {
     const extra = this.app.extra();
     const sequence = ++this.sequence;
     const packed = await this.app.model.packWithPauses((item) => this.keyOf(item), pause);
-    return this.stated(packed, extra, false, sequence);
+    return runWithPauses(this.stating(packed, extra, false, sequence));
   }
 
-  stated(packed, extra, force, sequence) {
+  * stating(packed, extra, force, sequence) {
     const full = this.full || force;
     const state = { ...packed, ...extra };
     state.nextKey = this.nextKey;
     state.full = full;
     const fresh = [];
-    state.texts = state.texts.map((text, i) => {
-      if (!full && this.stored.has(state.keys[i])) return null;
-      fresh.push(state.keys[i]);
-      return text;
-    });
+    const texts = state.texts;
+    for (let i = 0; i < texts.length; ++i) {
+      if (!full && this.stored.has(state.keys[i])) texts[i] = null;
+      else fresh.push(state.keys[i]);
+      if ((i + 1) % kStatedBeforeAPause === 0) yield;
+    }
     state.stamp = { tab: this.tab, sequence };
     return { state, fresh, full };
   }
