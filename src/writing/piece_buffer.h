@@ -7,9 +7,9 @@
 
 namespace npcgen {
 
-// Copies `n` bytes as two fixed-size copies that overlap, for the short
-// pieces that make up most of a document: a call to the library's memcpy
-// costs more than the copy.
+// Copies `n` bytes as two fixed-size copies that overlap, for the keys and
+// short strings that make up most of a JSON document: a call to the
+// library's memcpy costs more than the copy.
 inline void copyShort(char* to, const char* from, std::size_t n) {
     const auto twice = [&]<class Word>(Word) {
         Word head;
@@ -59,7 +59,7 @@ public:
                 return;
             }
         }
-        copyShort(buffer_ + used_, text.data(), text.size());
+        std::memcpy(buffer_ + used_, text.data(), text.size());
         used_ += text.size();
     }
 
