@@ -587,26 +587,8 @@ export class CastModel {
           texts.push(itemText(item));
           kinds.push(item.sheet !== undefined ? 's' : 'n');
           if (item.sheet === undefined) problems.push(item.problem);
-          let before = -1;
-          if (item.before !== undefined) {
-            before = beforeIndex.get(item.before);
-            if (before === undefined) {
-              before = beforeTexts.length;
-              beforeIndex.set(item.before, before);
-              beforeTexts.push(item.before);
-            }
-          }
-          beforeOf.push(before);
-          let index = -1;
-          if (item.options) {
-            index = optionsIndex.get(item.options);
-            if (index === undefined) {
-              index = optionsList.length;
-              optionsIndex.set(item.options, index);
-              optionsList.push(item.options);
-            }
-          }
-          options.push(index);
+          beforeOf.push(item.before !== undefined ? interned(item.before, beforeTexts, beforeIndex) : -1);
+          options.push(item.options ? interned(item.options, optionsList, optionsIndex) : -1);
         }
         refs[i] = at;
         if (++sincePause === kPackedBeforeAPause) {
@@ -684,6 +666,18 @@ export class CastModel {
     this.emit({ step: true, restored: true });
     return [];
   }
+}
+
+// The place of `value` in `list`, added the first time: `index` finds it
+// again by identity (an options object) or by value (a text).
+function interned(value, list, index) {
+  let at = index.get(value);
+  if (at === undefined) {
+    at = list.length;
+    index.set(value, at);
+    list.push(value);
+  }
+  return at;
 }
 
 function firstLine(text) {
