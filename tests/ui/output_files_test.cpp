@@ -34,7 +34,7 @@
 #include "reading/special_abilities_names.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_commands.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "ui/printing.h"
 #include "ui/qt_window_questions.h"
 #include "ui/stat_card.h"

@@ -19,7 +19,7 @@
 #include "character/npc_record.h"
 #include "character/roster.h"
 #include "frontend/count_text.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "game/attribute.h"
 #include "game/dice_code.h"
 #include "random/pcg32_random_source.h"
