@@ -23,8 +23,8 @@ inline constexpr std::string_view kSwimmingOpen = " (swimming: ";
 inline constexpr std::string_view kSwimmingClose = ")";
 // The story block after the move line, when a story was asked for: one line
 // a field, after an empty line, in the order of StoryField.
-inline constexpr std::array<std::string_view, 5> kStoryHeaders{"LOOKS: ", "MANNER: ", "WANTS: ", "QUIRK: ",
-                                                               "HOOK: "};
+inline constexpr std::array<std::string_view, 7> kStoryHeaders{"LOOKS: ", "MANNER: ", "WANTS: ", "QUIRK: ",
+                                                               "HOOK: ",  "SECRET: ", "VOICE: "};
 
 // More bytes than the sheet text of any character a run makes: room to make
 // at once for a text of many sheets.
