@@ -305,6 +305,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             // JSON carries them: a re-roll in the window makes each again so.
             GeneratorOptions made = options;
             made.count = 1;
+            made.story = stories != nullptr;
             for (Character& character : roster.characters) character.madeWith = made;
         } else {
             InputFile file = readInputFile(input, in, kLargestInput);

@@ -150,7 +150,8 @@ GeneratorOptions madeWithField(const Json& json) {
     made.speciesChoice = choice("species", [](std::string_view text) { return findSpecies(text); });
     made.classChoice = choice("type", [](std::string_view text) { return findClass(text); });
     for (const auto& [key, flag] :
-         {std::pair{"mostlyHumans", &made.mostlyHumans}, std::pair{"noShamansOrSavages", &made.noShamansOrSavages}}) {
+         {std::pair{"mostlyHumans", &made.mostlyHumans}, std::pair{"noShamansOrSavages", &made.noShamansOrSavages},
+          std::pair{"story", &made.story}}) {
         const auto at = json.find(key);
         if (at == json.end() || at->is_null()) continue;
         if (!at->is_boolean()) throw BadField{"'madeWith' '" + std::string(key) + "' must be true or false"};
@@ -547,8 +548,8 @@ private:
     }
 
     GeneratorOptions madeWith() {
-        static constexpr std::array<std::string_view, 5> kKeys{"level", "species", "type", "mostlyHumans",
-                                                               "noShamansOrSavages"};
+        static constexpr std::array<std::string_view, 6> kKeys{"level", "species", "type", "mostlyHumans",
+                                                               "noShamansOrSavages", "story"};
         GeneratorOptions made;
         unsigned seen = 0;
         object([&](std::string_view key) {
@@ -562,6 +563,7 @@ private:
                     break;
                 case 3: made.mostlyHumans = truth(); break;
                 case 4: made.noShamansOrSavages = truth(); break;
+                case 5: made.story = truth(); break;
                 default: giveUp();
             }
         });

@@ -23,7 +23,7 @@
 #include <string>
 #include <utility>
 
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
 #include "frontend/count_text.h"
@@ -496,9 +496,11 @@ void MainWindow::rerollCharacter() {
                                                   end.position() == cursor.selectionEnd()
                                               ? 1
                                               : 0);
-    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
-    const Reroll reroll =
-        rerollSheets(*document, first, last, readOptions(count.value_or(1)), document_->madeWith(), random_, deck.get());
+    // A sheet made with a story gets a new one, whatever the switch says now.
+    const std::unique_ptr<StoryDeck> deck = stories_->deck();
+    GeneratorOptions current = readOptions(count.value_or(1));
+    current.story = story_->isChecked();
+    const Reroll reroll = rerollSheets(*document, first, last, current, document_->madeWith(), random_, deck.get());
     if (!reroll.refusal.isEmpty()) {
         questions_.tell(this, title, reroll.refusal);
         return;
@@ -600,9 +602,10 @@ void MainWindow::generate(RunPlacement placement) {
         return;
     }
     countHint_->hide();
-    const GeneratorOptions options = readOptions(*count);
+    GeneratorOptions options = readOptions(*count);
+    options.story = story_->isChecked();
     const WaitCursor wait(isLargeRun(*count));
-    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
+    const std::unique_ptr<StoryDeck> deck = options.story ? stories_->deck() : nullptr;
     const std::string sheets = generateSheets(options, random_, deck.get());
     document_->madeWith().rememberRun(sheets, options);
     const QString run = qtext(sheets);

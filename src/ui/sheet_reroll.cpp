@@ -31,7 +31,7 @@ QString newSheet(const GeneratorOptions& options, SheetOptions& made, RandomSour
     record.resetForNextCharacter();
     Character character;
     makeCharacter(options, record, random, character);
-    if (stories != nullptr) addStory(*stories, place, record, character);
+    if (stories != nullptr && options.story) addStory(*stories, place, record, character);
     made.remember(character.name, options);
     std::string text;
     SheetWriter out(text);
@@ -100,6 +100,7 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
         GeneratorOptions options = made.of(names[i]).value_or(current);
         if (!made.of(names[i])) ++reroll.madeWithCurrentOptions;
         options.count = 1;
+        options.story = options.story || current.story;
         out << newSheet(options, made, random, stories, i);
     }
     reroll.firstBlock = chunkFirst + static_cast<int>(sheets.front().first);

@@ -32,9 +32,10 @@ struct Reroll {
 // `made` remembers them), or else with `current` (the count aside). The new
 // sheets' options are remembered in `made`. The sheets are found by the
 // core's reader in the part of the text between the separators around the
-// selection, so the cost does not grow with the rest of the text. With
-// `stories`, each new sheet gets a new story (the game master's notes after
-// a sheet stay where they are).
+// selection, so the cost does not grow with the rest of the text. A sheet
+// made with a story (its options' `story`, or `current.story` for one whose
+// options are not known, or when it is set) gets a new one from `stories`;
+// the game master's notes after a sheet stay where they are.
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
                     SheetOptions& made, RandomSource& random, StoryDeck* stories = nullptr);
 

@@ -128,6 +128,8 @@ void characterJson(JsonWriter& json, const Character& character) {
         }
         json.member("mostlyHumans", made.mostlyHumans);
         json.member("noShamansOrSavages", made.noShamansOrSavages);
+        // Only when true: what a cast without stories saves stays as it was.
+        if (made.story) json.member("story", true);
         json.endObject();
     }
     json.endObject();

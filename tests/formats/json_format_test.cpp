@@ -16,7 +16,7 @@
 #include "writing/character_json.h"
 #include "writing/json_writer.h"
 #include "reading/sheet_reader.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "random/pcg32_random_source.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
@@ -399,6 +399,21 @@ TEST(JsonFormat, TheOptionsACharacterWasMadeWithTravel) {
     GeneratorOptions levelTwo;
     levelTwo.experienceChoice = 2;
     EXPECT_EQ(levelRead.roster.characters.at(2).madeWith, levelTwo);
+
+    // Made with a story: said only then, and read back by both ways, so a
+    // re-roll of the cast opened again draws a story again.
+    EXPECT_EQ(json.find("\"story\""), std::string::npos);
+    GeneratorOptions storied = veteranTwilek;
+    storied.story = true;
+    roster.characters[2].madeWith = storied;
+    const std::string withStory = toJson(roster);
+    EXPECT_NE(withStory.find("\"noShamansOrSavages\": false, \"story\": true}"), std::string::npos) << withStory;
+    const Reading quickStory = readJson(withStory);
+    ASSERT_FALSE(quickStory.failure);
+    EXPECT_EQ(quickStory.roster.characters, roster.characters);
+    const Reading fullStory = readJson(Json::parse(withStory).dump(1, '\t') + "\n");
+    ASSERT_FALSE(fullStory.failure);
+    EXPECT_EQ(fullStory.roster.characters, roster.characters);
 }
 
 TEST(JsonFormat, KeepsCharactersItCannotRead) {
@@ -447,6 +462,8 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
          "'madeWith' 'type' must be one of the game's types, or null for any"},
         {"a switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"mostlyHumans", "yes"}}; },
          "'madeWith' 'mostlyHumans' must be true or false"},
+        {"a story switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"story", 1}}; },
+         "'madeWith' 'story' must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "export/export_service.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "reading/sheet_reader.h"
 #include "web_buffers.h"
 
@@ -32,10 +32,11 @@ using namespace npcgen::web;
 extern "C" {
 
 // The options the next export's next character was made with, by the
-// page's control indices; a level below 0 for one whose options are
-// unknown. They are used only when the text reads as that many characters.
+// page's control indices, and whether it was made with a story; a level
+// below 0 for one whose options are unknown. They are used only when the
+// text reads as that many characters.
 EMSCRIPTEN_KEEPALIVE void npcgen_export_made_with(int level, int species, int type, int mostlyHumans,
-                                                  int noShamansOrSavages) {
+                                                  int noShamansOrSavages, int story) {
     const auto within = [](int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; };
     if (!within(level, LevelOptions.size()) || !within(species, SpeciesOptions.size()) ||
         !within(type, ClassOptions.size())) {
@@ -43,6 +44,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_export_made_with(int level, int species, int ty
         return;
     }
     madeWith.push_back(controlOptions(1, level, species, type, mostlyHumans, noShamansOrSavages));
+    madeWith.back()->story = story != 0;
 }
 
 // Exports input 0 in the format named by input 1 (a name of the export

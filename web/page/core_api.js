@@ -155,9 +155,9 @@
         for (const made of madeWith || []) {
           if (made) {
             module._npcgen_export_made_with(made.level, made.species, made.type, made.mostlyHumans ? 1 : 0,
-              made.noShamansOrSavages ? 1 : 0);
+              made.noShamansOrSavages ? 1 : 0, made.story ? 1 : 0);
           } else {
-            module._npcgen_export_made_with(-1, 0, 0, 0, 0);
+            module._npcgen_export_made_with(-1, 0, 0, 0, 0, 0);
           }
         }
         put(0, text);
