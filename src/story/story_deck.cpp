@@ -36,6 +36,29 @@ const std::shared_ptr<const StoryTables>& programsTables() {
     return tables;
 }
 
+// For each field, the chance that a character looks first among the entries
+// written for its species, its type, its level, its sheet (one coin chooses
+// at most one of them); the rest of the time, among all that fit it. Looks
+// and voices speak of the body and the species, wants and hooks of the
+// trade, secrets of how far a character has come and what it carries.
+constexpr std::array<std::array<double, 4>, kStoryFieldCount> kLeaning{{
+    // species type  level  sheet
+    {0.52,     0.04, 0.00,  0.06},  // looks
+    {0.08,     0.25, 0.00,  0.08},  // manner
+    {0.00,     0.38, 0.22,  0.06},  // wants
+    {0.08,     0.12, 0.00,  0.15},  // quirk
+    {0.00,     0.30, 0.28,  0.08},  // hook
+    {0.00,     0.12, 0.55,  0.20},  // secret
+    {0.30,     0.08, 0.00,  0.08},  // voice
+}};
+
+// A few entries written for a character must not stand in every cast of its
+// kind: the chance of looking among them first is at most their number
+// over this (a character of a kind with 30 such looks looks there at most
+// half the time), so the next cast of twenty of that kind meets other
+// lines.
+constexpr double kEntriesPerChance = 60.0;
+
 }  // namespace
 
 StoryDeck::~StoryDeck() = default;
@@ -55,13 +78,14 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         marks_[f].reserve(entries.size());
-        for (const StoryEntry& entry : entries) marks_[f].push_back({entry.tags, entry.shuns, entry.levels});
+        for (const StoryEntry& entry : entries) {
+            marks_[f].push_back({entry.tags, entry.shuns, entry.sheet, entry.notSheet, entry.theme,
+                                 static_cast<std::uint8_t>(entry.levels)});
+        }
     }
 }
 
 void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt) {
-    constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
-    constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
     dealt.made = true;
     const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
     const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
@@ -70,19 +94,27 @@ void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, De
         const StoryEntry& entry = entries[i];
         if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
         dealt.all.push_back(i);
-        if (entry.species != kAllSpecies || entry.types != kAllTypes) dealt.marked.push_back(i);
+        const std::uint8_t written = entry.writtenFor();
+        for (std::size_t way = 0; way < kWays; ++way) {
+            if ((written >> way & 1u) == 0) continue;
+            dealt.written[way].push_back(i);
+            for (std::size_t level = 0; level < kLevelCount; ++level) {
+                if ((entry.levels >> level & 1u) != 0) ++dealt.fitting[way][level];
+            }
+        }
     }
 }
 
-Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level) {
+Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet) {
     Story story;
-    draw(place, species, type, level, story);
+    draw(place, species, type, level, sheet, story);
     return story;
 }
 
-void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, Story& story) {
+void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet,
+                     Story& story) {
     Chosen chosen{};
-    choose(place, species, type, level, chosen);
+    choose(place, species, type, level, sheet, chosen);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         if (chosen[f] != nullptr) {
             story.fields[f].emplace(chosen[f]->sheetText());
@@ -92,7 +124,8 @@ void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, in
     }
 }
 
-void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, Chosen& chosen) {
+void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet,
+                       Chosen& chosen) {
     // How many fitting entries a character looks at, at most: enough for a
     // fresh one, few enough for the largest run.
     constexpr std::size_t kLooked = 32;
@@ -103,7 +136,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     std::array<bool, kStoryFieldCount> drawn{};
     drawn.fill(true);
     if (programs_) {
-        programs_->choose(place, species, type, level, chosen);
+        programs_->choose(place, species, type, level, sheet, chosen);
         for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
             drawn[f] = tables_->changed(static_cast<StoryField>(f));
             if (drawn[f]) chosen[f] = nullptr;
@@ -114,101 +147,106 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     const double step = stepped - std::floor(stepped);
     const std::uint32_t levelBit = std::uint32_t{1} << StoryEntry::levelBit(level);
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
-    const std::uint64_t coin = splitmix64(coins);
-    // Where each field's draw starts, and in which list: asked of memory for
-    // all fields at once, so that one field's wait overlaps the others'. The
-    // coin falls either way at random, so its side is taken without a branch
-    // that would be guessed wrong half the time.
-    std::array<const Dealt*, kStoryFieldCount> lists{};
-    std::array<double, kStoryFieldCount> starts{};
-    std::array<bool, kStoryFieldCount> markedFirst{};
-    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        if (!drawn[f]) continue;
-        lists[f] = &dealt(f, species, type);
-        starts[f] = start_[f] + step;
-        // Less one past the end, looked up rather than branched on.
-        constexpr std::array<double, 2> kPastTheEnd{0.0, 1.0};
-        starts[f] -= kPastTheEnd[starts[f] >= 1.0 ? 1 : 0];
-        markedFirst[f] = ((coin >> f & 1u) != 0) & !lists[f]->marked.empty();
-        const std::vector<std::uint32_t>& list = markedFirst[f] ? lists[f]->marked : lists[f]->all;
-        if (!list.empty()) __builtin_prefetch(&list[firstPlace(starts[f], list.size())]);
-    }
-    // What the fields drawn so far say, and what they never stand beside.
-    std::uint64_t tags = 0;
+
+    // What the story says so far, and what it never stands beside: the
+    // sheet's marks are tags of the character too.
+    std::uint64_t tags = sheet;
     std::uint64_t shuns = 0;
+    std::array<std::uint16_t, kStoryFieldCount> themes{};
+    std::size_t themeCount = 0;
     for (const StoryEntry* other : chosen) {
         if (other == nullptr) continue;
         tags |= other->tags;
         shuns |= other->shuns;
+        if (other->theme != 0) themes[themeCount++] = other->theme;
     }
     constexpr std::uint32_t kNone = UINT32_MAX;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        // Every field tosses its coin, drawn or not: a game master's file
+        // leaves the other fields' coins as they were.
+        const double coin = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
         if (!drawn[f]) continue;
-        const Dealt& dealt = *lists[f];
+        const Dealt& dealt = this->dealt(f, species, type);
         if (dealt.all.empty()) continue;
         std::vector<Marks>& marks = marks_[f];
         if (draws_[f] < UINT32_MAX) ++draws_[f];
         const std::uint32_t now = draws_[f];
-        const double start = starts[f];
+        double start = start_[f] + step;
+        if (start >= 1.0) start -= 1.0;
         const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
         // The dealt lists fit the character's species and type already.
-        const auto fits = [levelBit](const Marks& entry) { return (entry.levels & levelBit) != 0; };
-        const auto clashes = [tags, shuns](const Marks& entry) {
-            return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0;
+        const auto fits = [levelBit, sheet](const Marks& entry) {
+            return (entry.levels & levelBit) != 0 && (entry.sheet & ~sheet) == 0 && (entry.notSheet & sheet) == 0;
+        };
+        const auto standsBeside = [tags, shuns, &themes, themeCount](const Marks& entry) {
+            if ((entry.tags & shuns) != 0 || (entry.shuns & tags) != 0) return false;
+            for (std::size_t t = 0; t < themeCount; ++t) {
+                if (themes[t] == entry.theme) return false;
+            }
+            return true;
         };
 
-        // The best entry: a fresh one, else the one drawn longest ago; one
-        // that clashes with a field drawn already only if all do. Half the
-        // time a fresh marked one first.
+        // Which entries the coin says to look at first, if any, and
+        // whether they are enough for it (the coin's place in its way's
+        // share is a coin of its own).
+        std::size_t way = 0;
+        double below = 0.0;
+        for (; way < kWays; ++way) {
+            below += kLeaning[f][way];
+            if (coin < below) break;
+        }
+        if (way < kWays) {
+            const double within = (coin - (below - kLeaning[f][way])) / kLeaning[f][way];
+            std::size_t fitting = 0;
+            if (way == kSheetWay) {
+                for (const std::uint32_t index : dealt.written[way]) fitting += fits(marks[index]) ? 1 : 0;
+            } else {
+                fitting = dealt.fitting[way][StoryEntry::levelBit(level)];
+            }
+            if (within * kLeaning[f][way] * kEntriesPerChance >= static_cast<double>(fitting)) way = kWays;
+        }
         std::uint32_t best = kNone;
-        if (markedFirst[f]) {
-            const std::vector<std::uint32_t>& marked = dealt.marked;
-            const std::size_t size = marked.size();
-            for (std::size_t k = 0, at = firstPlace(start, size); k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
-                const Marks& entry = marks[marked[at]];
-                if (fits(entry) && age(entry) > kRecent && !clashes(entry)) {
-                    best = marked[at];
+        if (way < kWays) {
+            const std::vector<std::uint32_t>& written = dealt.written[way];
+            const std::size_t size = written.size();
+            for (std::size_t k = 0, at = size == 0 ? 0 : firstPlace(start, size); k < size;
+                 ++k, at = at + 1 == size ? 0 : at + 1) {
+                const Marks& entry = marks[written[at]];
+                if (fits(entry) && age(entry) > kRecent && standsBeside(entry)) {
+                    best = written[at];
                     break;
                 }
             }
         }
+        // Else a fresh one of all, or the one drawn longest ago; none that
+        // would contradict the story (the field is left out first).
         if (best == kNone) {
             const std::vector<std::uint32_t>& all = dealt.all;
             const std::size_t size = all.size();
             std::uint32_t bestScore = UINT32_MAX;
-            std::uint32_t clashingScore = UINT32_MAX;
-            std::uint32_t bestClashing = kNone;
             std::size_t looked = 0;
             for (std::size_t k = 0, at = firstPlace(start, size); k < size && looked < kLooked;
                  ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
                 const Marks& entry = marks[index];
-                if (!fits(entry)) continue;
+                if (!fits(entry) || !standsBeside(entry)) continue;
                 ++looked;
                 const std::uint32_t drawnAgo = age(entry);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
-                if (clashes(entry)) {
-                    if (score < clashingScore) {
-                        clashingScore = score;
-                        bestClashing = index;
-                    }
-                    continue;
-                }
                 if (score < bestScore) {
                     bestScore = score;
                     best = index;
                 }
                 if (bestScore == 0) break;
             }
-            if (best == kNone) best = bestClashing;
             if (best == kNone) continue;
         }
         Marks& drawnEntry = marks[best];
         drawnEntry.lastDrawn = now;
         tags |= drawnEntry.tags;
         shuns |= drawnEntry.shuns;
+        if (drawnEntry.theme != 0) themes[themeCount++] = drawnEntry.theme;
         chosen[f] = &tables_->entries(static_cast<StoryField>(f))[best];
-        __builtin_prefetch(chosen[f]);
     }
 }
 

@@ -54,11 +54,18 @@ describe('stories', () => {
       assert.equal(core.runStart('42', '20', controlsOf({})).count, 20);
       assert.equal(core.runStep(50).sheets.join(ends.between) + ends.last, printed(args).toString('utf8'));
       const cards = core.cards([core.readCast(printed(args).toString('utf8')).items[0].sheet]);
-      assert.deepEqual(cards[0].story.map((field) => field.label), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+      assert.deepEqual(cards[0].story.map((field) => field.label),
+        ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook', 'Secret', 'Voice']);
 
-      assert.deepEqual(core.addStoryTables('campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}'),
-        { refusal: 'campaign.json:3: \'medic\' is not a type; the types are bountyhunter/outlaw, forceuser, mechanic, ' +
-          'merchant, pilot, savage, scout, shaman, smuggler/pirate, soldier, thief/agent, gambler, doctor' });
+      assert.deepEqual(core.addStoryTables('campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["wizard"]}\n  ]\n}'),
+        { refusal: 'campaign.json:3: \'wizard\' is not a type; the types are Bountyhunter/ Outlaw, Doctor/Medic, ' +
+          'Force user, Gambler, Mechanic, Merchant, Pilot, Savage, Scout, Shaman, Smuggler/pirate, Soldier, Thief/agent ' +
+          '(as npcgen --list types shows them, or either half of a two-part name; case, blanks and punctuation do not ' +
+          'matter)' });
+      // Names as --list shows them, or as a player types them.
+      assert.deepEqual(core.addStoryTables('names.json',
+        '{"hook": [{"text": "x", "types": ["Doctor/Medic", "Force user"], "species": ["Twi\'lek", "wookiee"]}]}'), {});
+      core.resetStoryTables();
       assert.deepEqual(core.addStoryTables('hooks.json', '{"replace": ["hook"], "hook": [{"text": "Was at Kessa"}]}'), {});
       const hooks = core.generate('42', '20', controlsOf({})).text.match(/^HOOK: .*$/gm);
       assert.equal(hooks.length, 20);

@@ -895,13 +895,14 @@ describe('stories', () => {
     const stories = await storyOf(page);
     assert.equal(stories.length, 3);
     for (const story of stories) {
-      assert.deepEqual(story.map((line) => line.split(':')[0]), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+      assert.deepEqual(story.map((line) => line.split(':')[0]),
+        ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook', 'Secret', 'Voice']);
     }
     // Under the name, before the numbers.
     assert.equal(await page.$eval('#card-list .card .story', (node) => node.previousElementSibling.tagName), 'HEADER');
     // Re-roll keeps the switch's choice; the link opens it with the switch on.
     await clickAndDraw(page, cardButton(0, 'Re-roll'));
-    assert.equal((await storyOf(page))[0].length, 5);
+    assert.equal((await storyOf(page))[0].length, 7);
     const again = await fresh({ search: `?seed=${seed}&count=3&story=1` });
     await drawn(again);
     assert.equal(await again.$eval(control('story') + ' input', (node) => node.checked), true);
@@ -919,9 +920,9 @@ describe('stories', () => {
     async () => {
       const page = await fresh();
       await page.click(control('story'));
-      await loadTables(page, 'campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}');
+      await loadTables(page, 'campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["wizard"]}\n  ]\n}');
       await page.waitForSelector(`${refusal}:not([hidden])`);
-      assert.match(await page.$eval(refusal, (node) => node.textContent), /campaign\.json:3: 'medic' is not a type/);
+      assert.match(await page.$eval(refusal, (node) => node.textContent), /campaign\.json:3: 'wizard' is not a type/);
       await page.click(generate);
       await idle(page);
       assert.equal(await page.$$eval('#card-list .card', (cards) => cards.length), 0);
