@@ -160,19 +160,40 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         shuns |= other->shuns;
         if (other->theme != 0) themes[themeCount++] = other->theme;
     }
+    // Each field's coin, list and starting place, asked of memory for all
+    // fields at once, so that one field's wait overlaps the others'. Every
+    // field tosses its coin, drawn or not: a game master's file leaves the
+    // other fields' coins as they were.
+    std::array<double, kStoryFieldCount> coinOf{};
+    std::array<std::size_t, kStoryFieldCount> wayOf{};
+    std::array<double, kStoryFieldCount> startOf{};
+    std::array<const Dealt*, kStoryFieldCount> dealtOf{};
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        coinOf[f] = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
+        if (!drawn[f]) continue;
+        dealtOf[f] = &this->dealt(f, species, type);
+        startOf[f] = start_[f] + step;
+        if (startOf[f] >= 1.0) startOf[f] -= 1.0;
+        // Which entries the coin says to look at first, if any.
+        std::size_t way = 0;
+        for (double below = 0.0; way < kWays; ++way) {
+            below += kLeaning[f][way];
+            if (coinOf[f] < below) break;
+        }
+        wayOf[f] = way;
+        const std::vector<std::uint32_t>& list = way < kWays ? dealtOf[f]->written[way] : dealtOf[f]->all;
+        if (!list.empty()) __builtin_prefetch(&list[firstPlace(startOf[f], list.size())]);
+    }
     constexpr std::uint32_t kNone = UINT32_MAX;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        // Every field tosses its coin, drawn or not: a game master's file
-        // leaves the other fields' coins as they were.
-        const double coin = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
         if (!drawn[f]) continue;
-        const Dealt& dealt = this->dealt(f, species, type);
+        const Dealt& dealt = *dealtOf[f];
         if (dealt.all.empty()) continue;
         std::vector<Marks>& marks = marks_[f];
         if (draws_[f] < UINT32_MAX) ++draws_[f];
         const std::uint32_t now = draws_[f];
-        double start = start_[f] + step;
-        if (start >= 1.0) start -= 1.0;
+        const double start = startOf[f];
+        const double coin = coinOf[f];
         const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
         // The dealt lists fit the character's species and type already.
         const auto fits = [levelBit, sheet](const Marks& entry) {
@@ -186,16 +207,12 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             return true;
         };
 
-        // Which entries the coin says to look at first, if any, and
-        // whether they are enough for it (the coin's place in its way's
-        // share is a coin of its own).
-        std::size_t way = 0;
-        double below = 0.0;
-        for (; way < kWays; ++way) {
-            below += kLeaning[f][way];
-            if (coin < below) break;
-        }
+        // Whether the entries the coin chose are enough for it (the coin's
+        // place in its way's share is a coin of its own).
+        std::size_t way = wayOf[f];
         if (way < kWays) {
+            double below = 0.0;
+            for (std::size_t w = 0; w <= way; ++w) below += kLeaning[f][w];
             const double within = (coin - (below - kLeaning[f][way])) / kLeaning[f][way];
             std::size_t fitting = 0;
             if (way == kSheetWay) {
