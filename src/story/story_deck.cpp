@@ -78,9 +78,12 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         marks_[f].reserve(entries.size());
+        tagBits_[f].reserve(entries.size());
+        written_[f].reserve(entries.size());
         for (const StoryEntry& entry : entries) {
-            marks_[f].push_back({entry.tags, entry.shuns, entry.sheet, entry.notSheet, entry.theme,
-                                 static_cast<std::uint8_t>(entry.levels)});
+            marks_[f].push_back({entry.sheet, entry.notSheet, 0, entry.theme, static_cast<std::uint8_t>(entry.levels)});
+            tagBits_[f].push_back({entry.tags, entry.shuns});
+            written_[f].push_back(entry.writtenFor());
         }
     }
 }
@@ -94,10 +97,11 @@ void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, De
         const StoryEntry& entry = entries[i];
         if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
         dealt.all.push_back(i);
-        const std::uint8_t written = entry.writtenFor();
+        const std::uint8_t written = written_[field][i];
         for (std::size_t way = 0; way < kWays; ++way) {
             if ((written >> way & 1u) == 0) continue;
             dealt.written[way].push_back(i);
+            if (way == kSheetWay) dealt.sheetAsks.push_back({entry.sheet, entry.notSheet, entry.levels});
             for (std::size_t level = 0; level < kLevelCount; ++level) {
                 if ((entry.levels >> level & 1u) != 0) ++dealt.fitting[way][level];
             }
@@ -181,8 +185,29 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             if (coinOf[f] < below) break;
         }
         wayOf[f] = way;
-        const std::vector<std::uint32_t>& list = way < kWays ? dealtOf[f]->written[way] : dealtOf[f]->all;
-        if (!list.empty()) __builtin_prefetch(&list[firstPlace(startOf[f], list.size())]);
+        // The list of all is where most draws end, even when the coin
+        // chose another first.
+        const std::vector<std::uint32_t>& all = dealtOf[f]->all;
+        if (!all.empty()) __builtin_prefetch(&all[firstPlace(startOf[f], all.size())]);
+        if (way == kSheetWay) {
+            __builtin_prefetch(dealtOf[f]->sheetAsks.data());
+        } else if (way < kWays && !dealtOf[f]->written[way].empty()) {
+            const std::vector<std::uint32_t>& written = dealtOf[f]->written[way];
+            __builtin_prefetch(&written[firstPlace(startOf[f], written.size())]);
+        }
+    }
+    // Then the marks of the entries at those places, which the lists name.
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        const std::vector<std::uint32_t>& all = dealtOf[f]->all;
+        const std::vector<std::uint32_t>& first = wayOf[f] < kWays && wayOf[f] != kSheetWay &&
+                                                          !dealtOf[f]->written[wayOf[f]].empty()
+                                                      ? dealtOf[f]->written[wayOf[f]]
+                                                      : all;
+        if (first.empty()) continue;
+        const std::uint32_t index = first[firstPlace(startOf[f], first.size())];
+        __builtin_prefetch(&marks_[f][index]);
+        __builtin_prefetch(&tagBits_[f][index]);
     }
     constexpr std::uint32_t kNone = UINT32_MAX;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
@@ -199,12 +224,12 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         const auto fits = [levelBit, sheet](const Marks& entry) {
             return (entry.levels & levelBit) != 0 && (entry.sheet & ~sheet) == 0 && (entry.notSheet & sheet) == 0;
         };
-        const auto standsBeside = [tags, shuns, &themes, themeCount](const Marks& entry) {
-            if ((entry.tags & shuns) != 0 || (entry.shuns & tags) != 0) return false;
+        const std::vector<TagBits>& tagBits = tagBits_[f];
+        const auto standsBeside = [tags, shuns, &themes, themeCount, &tagBits](const Marks& entry, std::uint32_t index) {
             for (std::size_t t = 0; t < themeCount; ++t) {
                 if (themes[t] == entry.theme) return false;
             }
-            return true;
+            return (tagBits[index].tags & shuns) == 0 && (tagBits[index].shuns & tags) == 0;
         };
 
         // Whether the entries the coin chose are enough for it (the coin's
@@ -216,7 +241,9 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             const double within = (coin - (below - kLeaning[f][way])) / kLeaning[f][way];
             std::size_t fitting = 0;
             if (way == kSheetWay) {
-                for (const std::uint32_t index : dealt.written[way]) fitting += fits(marks[index]) ? 1 : 0;
+                for (const SheetAsks& asks : dealt.sheetAsks) {
+                    fitting += (asks.levels & levelBit) != 0 && (asks.sheet & ~sheet) == 0 && (asks.notSheet & sheet) == 0;
+                }
             } else {
                 fitting = dealt.fitting[way][StoryEntry::levelBit(level)];
             }
@@ -229,7 +256,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
             for (std::size_t k = 0, at = size == 0 ? 0 : firstPlace(start, size); k < size;
                  ++k, at = at + 1 == size ? 0 : at + 1) {
                 const Marks& entry = marks[written[at]];
-                if (fits(entry) && age(entry) > kRecent && standsBeside(entry)) {
+                if (fits(entry) && age(entry) > kRecent && standsBeside(entry, written[at])) {
                     best = written[at];
                     break;
                 }
@@ -246,7 +273,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
                  ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
                 const Marks& entry = marks[index];
-                if (!fits(entry) || !standsBeside(entry)) continue;
+                if (!fits(entry) || !standsBeside(entry, index)) continue;
                 ++looked;
                 const std::uint32_t drawnAgo = age(entry);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
@@ -260,10 +287,12 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         }
         Marks& drawnEntry = marks[best];
         drawnEntry.lastDrawn = now;
-        tags |= drawnEntry.tags;
-        shuns |= drawnEntry.shuns;
+        tags |= tagBits[best].tags;
+        shuns |= tagBits[best].shuns;
         if (drawnEntry.theme != 0) themes[themeCount++] = drawnEntry.theme;
         chosen[f] = &tables_->entries(static_cast<StoryField>(f))[best];
+        // Its text is read when the story is made, after every field.
+        __builtin_prefetch(chosen[f]);
     }
 }
 

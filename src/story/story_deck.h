@@ -65,19 +65,31 @@ private:
     // the run last drew it (its count of draws of the field then; 0 for
     // never): what a draw looks at for every entry it passes, in one place.
     struct Marks {
-        std::uint64_t tags;
-        std::uint64_t shuns;
         SheetMarks sheet;
         SheetMarks notSheet;
+        std::uint32_t lastDrawn;
         std::uint16_t theme;
         std::uint8_t levels;
-        std::uint32_t lastDrawn = 0;
     };
     std::array<std::vector<Marks>, kStoryFieldCount> marks_;
+    // Each entry's tags and shuns, looked at only for an entry that fits,
+    // and what it is written for (StoryEntry::writtenFor()).
+    struct TagBits {
+        std::uint64_t tags;
+        std::uint64_t shuns;
+    };
+    std::array<std::vector<TagBits>, kStoryFieldCount> tagBits_;
+    std::array<std::vector<std::uint8_t>, kStoryFieldCount> written_;
     // The ways an entry is written for a character, as StoryEntry::Written
     // counts them: species, type, level, sheet.
     static constexpr std::size_t kWays = 4;
     static constexpr std::size_t kSheetWay = 3;
+    // The sheet marks and levels an entry asks for.
+    struct SheetAsks {
+        SheetMarks sheet;
+        SheetMarks notSheet;
+        std::uint32_t levels;
+    };
     // For each field, species and type, the entries of the order that fit
     // them, made when a character of them first draws; and apart, those
     // written for the species, for the type, for some levels, for some
@@ -88,13 +100,17 @@ private:
         // How many of each `written` list fit each level (the sheet's list
         // is counted when drawn, with the sheet's marks).
         std::array<std::array<std::uint16_t, kLevelCount>, kWays> fitting{};
+        // What each entry of the sheet's list asks, side by side, for
+        // counting those that fit a sheet without a walk through memory.
+        std::vector<SheetAsks> sheetAsks;
         bool made = false;
     };
+    // By species and type, then field: a character's fields lie together.
     static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
-    std::array<std::array<Dealt, kKinds>, kStoryFieldCount> dealt_;
+    std::vector<std::array<Dealt, kStoryFieldCount>> dealt_ = std::vector<std::array<Dealt, kStoryFieldCount>>(kKinds);
 
     const Dealt& dealt(std::size_t field, Species species, CharacterClass type) {
-        Dealt& dealt = dealt_[field][static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type)];
+        Dealt& dealt = dealt_[static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type)][field];
         if (!dealt.made) deal(field, species, type, dealt);
         return dealt;
     }
