@@ -166,7 +166,7 @@ std::string tokenSvg(const TokenArt& art) {
     // The species' emblem.
     const std::optional<Species> species = findSpecies(art.species);
     if (species) {
-        svg += R"svg(<g transform="translate(76 46) scale(1.04)" fill="#f4efe3" stroke="#0b0e14" stroke-width="3" )svg"
+        svg += R"svg(<g transform="translate(66 32) scale(1.24)" fill="#f4efe3" stroke="#0b0e14" stroke-width="3" )svg"
                R"svg(stroke-linejoin="round">)svg";
         svg += kEmblems[static_cast<std::size_t>(*species)];
         svg += "</g>";
@@ -175,19 +175,19 @@ std::string tokenSvg(const TokenArt& art) {
         // A tint of its own, from a few dark enough for the letter.
         constexpr std::array<std::string_view, 8> kTints{"#7b3f61", "#3f617b", "#617b3f", "#7b613f",
                                                          "#4a3f7b", "#3f7b6e", "#7b3f3f", "#5e5e5e"};
-        svg += R"svg(<circle cx="128" cy="100" r="50" fill=")svg";
+        svg += R"svg(<circle cx="128" cy="96" r="56" fill=")svg";
         svg += kTints[hash % kTints.size()];
         svg += R"svg(" stroke="#f4efe3" stroke-width="4"/>)svg";
-        svg += R"svg(<text x="128" y="120" text-anchor="middle" font-family="sans-serif" font-weight="bold" )svg"
-               R"svg(font-size="56" fill="#f4efe3">)svg";
+        svg += R"svg(<text x="128" y="117" text-anchor="middle" font-family="sans-serif" font-weight="bold" )svg"
+               R"svg(font-size="60" fill="#f4efe3">)svg";
         appendHtmlText(firstCharacter(art.species), svg);
         svg += "</text>";
     }
     // The level, in a badge on the ring.
-    svg += R"svg(<circle cx="128" cy="196" r="34" stroke="#0b0e14" stroke-width="4" fill=")svg";
+    svg += R"svg(<circle cx="128" cy="202" r="32" stroke="#0b0e14" stroke-width="4" fill=")svg";
     svg += ring;
-    svg += R"svg("/><text x="128" y="212" text-anchor="middle" font-family="sans-serif" font-weight="bold" )svg"
-           R"svg(font-size="46" fill=")svg";
+    svg += R"svg("/><text x="128" y="217" text-anchor="middle" font-family="sans-serif" font-weight="bold" )svg"
+           R"svg(font-size="44" fill=")svg";
     svg += badgeText(ring);
     svg += R"svg(">)svg";
     svg += std::to_string(art.level);
