@@ -28,7 +28,9 @@ inline constexpr std::string_view kFoundryTokenFolder = "npcgen-tokens";
 
 // A character as an NPC actor of the OpenD6 Space system for Foundry Virtual
 // Tabletop: one JSON document, as the actor's "Import Data" takes it. Alone,
-// it is a cast of one.
+// it is a cast of one. Every actor's `img` and its prototype token's picture
+// name its token (token_art.h) in `tokenFolder`, a path as Foundry's data
+// paths are written.
 std::string foundryActor(const Character& character, std::string_view tokenFolder = kFoundryTokenFolder);
 
 // The actors of a cast, one JSON document each, in order. Their ids (and

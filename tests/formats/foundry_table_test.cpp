@@ -290,5 +290,25 @@ TEST(FoundryActors, EachActorHasATokenOfItsSpeciesTypeAndLevel) {
     EXPECT_NE(tokenFileName({"Twi'lek", "soldier", 3}), tokenFileName({"Twi\u00B4lek", "soldier", 3}));
 }
 
+// The actor files come with the tokens they name, each once, in the folder
+// they name beside them; no other format has pictures.
+TEST(ExportService, ActorFilesComeWithTheTokensTheyName) {
+    const std::string text = sheetText(cast(30, 44, 2));
+    const TextExport exported = exportFromText(text, ExportFormat::FoundryActors);
+    std::map<std::string, std::string> pictures;
+    for (const ExportedFile& picture : exported.pictures) EXPECT_TRUE(pictures.emplace(picture.name, picture.bytes).second);
+    std::set<std::string> named;
+    for (const ExportedFile& file : exported.files) {
+        const Json actor = Json::parse(file.bytes);
+        named.insert(actor["img"]);
+        ASSERT_TRUE(pictures.contains(actor["img"])) << actor["img"];
+        EXPECT_TRUE(pictures[actor["img"]].starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    }
+    EXPECT_EQ(named.size(), pictures.size());
+    for (const ExportFormat format : {ExportFormat::SheetText, ExportFormat::Json, ExportFormat::Markdown}) {
+        EXPECT_TRUE(exportFromText(text, format).pictures.empty());
+    }
+}
+
 }  // namespace
 }  // namespace npcgen
