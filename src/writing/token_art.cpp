@@ -52,7 +52,7 @@ constexpr std::array<std::string_view, kSpeciesCount> kEmblems{
 };
 
 // The ring's colour for each type, by CharacterClass: thirteen colours
-// that stay apart on a map.
+// that stay apart on a map, each light enough against the dark field.
 constexpr std::array<std::string_view, kClassCount> kTypeColours{
     "#c0392b",  // bounty hunter / outlaw: red
     "#8e44ad",  // Force user: violet
@@ -63,12 +63,12 @@ constexpr std::array<std::string_view, kClassCount> kTypeColours{
     "#7cb342",  // scout: leaf green
     "#16a085",  // shaman: teal
     "#f1c40f",  // smuggler / pirate: yellow
-    "#5d6d3e",  // soldier: olive
-    "#34495e",  // thief / agent: slate
+    "#8a9a5b",  // soldier: moss
+    "#b0b7c3",  // thief / agent: silver
     "#d81b60",  // gambler: magenta
     "#ecf0f1",  // doctor: white
 };
-constexpr std::string_view kUnknownTypeColour = "#95a5a6";
+constexpr std::string_view kUnknownTypeColour = "#c8a165";  // sand
 
 // FNV-1a of a text: a stable tint and file name for texts the game does
 // not know.
@@ -120,7 +120,10 @@ std::string_view typeColour(std::string_view className) {
 
 // Dark text on the light rings, light on the rest.
 std::string_view badgeText(std::string_view colour) {
-    return colour == "#ecf0f1" || colour == "#f1c40f" || colour == "#7cb342" ? "#141821" : "#ffffff";
+    return colour == "#ecf0f1" || colour == "#f1c40f" || colour == "#7cb342" || colour == "#b0b7c3" ||
+                   colour == "#c8a165"
+               ? "#141821"
+               : "#ffffff";
 }
 
 }  // namespace
