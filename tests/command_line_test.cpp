@@ -400,7 +400,11 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
     const Outcome written = runWith({"--input", "-", "--format", "foundry", "--output", actors.string()}, renamed.dump());
     EXPECT_EQ(written.status, kExitOk) << written.err;
     const std::string first = cast["characters"][0]["name"];
-    EXPECT_EQ(filesIn(actors), (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Hutt_.json"}));
+    // The tokens the actors name go into a folder beside them.
+    EXPECT_EQ(filesIn(actors),
+              (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Hutt_.json", "npcgen-tokens"}));
+    const nlohmann::json firstActor = nlohmann::json::parse(contents(actors / (first + ".json")));
+    EXPECT_TRUE(fs::is_regular_file(actors / firstActor["img"].get<std::string>())) << firstActor["img"];
     EXPECT_EQ(nlohmann::json::parse(contents(actors / (first + ".json")))["name"], first);
 
     // Nothing is written over an existing file unasked, not even the others.
@@ -478,8 +482,10 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
 
     const nlohmann::json manifest = nlohmann::json::parse(contents(module / "module.json"));
     EXPECT_EQ(manifest["id"], "my-cast");
-    ASSERT_EQ(manifest["packs"].size(), 1U);
+    // The cast's actors, then the game master's journal.
+    ASSERT_EQ(manifest["packs"].size(), 2U);
     EXPECT_EQ(manifest["packs"][0]["type"], "Actor");
+    EXPECT_EQ(manifest["packs"][1]["type"], "JournalEntry");
     EXPECT_EQ(manifest["packs"][0]["system"], manifest["relationships"]["systems"][0]["id"]);
     const PackDocuments pack = packDocuments(module / manifest["packs"][0]["path"].get<std::string>());
     std::vector<std::string> actorArgs = run;
@@ -488,7 +494,14 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
     ASSERT_EQ(pack.actors.size(), actors.size());
     std::map<std::string, nlohmann::json> actorById;
     for (const nlohmann::json& actor : pack.actors) actorById[actor["_id"]] = actor;
-    for (const nlohmann::json& actor : actors) EXPECT_EQ(actorById[actor["_id"]], actor);
+    // The same actors, their tokens in the module's own folder.
+    for (nlohmann::json actor : actors) {
+        const std::string file = actor["img"].get<std::string>().substr(std::string("npcgen-tokens/").size());
+        EXPECT_TRUE(fs::is_regular_file(module / "tokens" / file)) << file;
+        actor["img"] = "modules/my-cast/tokens/" + file;
+        actor["prototypeToken"]["texture"]["src"] = actor["img"];
+        EXPECT_EQ(actorById[actor["_id"]], actor);
+    }
     ASSERT_EQ(pack.folders.size(), 1U);
     EXPECT_EQ(pack.folders[0]["name"], "run of seed 31");
     EXPECT_EQ(pack.folders[0]["_id"], actors[0]["folder"]);

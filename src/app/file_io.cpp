@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace npcgen {
@@ -115,6 +116,13 @@ std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std
     return std::nullopt;
 }
 
+bool holdsExactly(const std::filesystem::path& path, std::string_view bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string held((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return held == bytes;
+}
+
 FolderResult writeFolder(const std::filesystem::path& folder, const std::vector<FolderFile>& files, bool overwrite) {
     FolderResult result;
     std::error_code error;
@@ -136,6 +144,15 @@ FolderResult writeFolder(const std::filesystem::path& folder, const std::vector<
         }
     }
     for (const FolderFile& file : files) {
+        // A name may hold a folder of its own ("npcgen-tokens/...").
+        const std::filesystem::path parent = (folder / file.name).parent_path();
+        if (parent != folder) {
+            std::filesystem::create_directories(parent, error);
+            if (error) {
+                result.problem = "cannot make the folder " + parent.string() + ": " + error.message();
+                return result;
+            }
+        }
         if (auto problem = writeWholeFile(folder / file.name, file.bytes, overwrite)) {
             result.problem = std::move(problem);
             return result;

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QTextDocument>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "reading/special_abilities_names.h"
 #include "game/attribute.h"
 #include "ui/ui_text.h"
+#include "writing/token_art.h"
 
 namespace npcgen {
 namespace {
@@ -24,6 +26,11 @@ constexpr const char* kHeadingBand = "#e6e1d8";
 constexpr const char* kGridBand = "#f4f1ec";
 constexpr const char* kQuiet = "#4a4a4a";
 const QColor kFrame(120, 110, 95);
+
+// The token in the heading's top right corner: its size and the room the
+// heading leaves for it, in the document's pixels of 1/96 inch.
+constexpr int kTokenSize = 40;
+constexpr int kTokenRoom = kTokenSize + 10;
 
 QString html(std::string_view text) {
     return qtext(text).toHtmlEscaped();
@@ -54,9 +61,11 @@ QString section(const QString& heading, const QString& body) {
 
 QString statCardHtml(const Character& character) {
     QString out;
+    // The heading leaves room at its right for the character's token.
     out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
-                          "<tr><td style=\"background-color:%1; padding:4px 6px 3px 6px\">")
-               .arg(QLatin1String(kHeadingBand));
+                          "<tr><td style=\"background-color:%1; padding:4px %2px 3px 6px\">")
+               .arg(QLatin1String(kHeadingBand))
+               .arg(kTokenRoom);
     out += QStringLiteral("<span style=\"font-size:14pt; font-weight:bold\">%1</span><br>")
                .arg(html(character.name));
     out += QStringLiteral("<span style=\"color:%1\">%2 %3 &middot; %4</span>")
@@ -141,6 +150,9 @@ QString statCardHtml(const Character& character) {
 
 StatCard::StatCard(const Character& character, QPaintDevice* device, qreal width)
     : document_(std::make_unique<QTextDocument>()), width_(width) {
+    // The same drawing as the character's Foundry token and web card.
+    const std::string svg = tokenSvg(tokenArtOf(character));
+    token_ = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
     document_->documentLayout()->setPaintDevice(device);
     // A face made for print, not the window's narrow screen face.
     QFont font;
@@ -172,6 +184,12 @@ void StatCard::paint(QPainter& painter, QPointF at, qreal scale) const {
     outline.addRoundedRect(frame.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), corner, corner);
     painter.setClipPath(outline);
     document_->drawContents(&painter, frame);
+    // The document's pixels are 1/96 inch, scaled to the device.
+    const qreal pixel = painter.device()->logicalDpiX() / 96.0;
+    const qreal margin = document_->documentMargin() * pixel;
+    const qreal size = kTokenSize * pixel;
+    QSvgRenderer token(token_);
+    token.render(&painter, QRectF(width_ - margin - size - 3 * pixel, margin + 2 * pixel, size, size));
     painter.setClipping(false);
     painter.setPen(QPen(kFrame, pen));
     painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
 
@@ -13,7 +14,8 @@ class QTextDocument;
 
 namespace npcgen {
 
-// One character as a card for the table: the name as a heading, species,
+// One character as a card for the table: the character's token and the
+// name as a heading, species,
 // type and sex, the six attributes in a grid with each one's skills under
 // it, the skills rated on no attribute, weapons, armour and gear apart, money,
 // Force and points, special abilities (each one's name in bold) and move.
@@ -39,6 +41,8 @@ public:
 private:
     std::unique_ptr<QTextDocument> document_;
     qreal width_;
+    // The character's token, as SVG.
+    QByteArray token_;
 };
 
 // The card's text as the rich text it is laid out from.

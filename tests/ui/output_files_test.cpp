@@ -31,6 +31,7 @@
 #include "reading/equipment_items.h"
 #include "export/foundry_pack.h"
 #include "writing/foundry_actors.h"
+#include "writing/foundry_module.h"
 #include "reading/special_abilities_names.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_commands.h"
@@ -578,7 +579,9 @@ void OutputFilesTest::foundryModuleIsTheTextModesModule() {
     QCOMPARE(folders, QStringList{"my-cast"});
     std::map<std::string, nlohmann::json> byId;
     for (const nlohmann::json& actor : actors) byId[actor["_id"]] = actor;
-    const std::vector<std::string> expected = npcgen::foundryActorDocuments(characters);
+    // The text mode's actors, their tokens in the module's own folder.
+    const std::vector<std::string> expected =
+        npcgen::foundryActorDocuments(characters, npcgen::foundryModuleTokenPath("my-cast"));
     QCOMPARE(byId.size(), expected.size());
     for (const std::string& document : expected) {
         const nlohmann::json actor = nlohmann::json::parse(document);

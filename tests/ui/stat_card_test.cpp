@@ -1,6 +1,8 @@
 // The print cards list a character's weapons and armour exactly as its
 // Foundry actor does: one source says what each item is.
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextDocument>
 
@@ -13,12 +15,14 @@
 #include "run/generation_run.h"
 #include "ui/stat_card.h"
 #include "writing/foundry_actors.h"
+#include "writing/token_art.h"
 
 class StatCardTest : public QObject {
     Q_OBJECT
 private slots:
     void listsTheWeaponsAndArmourTheActorsList_data();
     void listsTheWeaponsAndArmourTheActorsList();
+    void headsTheCardWithTheCharactersToken();
 };
 
 namespace {
@@ -79,6 +83,47 @@ void StatCardTest::listsTheWeaponsAndArmourTheActorsList() {
     // Each run has some of both to compare.
     QVERIFY(weapons > 0);
     if (type != 6) QVERIFY(armour > 0);  // savages wear hides at most
+}
+
+// The card's heading carries the character's token (the drawing its Foundry
+// actor names): its ring, in the colour of the character's type, stands in
+// the heading's top right corner, and no other type's ring does.
+void StatCardTest::headsTheCardWithTheCharactersToken() {
+    const auto ringOf = [](const std::string& svg) {
+        const std::size_t at = svg.find("stroke-width=\"18\" stroke=\"") + 26;
+        return QColor(QString::fromStdString(svg.substr(at, 7)));
+    };
+    for (const npcgen::CharacterClass type : {npcgen::CharacterClass::Soldier, npcgen::CharacterClass::Pilot}) {
+        npcgen::GeneratorOptions options;
+        options.classChoice = type;
+        auto random = npcgen::Pcg32RandomSource::reproducible(5);
+        const npcgen::Character character = npcgen::generateCharacters(options, random).at(0);
+        const QColor ring = ringOf(npcgen::tokenSvg(npcgen::tokenArtOf(character)));
+        const QColor other = ringOf(npcgen::tokenSvg({"Human", type == npcgen::CharacterClass::Soldier ? "pilot" : "soldier", 1}));
+        QImage page(1000, 1000, QImage::Format_RGB32);
+        page.setDotsPerMeterX(11811);  // 300 dpi: the ring is many pixels wide
+        page.setDotsPerMeterY(11811);
+        page.fill(Qt::white);
+        const npcgen::StatCard card(character, &page, 1000);
+        {
+            QPainter painter(&page);
+            card.paint(painter, QPointF(0, 0));
+        }
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+        };
+        int ringPixels = 0;
+        int otherPixels = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 1000; ++x) {
+                const QColor pixel = page.pixelColor(x, y);
+                if (near(pixel, ring)) ++(x > 800 ? ringPixels : otherPixels);
+                if (near(pixel, other)) ++otherPixels;
+            }
+        }
+        QVERIFY2(ringPixels > 100, qPrintable(QString::number(ringPixels)));
+        QCOMPARE(otherPixels, 0);
+    }
 }
 
 QTEST_MAIN(StatCardTest)

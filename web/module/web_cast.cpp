@@ -29,6 +29,7 @@
 #include "writing/sheet_text.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
+#include "writing/token_art.h"
 #include "web_buffers.h"
 
 namespace npcgen::web {
@@ -130,6 +131,8 @@ void writeCard(JsonWriter& json, const Character& character) {
     json.member("species", character.species.view());
     json.member("type", character.className.view());
     json.member("sex", character.sex.view());
+    // The character's token, as SVG: the drawing its Foundry actor names.
+    json.member("token", tokenSvg(tokenArtOf(character)));
     json.key("attributes");
     json.beginArray();
     for (std::size_t i = 0; i < kAttributeCount; ++i) {

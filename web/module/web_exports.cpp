@@ -18,6 +18,8 @@ namespace npcgen::web {
 namespace {
 
 std::vector<ExportedFile> files;
+// The pictures the files name (the actors' tokens), to go beside them.
+std::vector<ExportedFile> pictures;
 std::vector<std::string> unread;
 // The options of the text's characters in order, as the page's cast knows
 // them (none for one it does not), for the next export.
@@ -53,6 +55,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_export_made_with(int level, int species, int ty
 // as the result.
 EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     files.clear();
+    pictures.clear();
     unread.clear();
     const std::string_view text = input(0);
     const std::string_view name = input(1);
@@ -74,6 +77,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     }
     for (const UnreadPart& part : exported.unread) unread.push_back(describe(part));
     files = std::move(exported.files);
+    pictures = std::move(exported.pictures);
     return 1;
 }
 
@@ -82,10 +86,14 @@ EMSCRIPTEN_KEEPALIVE void npcgen_unread(int index) { result() = unread.at(static
 EMSCRIPTEN_KEEPALIVE int npcgen_file_count() { return static_cast<int>(files.size()); }
 EMSCRIPTEN_KEEPALIVE void npcgen_file_name(int index) { result() = files.at(static_cast<std::size_t>(index)).name; }
 EMSCRIPTEN_KEEPALIVE void npcgen_file(int index) { result() = files.at(static_cast<std::size_t>(index)).bytes; }
+EMSCRIPTEN_KEEPALIVE int npcgen_picture_count() { return static_cast<int>(pictures.size()); }
+EMSCRIPTEN_KEEPALIVE void npcgen_picture_name(int index) { result() = pictures.at(static_cast<std::size_t>(index)).name; }
+EMSCRIPTEN_KEEPALIVE void npcgen_picture(int index) { result() = pictures.at(static_cast<std::size_t>(index)).bytes; }
 
 // Frees the files once the page has them.
 EMSCRIPTEN_KEEPALIVE void npcgen_export_done() {
     std::vector<ExportedFile>().swap(files);
+    std::vector<ExportedFile>().swap(pictures);
     std::vector<std::string>().swap(unread);
 }
 

@@ -57,6 +57,11 @@ const list = (value) => (Array.isArray(value) ? value : []);
 export function cardFace(facts, headingLevel) {
   const face = document.createDocumentFragment();
   const header = element('header');
+  // The character's token, drawn by the core (an image: nothing in it runs).
+  if (typeof facts.token === 'string') {
+    header.append(element('img', { class: 'token', alt: '', width: '48', height: '48',
+      src: 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(facts.token) }));
+  }
   header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
   header.append(element('p', { class: 'kind' }, [facts.species, facts.type, facts.sex].filter(Boolean).join(' \u00b7 ')));
   face.append(header);

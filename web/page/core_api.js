@@ -150,7 +150,9 @@
       // give them; null where unknown) each character of the text was made
       // with, in order, which JSON carries; used only when the text reads
       // as that many characters.
-      // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
+      // Gives {unread: [descriptions], files: [{name, bytes}], pictures:
+      // [{name, bytes}]} or {failure}; the pictures (the actors' tokens)
+      // go beside the files, their names holding their folder.
       exportText(text, format, madeWith = null) {
         for (const made of madeWith || []) {
           if (made) {
@@ -180,9 +182,16 @@
           module._npcgen_file(i);
           files.push({ name, bytes: bytesResult() });
         }
+        const pictures = [];
+        for (let i = 0; i < module._npcgen_picture_count(); ++i) {
+          module._npcgen_picture_name(i);
+          const name = result();
+          module._npcgen_picture(i);
+          pictures.push({ name, bytes: bytesResult() });
+        }
         module._npcgen_export_done();
         module._npcgen_release();
-        return { unread, files };
+        return { unread, files, pictures };
       },
     };
   }

@@ -95,6 +95,8 @@ const calls = {
       if (error) throw error;
       parts.push(chunk);
     });
+    // The actors' tokens go with them, in their folder.
+    exported.files.push(...exported.pictures);
     const total = exported.files.length;
     for (let i = 0; i < total; ++i) {
       // An actor is a few kilobytes: it is deflated whole, at once, with

@@ -119,12 +119,14 @@ describe('downloads of an unedited run', () => {
 
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
-    const files = Object.keys(zip);
+    // An actor a character, and the tokens they name in their folder.
+    const files = Object.keys(zip).filter((file) => !file.startsWith('npcgen-tokens/'));
     assert.equal(files.length, 3);
     for (const file of files) {
       assert.match(file, /\.json$/);
       const actor = JSON.parse(strFromU8(zip[file]));
       assert.ok(characters.includes(actor.name), actor.name);
+      assert.match(strFromU8(zip[actor.img]), /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/, actor.img);
     }
     await page.close();
   });
