@@ -396,13 +396,13 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
     const nlohmann::json cast = nlohmann::json::parse(runWith({"--input", "-", "--format", "json"}, sheets).out);
     nlohmann::json renamed = cast;
     renamed["characters"][1]["name"] = cast["characters"][0]["name"];
-    renamed["characters"][2]["name"] = "../Boss: the \"Hutt\"";
+    renamed["characters"][2]["name"] = "../Boss: the \"Chief\"";
     const Outcome written = runWith({"--input", "-", "--format", "foundry", "--output", actors.string()}, renamed.dump());
     EXPECT_EQ(written.status, kExitOk) << written.err;
     const std::string first = cast["characters"][0]["name"];
     // The tokens the actors name go into a folder beside them.
     EXPECT_EQ(filesIn(actors),
-              (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Hutt_.json", "npcgen-tokens"}));
+              (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Chief_.json", "npcgen-tokens"}));
     const nlohmann::json firstActor = nlohmann::json::parse(contents(actors / (first + ".json")));
     EXPECT_TRUE(fs::is_regular_file(actors / firstActor["img"].get<std::string>())) << firstActor["img"];
     EXPECT_EQ(nlohmann::json::parse(contents(actors / (first + ".json")))["name"], first);

@@ -120,11 +120,16 @@ async function checkTable(module, manifest, actors, place, args) {
     const content = actor.system.description.content;
     assert.ok(!live(content), `${actor.name}: description`);
     const { ids, secret, open } = secretsOf(content);
-    const hook = /<strong>Hook:<\/strong>/;
-    assert.equal(hook.test(secret), hook.test(content), `${actor.name}: the hook is secret`);
-    assert.ok(!hook.test(open) && !/<h2>Notes<\/h2>/.test(open), `${actor.name}: no game master's line in the open`);
-    for (const field of ["Looks", "Manner", "Wants", "Quirk"]) assert.ok(!secret.includes(`<strong>${field}:</strong>`), field);
-    assert.equal(ids.size, (hook.test(content) ? 1 : 0) + (/<h2>Notes<\/h2>/.test(content) ? 1 : 0), `${actor.name}: ${[...ids]}`);
+    let gameMasters = /<h2>Notes<\/h2>/.test(content) ? 1 : 0;
+    for (const field of ["Hook", "Secret"]) {
+      const line = new RegExp(`<strong>${field}:</strong>`);
+      assert.equal(line.test(secret), line.test(content), `${actor.name}: the ${field} is secret`);
+      assert.ok(!line.test(open), `${actor.name}: the ${field} is not in the open`);
+      if (line.test(content)) gameMasters += 1;
+    }
+    assert.ok(!/<h2>Notes<\/h2>/.test(open), `${actor.name}: no notes in the open`);
+    for (const field of ["Looks", "Manner", "Wants", "Quirk", "Voice"]) assert.ok(!secret.includes(`<strong>${field}:</strong>`), field);
+    assert.equal(ids.size, gameMasters, `${actor.name}: ${[...ids]}`);
     assert.equal(actor.prototypeToken.texture.src, actor.img);
     assert.equal(actor.prototypeToken.name, actor.name);
     assert.ok(actor.img.startsWith(`modules/${id}/tokens/`), actor.img);
