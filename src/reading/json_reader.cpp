@@ -690,8 +690,14 @@ private:
 
 }  // namespace
 
+std::optional<Roster> readJsonQuickly(std::string_view text) { return QuickReader(text).read(); }
+
 Reading readJson(std::string_view text) {
-    if (std::optional<Roster> quick = QuickReader(text).read()) return {std::move(*quick), std::nullopt};
+    if (std::optional<Roster> quick = readJsonQuickly(text)) return {std::move(*quick), std::nullopt};
+    return readJsonFully(text);
+}
+
+Reading readJsonFully(std::string_view text) {
     Reading reading;
     Roster& roster = reading.roster;
     std::optional<std::string> refusal;
