@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "character/character.h"
+#include "game/attribute.h"
+
+namespace npcgen {
+
+// A skill as a card shows it: "Blaster" "4D+1".
+struct CardSkill {
+    std::string name;
+    std::string dice;
+};
+
+// An attribute with its dice code and the skills rated on it.
+struct CardAttribute {
+    std::string_view name;  // "Dexterity"
+    std::string dice;
+    std::vector<CardSkill> skills;
+};
+
+// A group of the equipment ("Weapons:"), with its items as the sheet
+// writes them, in sheet order.
+struct CardItemGroup {
+    std::string_view caption;
+    std::vector<std::string> items;
+};
+
+// A part of a line that names something of its own: one special ability,
+// its name (empty for the text before the first name) and what it says.
+struct CardPart {
+    std::string name;
+    std::string text;
+};
+
+// A line of a card: the sheet's label ("FORCE POINTS?:"), the card's
+// caption for it ("Force points:"), and its value as the sheet writes it;
+// for special abilities, the abilities it names too. A front end shows
+// either wording, whichever its cards have always shown.
+struct CardLine {
+    std::string label;
+    std::string_view caption;
+    std::string value;
+    std::vector<CardPart> parts;
+};
+
+// One field of the character's story, in the order the sheet shows them.
+struct CardStoryLine {
+    std::string_view key;      // "looks", as the story tables and JSON name it
+    std::string_view caption;  // "Looks"
+    std::string text;
+    // Whether the field is for the game master's eyes only (a secret),
+    // which a card meant for players leaves out.
+    bool gameMasterOnly = false;
+};
+
+// What a stat card shows, built once from a character: the window's print
+// and PDF cards, the page's cards and Markdown all show these facts, each
+// in its own look, and decide nothing of what is on a card themselves.
+struct CardFacts {
+    // The head. `token` is the place for the character's token picture (an
+    // SVG of its species, type and level) where one is drawn: it stands at
+    // the head, before the name. Empty for none.
+    std::string token;
+    std::string name;
+    std::string species;
+    std::string type;
+    std::string sex;
+
+    // Who the character is, every field of the story it has, in order.
+    std::vector<CardStoryLine> story;
+
+    // The six attributes in sheet order, each with the skills rated on it;
+    // then the skills rated on none; and every skill in sheet order.
+    std::array<CardAttribute, kAttributeCount> attributes;
+    std::vector<CardSkill> otherSkills;
+    std::vector<CardSkill> skills;
+
+    // Weapons, armour and gear, as the core's item reader says each item
+    // is; only the groups that hold something.
+    std::vector<CardItemGroup> equipment;
+    // The money as the sheet writes it, without its full stop: "1234 credits".
+    std::optional<std::string> money;
+    // Neither an item nor money: the card says "Equipment: none".
+    bool noEquipment = false;
+
+    // The sheet's closing lines: Force sensitive, Force points, Character
+    // points (the Force lines), special abilities where the sheet has
+    // them, and move (with the swimming move, as the sheet writes it).
+    std::vector<CardLine> forceLines;
+    std::optional<CardLine> specialAbilities;
+    CardLine move;
+    // The move and the swimming move as numbers, for a card that writes
+    // them its own way.
+    int moveValue = 0;
+    std::optional<int> swimmingMove;
+
+    // The game master's notes, as typed.
+    std::optional<std::string> notes;
+};
+
+// The label of the card line that says there is no equipment, and its value.
+inline constexpr std::string_view kNoEquipmentLabel = "Equipment:";
+inline constexpr std::string_view kNoEquipmentValue = "none";
+
+CardFacts cardFacts(const Character& character);
+
+}  // namespace npcgen
