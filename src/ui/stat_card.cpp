@@ -45,7 +45,8 @@ QString section(const CardLine& line) { return section(html(line.caption), html(
 }  // namespace
 
 QString statCardHtml(const Character& character) {
-    const CardFacts card = cardFacts(character);
+    ItemStatsMemo memo;
+    const CardFacts card = cardFacts(character, memo);
     QString out;
     // The head: the character's token picture, where one is drawn, would
     // stand in this band before the name.
@@ -72,8 +73,9 @@ QString statCardHtml(const Character& character) {
 
     const QString separator = QStringLiteral(" &bull; ");
     for (const CardItemGroup& group : card.equipment) {
+        if (group.items.empty()) continue;
         QStringList items;
-        for (const std::string& item : group.items) items << html(item);
+        for (const std::string_view item : group.items) items << html(item);
         out += section(html(group.caption), items.join(separator));
     }
     if (card.money) out += section(QStringLiteral("Money:"), html(*card.money));

@@ -8,12 +8,13 @@
 
 #include "character/character.h"
 #include "game/attribute.h"
+#include "reading/item_stats.h"
 
 namespace npcgen {
 
 // A skill as a card shows it: "Blaster" "4D+1".
 struct CardSkill {
-    std::string name;
+    std::string_view name;
     std::string dice;
 };
 
@@ -28,14 +29,14 @@ struct CardAttribute {
 // writes them, in sheet order.
 struct CardItemGroup {
     std::string_view caption;
-    std::vector<std::string> items;
+    std::vector<std::string_view> items;
 };
 
 // A part of a line that names something of its own: one special ability,
 // its name (empty for the text before the first name) and what it says.
 struct CardPart {
-    std::string name;
-    std::string text;
+    std::string_view name;
+    std::string_view text;
 };
 
 // A line of a card: the sheet's label ("FORCE POINTS?:"), the card's
@@ -43,7 +44,7 @@ struct CardPart {
 // for special abilities, the abilities it names too. A front end shows
 // either wording, whichever its cards have always shown.
 struct CardLine {
-    std::string label;
+    std::string_view label;
     std::string_view caption;
     std::string value;
     std::vector<CardPart> parts;
@@ -53,7 +54,7 @@ struct CardLine {
 struct CardStoryLine {
     std::string_view key;      // "looks", as the story tables and JSON name it
     std::string_view caption;  // "Looks"
-    std::string text;
+    std::string_view text;
     // Whether the field is for the game master's eyes only (a secret),
     // which a card meant for players leaves out.
     bool gameMasterOnly = false;
@@ -62,15 +63,17 @@ struct CardStoryLine {
 // What a stat card shows, built once from a character: the window's print
 // and PDF cards, the page's cards and Markdown all show these facts, each
 // in its own look, and decide nothing of what is on a card themselves.
+// Its texts are views of the character's and of the item memo's, valid
+// while both stand unchanged.
 struct CardFacts {
     // The head. `token` is the place for the character's token picture (an
     // SVG of its species, type and level) where one is drawn: it stands at
     // the head, before the name. Empty for none.
     std::string token;
-    std::string name;
-    std::string species;
-    std::string type;
-    std::string sex;
+    std::string_view name;
+    std::string_view species;
+    std::string_view type;
+    std::string_view sex;
 
     // Who the character is, every field of the story it has, in order.
     std::vector<CardStoryLine> story;
@@ -82,8 +85,8 @@ struct CardFacts {
     std::vector<CardSkill> skills;
 
     // Weapons, armour and gear, as the core's item reader says each item
-    // is; only the groups that hold something.
-    std::vector<CardItemGroup> equipment;
+    // is, in that order; a card shows the groups that hold something.
+    std::array<CardItemGroup, 3> equipment;
     // The money as the sheet writes it, without its full stop: "1234 credits".
     std::optional<std::string> money;
     // Neither an item nor money: the card says "Equipment: none".
@@ -92,7 +95,7 @@ struct CardFacts {
     // The sheet's closing lines: Force sensitive, Force points, Character
     // points (the Force lines), special abilities where the sheet has
     // them, and move (with the swimming move, as the sheet writes it).
-    std::vector<CardLine> forceLines;
+    std::array<CardLine, 3> forceLines;
     std::optional<CardLine> specialAbilities;
     CardLine move;
     // The move and the swimming move as numbers, for a card that writes
@@ -101,13 +104,17 @@ struct CardFacts {
     std::optional<int> swimmingMove;
 
     // The game master's notes, as typed.
-    std::optional<std::string> notes;
+    std::optional<std::string_view> notes;
 };
 
 // The label of the card line that says there is no equipment, and its value.
 inline constexpr std::string_view kNoEquipmentLabel = "Equipment:";
 inline constexpr std::string_view kNoEquipmentValue = "none";
 
-CardFacts cardFacts(const Character& character);
+// The card of `character`, its items' facts remembered in `memo` from one
+// character to the next (one memo serves a whole cast).
+CardFacts cardFacts(const Character& character, ItemStatsMemo& memo);
+// The same into `card`, whose room is kept from one character to the next.
+void cardFacts(const Character& character, ItemStatsMemo& memo, CardFacts& card);
 
 }  // namespace npcgen

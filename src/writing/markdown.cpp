@@ -77,8 +77,8 @@ void fenced(std::string_view text, std::string& out) {
 // A card line as Markdown: its caption in bold, then its value.
 std::string line(const CardLine& line) { return "**" + std::string(line.caption) + "** " + escaped(line.value); }
 
-void character(const Character& character, std::string& out) {
-    const CardFacts card = cardFacts(character);
+void character(const Character& character, ItemStatsMemo& memo, CardFacts& card, std::string& out) {
+    cardFacts(character, memo, card);
     out += "## " + (card.name.empty() ? std::string("(no name)") : escaped(card.name)) + "\n\n";
 
     std::string type = escaped(card.species, true);
@@ -103,12 +103,14 @@ void character(const Character& character, std::string& out) {
     }
     out += "\n\n**Equipment:**\n\n";
     // Each group of items a list under its caption, as the cards show them.
-    for (std::size_t i = 0; i < card.equipment.size(); ++i) {
-        const CardItemGroup& group = card.equipment[i];
-        out += (i == 0 ? "*" : "\n*") + std::string(group.caption) + "*\n\n";
-        for (const std::string& item : group.items) out += "- " + escaped(item, true) + "\n";
+    bool listed = false;
+    for (const CardItemGroup& group : card.equipment) {
+        if (group.items.empty()) continue;
+        out += (listed ? "\n*" : "*") + std::string(group.caption) + "*\n\n";
+        for (const std::string_view item : group.items) out += "- " + escaped(item, true) + "\n";
+        listed = true;
     }
-    if (card.money) out += (card.equipment.empty() ? "*Money:* " : "\n*Money:* ") + *card.money + "\n";
+    if (card.money) out += (listed ? "\n*Money:* " : "*Money:* ") + *card.money + "\n";
     if (card.noEquipment) out += "- " + std::string(kNoEquipmentValue) + "\n";
 
     out += "\n";
@@ -160,6 +162,8 @@ std::string toMarkdown(const Roster& roster) {
     reserveLargeOutput(out, roster.characters.size() * 2 * kRoomPerSheet);
     std::size_t nextUnread = 0;
     bool first = true;
+    ItemStatsMemo memo;
+    CardFacts card;
     auto separate = [&out, &first] {
         if (!first) out += "\n---\n\n";
         first = false;
@@ -171,7 +175,7 @@ std::string toMarkdown(const Roster& roster) {
         }
         if (i == roster.characters.size()) break;
         separate();
-        character(roster.characters[i], out);
+        character(roster.characters[i], memo, card, out);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,13 @@ QString markdownAsText(const std::string& markdown) {
     return flat(text);
 }
 
+// The parts one after another.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
 // Where the first of `facts` that `text` does not show in their order
 // stands, or nothing when it shows them all.
 std::optional<QString> missingInOrder(const QString& text, const QStringList& facts) {
@@ -82,27 +90,28 @@ std::optional<QString> missingInOrder(const QString& text, const QStringList& fa
 // The card's facts as the strings a reader sees, in order; `numbers` are
 // those of the attributes and skills, as the rendering lays them out.
 QStringList factsInOrder(const npcgen::CardFacts& card, const QStringList& numbers) {
-    QStringList facts{flat(card.name), flat(card.species + " " + card.type), flat(card.sex)};
+    QStringList facts{flat(card.name), flat(joined({card.species, " ", card.type})), flat(card.sex)};
     facts << numbers;
     for (const npcgen::CardItemGroup& group : card.equipment) {
+        if (group.items.empty()) continue;
         facts << flat(group.caption);
-        for (const std::string& item : group.items) facts << flat(item);
+        for (const std::string_view item : group.items) facts << flat(item);
     }
     if (card.money) facts << flat(*card.money);
     if (card.noEquipment) facts << flat(npcgen::kNoEquipmentLabel) << flat(npcgen::kNoEquipmentValue);
-    for (const npcgen::CardLine& line : card.forceLines) facts << flat(std::string(line.caption) + " " + line.value);
+    for (const npcgen::CardLine& line : card.forceLines) facts << flat(joined({line.caption, " ", line.value}));
     if (card.specialAbilities) {
         facts << flat(card.specialAbilities->caption);
         if (card.specialAbilities->parts.empty()) facts << flat(card.specialAbilities->value);
         for (const npcgen::CardPart& part : card.specialAbilities->parts) {
-            facts << flat(part.name.empty() ? part.text : part.name + ": " + part.text);
+            facts << flat(part.name.empty() ? std::string(part.text) : joined({part.name, ": ", part.text}));
         }
     }
-    facts << flat(std::string(card.move.caption) + " " + std::to_string(card.moveValue));
+    facts << flat(joined({card.move.caption, " ", std::to_string(card.moveValue)}));
     if (card.swimmingMove) facts << QStringLiteral("swimming") << QString::number(*card.swimmingMove);
-    for (const npcgen::CardStoryLine& field : card.story) facts << flat(std::string(field.caption) + ": " + field.text);
+    for (const npcgen::CardStoryLine& field : card.story) facts << flat(joined({field.caption, ": ", field.text}));
     if (card.notes) {
-        for (const QString& line : QString::fromStdString(*card.notes).split(QLatin1Char('\n'))) facts << flat(line);
+        for (const QString& line : QString::fromUtf8(card.notes->data(), static_cast<qsizetype>(card.notes->size())).split(QLatin1Char('\n'))) facts << flat(line);
     }
     facts.removeAll(QString());
     return facts;
@@ -162,6 +171,7 @@ void StatCardTest::showsTheCoreFactsInOrderAsMarkdownDoes() {
     int withMoney = 0;
     int withAbilities = 0;
     int withoutEquipment = 0;
+    npcgen::ItemStatsMemo memo;
     for (int level = 1; level <= 6; ++level) {
         npcgen::GeneratorOptions options;
         options.count = 30;
@@ -176,19 +186,19 @@ void StatCardTest::showsTheCoreFactsInOrderAsMarkdownDoes() {
         cast[2].equipment.clear();
         cast[2].credits.reset();
         for (const npcgen::Character& character : cast) {
-            const npcgen::CardFacts card = npcgen::cardFacts(character);
+            const npcgen::CardFacts card = npcgen::cardFacts(character, memo);
             QStringList grid;
             QStringList table;
             QStringList dice;
             for (const npcgen::CardAttribute& attribute : card.attributes) {
-                grid << flat(std::string(attribute.name) + " " + attribute.dice);
+                grid << flat(joined({attribute.name, " ", attribute.dice}));
                 table << flat(attribute.name);
                 dice << flat(attribute.dice);
-                for (const npcgen::CardSkill& skill : attribute.skills) grid << flat(skill.name + " " + skill.dice);
+                for (const npcgen::CardSkill& skill : attribute.skills) grid << flat(joined({skill.name, " ", skill.dice}));
             }
-            for (const npcgen::CardSkill& skill : card.otherSkills) grid << flat(skill.name + " " + skill.dice);
+            for (const npcgen::CardSkill& skill : card.otherSkills) grid << flat(joined({skill.name, " ", skill.dice}));
             QStringList line = table + dice;
-            for (const npcgen::CardSkill& skill : card.skills) line << flat(skill.name + " " + skill.dice);
+            for (const npcgen::CardSkill& skill : card.skills) line << flat(joined({skill.name, " ", skill.dice}));
 
             const npcgen::StatCard window(character, &page, 1000);
             const QString windowText = flat(window.document().toPlainText());

@@ -14,7 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "character/npc_record.h"
@@ -118,12 +119,8 @@ void writeLine(JsonWriter& json, const CardLine& line) {
     json.endObject();
 }
 
-// The card's groups of equipment by their keys here.
-constexpr std::pair<std::string_view, std::string_view> kEquipmentKeys[] = {
-    {"Weapons:", "weapons"},
-    {"Armour:", "armour"},
-    {"Gear:", "gear"},
-};
+// The keys of the card's groups of equipment, in the card's order.
+constexpr std::string_view kEquipmentKeys[] = {"weapons", "armour", "gear"};
 
 // A card's facts as the core builds them (writing/card_facts.h): the head
 // (a token picture where one is drawn, name, species, type and sex), the
@@ -132,8 +129,8 @@ constexpr std::pair<std::string_view, std::string_view> kEquipmentKeys[] = {
 // there is no equipment, and the sheet's closing lines (Force, points,
 // special abilities with the abilities they name, move) in the sheet's
 // words, label and value apart; then the notes.
-void writeCard(JsonWriter& json, const Character& character) {
-    const CardFacts card = cardFacts(character);
+void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo) {
+    const CardFacts card = cardFacts(character, memo);
     json.beginObject(Layout::Inline);
     if (!card.token.empty()) json.member("token", card.token);
     json.member("name", card.name);
@@ -166,13 +163,11 @@ void writeCard(JsonWriter& json, const Character& character) {
     json.endArray();
     json.key("otherSkills");
     writeSkills(json, card.otherSkills);
-    for (const auto& [caption, key] : kEquipmentKeys) {
-        json.key(key);
+    static_assert(std::size(kEquipmentKeys) == std::tuple_size_v<decltype(card.equipment)>);
+    for (std::size_t i = 0; i < card.equipment.size(); ++i) {
+        json.key(kEquipmentKeys[i]);
         json.beginArray();
-        for (const CardItemGroup& group : card.equipment) {
-            if (group.caption != caption) continue;
-            for (const std::string& item : group.items) json.value(item);
-        }
+        for (const std::string_view item : card.equipment[i].items) json.value(item);
         json.endArray();
     }
     if (card.money) json.member("money", *card.money);
@@ -301,6 +296,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
     std::string out;
     JsonWriter json(out);
     json.beginArray(Layout::Inline);
+    ItemStatsMemo memo;
     for (std::size_t start = 0; start < sheets.size();) {
         std::size_t end = sheets.find('\0', start);
         if (end == std::string_view::npos) end = sheets.size();
@@ -308,7 +304,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
         if (reading.failure || reading.roster.characters.size() != 1 || !reading.roster.unread.empty()) {
             json.null();
         } else {
-            writeCard(json, reading.roster.characters.front());
+            writeCard(json, reading.roster.characters.front(), memo);
         }
         start = end + 1;
     }
