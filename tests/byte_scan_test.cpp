@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/byte_scan.h"
-#include "game/utf8_text.h"
+#include "bytes/byte_scan.h"
+#include "bytes/utf8_text.h"
 
 namespace npcgen {
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <span>
 
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "game/dice_code.h"
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 #include "game/sheet_number.h"
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"

@@ -1,6 +1,6 @@
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 
 namespace npcgen {
 
