@@ -1,7 +1,5 @@
 #include "writing/card_facts.h"
 
-#include <span>
-
 #include "character/story.h"
 #include "game/dice_code.h"
 #include "game/sheet_layout.h"
@@ -69,17 +67,21 @@ void cardFacts(const Character& character, ItemStatsMemo& memo, CardFacts& card)
         (skill.attribute ? card.attributes[attributeIndex(*skill.attribute)].skills : card.otherSkills).push_back(shown);
     }
 
-    const std::span<const StatedItem> items = memo.statedEquipment(character);
-    bool anyItem = false;
+    // Each item into the group of its kind, as the item reader says, in
+    // sheet order within the group.
+    const std::size_t count = equipmentItems(character, card.itemRoom);
     for (std::size_t i = 0; i < card.equipment.size(); ++i) {
-        CardItemGroup& shown = card.equipment[i];
-        shown.caption = kItemGroups[i].caption;
-        shown.items.clear();
-        for (const StatedItem& item : items) {
-            if (item.kind() == kItemGroups[i].kind) shown.items.push_back(item.item.text);
-        }
-        anyItem = anyItem || !shown.items.empty();
+        card.equipment[i].caption = kItemGroups[i].caption;
+        card.equipment[i].items.clear();
     }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view text = card.itemRoom[k].text;
+        const ItemKind kind = itemKind(memo.of(text));
+        for (std::size_t i = 0; i < card.equipment.size(); ++i) {
+            if (kItemGroups[i].kind == kind) card.equipment[i].items.push_back(text);
+        }
+    }
+    const bool anyItem = count > 0;
     card.money.reset();
     if (character.credits) {
         std::string_view word = kCreditsWord;  // " credits."

@@ -8,6 +8,7 @@
 
 #include "character/character.h"
 #include "game/attribute.h"
+#include "reading/equipment_items.h"
 #include "reading/item_stats.h"
 
 namespace npcgen {
@@ -63,8 +64,8 @@ struct CardStoryLine {
 // What a stat card shows, built once from a character: the window's print
 // and PDF cards, the page's cards and Markdown all show these facts, each
 // in its own look, and decide nothing of what is on a card themselves.
-// Its texts are views of the character's and of the item memo's, valid
-// while both stand unchanged.
+// Its texts are views of the character's and of its own room, valid while
+// the character stands unchanged.
 struct CardFacts {
     // The head. `token` is the place for the character's token picture (an
     // SVG of its species, type and level) where one is drawn: it stands at
@@ -105,6 +106,10 @@ struct CardFacts {
 
     // The game master's notes, as typed.
     std::optional<std::string_view> notes;
+
+    // The character's items, which the groups view (so a card is moved,
+    // never copied).
+    std::vector<EquipmentItem> itemRoom;
 };
 
 // The label of the card line that says there is no equipment, and its value.
