@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <span>
 
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "game/dice_code.h"
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 #include "game/sheet_number.h"
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"
@@ -692,8 +692,14 @@ private:
 
 }  // namespace
 
+std::optional<Roster> readJsonQuickly(std::string_view text) { return QuickReader(text).read(); }
+
 Reading readJson(std::string_view text) {
-    if (std::optional<Roster> quick = QuickReader(text).read()) return {std::move(*quick), std::nullopt};
+    if (std::optional<Roster> quick = readJsonQuickly(text)) return {std::move(*quick), std::nullopt};
+    return readJsonFully(text);
+}
+
+Reading readJsonFully(std::string_view text) {
     Reading reading;
     Roster& roster = reading.roster;
     std::optional<std::string> refusal;

@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "game/ascii_case.h"
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "game/sheet_layout.h"
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 #include "character/story_audience.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"

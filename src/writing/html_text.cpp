@@ -1,6 +1,6 @@
 #include "writing/html_text.h"
 
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "writing/json_writer.h"
 
 namespace npcgen {

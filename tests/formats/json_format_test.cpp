@@ -14,6 +14,7 @@
 #include "game/dice_code.h"
 #include "reading/json_reader.h"
 #include "writing/character_json.h"
+#include "writing/foundry_actors.h"
 #include "writing/json_writer.h"
 #include "reading/sheet_reader.h"
 #include "game/option_captions.h"
@@ -64,13 +65,65 @@ TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
         json.endArray();
         EXPECT_EQ(out, "[" + nlohmann::json(text).dump() + "]\n") << text;
     }
-    // Not UTF-8: written as it stands where nothing needs escaping, refused
-    // where something does.
-    std::string out;
-    JsonWriter json(out);
-    json.value(std::string_view("a\xFF" "b"));
-    EXPECT_EQ(out, "\"a\xFF" "b\"");
-    EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
+}
+
+// Text that is not UTF-8 is treated one way wherever it stands: each bad
+// sequence is written as U+FFFD, as nlohmann writes it when told to
+// replace, whether the text needs escaping or not, is short or longer than
+// the writer's buffer, stands in a list or as a member deep in objects.
+// The JSON made is always valid, and every format written through the
+// writer (npcgen's JSON, Foundry actors) reads back as JSON.
+TEST(JsonFormat, TextThatIsNotUtf8IsReplacedTheSameWayEverywhere) {
+    const std::vector<std::string> bad{"\xFF", "\x80", "\xC3", "\xC3(", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                       "\xC0\xAF", "\xF0\x9F\x98"};
+    std::vector<std::string> texts;
+    for (const std::string& bytes : bad) {
+        for (const std::string& around : {std::string("plain"), std::string("Twi\u00B4lek"), std::string("a \"quote\"\r\n"),
+                                          std::string(5000, 'x')}) {
+            texts.push_back(bytes);
+            texts.push_back(around + bytes);
+            texts.push_back(bytes + around);
+            texts.push_back(around + bytes + around + bytes);
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::string expected =
+            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        for (const int depth : {0, 1, 20}) {
+            std::string out;
+            {
+                JsonWriter json(out);
+                json.beginArray(JsonWriter::Layout::Inline);
+                for (int i = 0; i < depth; ++i) {
+                    json.beginObject();
+                    json.key("k");
+                }
+                json.value(text);
+                for (int i = 0; i < depth; ++i) json.endObject();
+                json.endArray();
+            }
+            if (depth == 0) {
+                EXPECT_EQ(out, "[" + expected + "]\n") << testing::PrintToString(text);
+            }
+            const Json read = Json::parse(out);  // valid JSON, or it throws
+            const Json* inner = &read[0];
+            for (int i = 0; i < depth; ++i) inner = &(*inner)["k"];
+            EXPECT_EQ(Json(inner->get<std::string>()).dump(), expected) << testing::PrintToString(text);
+        }
+    }
+
+    // Through the formats: a character whose texts are not UTF-8.
+    Roster roster = generated({}, 7);
+    Character& character = roster.characters.at(0);
+    character.name = "Bad\xFF name";
+    character.notes = Notes{"a note\r\nwith \xC3( in it"};
+    const Json json = Json::parse(toJson(roster));
+    EXPECT_EQ(json["characters"][0]["name"], "Bad\uFFFD name");
+    EXPECT_EQ(json["characters"][0]["notes"]["text"], "a note\r\nwith \uFFFD( in it");
+    const Json actor = Json::parse(foundryActor(character));
+    EXPECT_EQ(actor["name"], "Bad\uFFFD name");
+    EXPECT_NE(actor["system"]["description"]["content"].get<std::string>().find("with \uFFFD( in it"),
+              std::string::npos);
 }
 
 // Laid out on lines, a document of any depth and any piece is what

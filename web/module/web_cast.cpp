@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "character/npc_record.h"
@@ -21,11 +23,10 @@
 #include "frontend/count_text.h"
 #include "game/option_captions.h"
 #include "game/attribute.h"
-#include "game/dice_code.h"
 #include "random/pcg32_random_source.h"
-#include "reading/item_stats.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "writing/card_facts.h"
 #include "writing/sheet_text.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
@@ -45,20 +46,6 @@ std::string written(Write write) {
     SheetWriter out(text);
     write(out);
     return text;
-}
-
-// The lines a sheet writer wrote, without the line breaks it began them with.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
 }
 
 // What follows the last sheet of a text, and what stands between two.
@@ -102,97 +89,97 @@ void writeStrings(JsonWriter& json, const std::vector<std::string>& texts) {
     json.endArray();
 }
 
-void writeSkill(JsonWriter& json, const Skill& skill) {
+void writeSkill(JsonWriter& json, const CardSkill& skill) {
     json.beginObject(Layout::Inline);
-    json.member("name", skill.name.view());
-    json.member("dice", DiceCode(skill.pips));
+    json.member("name", skill.name);
+    json.member("dice", skill.dice);
     json.endObject();
 }
 
-// The card's groups of equipment, each with the kind of item the core's
-// item reader says it holds.
-struct EquipmentGroup {
-    std::string_view key;
-    ItemKind kind;
-};
-constexpr EquipmentGroup kEquipmentGroups[] = {
-    {"weapons", ItemKind::Weapon},
-    {"armour", ItemKind::Armour},
-    {"gear", ItemKind::Gear},
-};
+void writeSkills(JsonWriter& json, const std::vector<CardSkill>& skills) {
+    json.beginArray();
+    for (const CardSkill& skill : skills) writeSkill(json, skill);
+    json.endArray();
+}
 
-// A card's facts: name, species, type and sex, each attribute with the
-// skills rated on it, the skills rated on none, the equipment in groups, the
-// money as the sheet writes it, and the sheet's closing lines (Force,
-// points, special abilities, move), label and value apart.
-void writeCard(JsonWriter& json, const Character& character) {
-    json.beginObject(Layout::Inline);
-    json.member("name", character.name);
-    json.member("species", character.species.view());
-    json.member("type", character.className.view());
-    json.member("sex", character.sex.view());
-    // The character's token, as SVG: the drawing its Foundry actor names.
-    json.member("token", tokenSvg(tokenArtOf(character)));
-    json.key("attributes");
-    json.beginArray();
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        json.beginObject();
-        json.member("name", AttributeTable[i].name);
-        json.member("dice", DiceCode(character.attributes[i]));
-        json.key("skills");
+void writeLine(JsonWriter& json, const CardLine& line) {
+    json.beginObject();
+    json.member("label", line.label);
+    json.member("value", line.value);
+    if (!line.parts.empty()) {
+        json.key("parts");
         json.beginArray();
-        for (const Skill& skill : character.skills) {
-            if (skill.attribute && attributeIndex(*skill.attribute) == i) writeSkill(json, skill);
-        }
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
-    json.key("otherSkills");
-    json.beginArray();
-    for (const Skill& skill : character.skills) {
-        if (!skill.attribute) writeSkill(json, skill);
-    }
-    json.endArray();
-    const std::vector<StatedItem> equipment = statedEquipment(character);
-    for (const EquipmentGroup& group : kEquipmentGroups) {
-        json.key(group.key);
-        json.beginArray();
-        for (const StatedItem& item : equipment) {
-            if (item.kind() == group.kind) json.value(item.item.text);
-        }
-        json.endArray();
-    }
-    json.member("money", written([&](SheetWriter& to) { writeMoney(character, to); }));
-    json.key("lines");
-    json.beginArray();
-    std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
-    for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
-        lines.push_back(std::move(line));
-    }
-    for (const std::string& line : lines) {
-        const std::string_view text = line;
-        const std::size_t colon = text.find(": ");
-        json.beginObject();
-        json.member("label", colon == std::string_view::npos ? std::string_view() : text.substr(0, colon + 1));
-        json.member("value", colon == std::string_view::npos ? text : text.substr(colon + 2));
-        json.endObject();
-    }
-    json.endArray();
-    // Who the character is, label and value, and the game master's notes.
-    if (character.story) {
-        json.key("story");
-        json.beginArray();
-        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
-            if (!character.story->fields[i]) continue;
-            json.beginObject();
-            json.member("label", kStoryFieldCaptions[i]);
-            json.member("value", character.story->fields[i]->view());
+        for (const CardPart& part : line.parts) {
+            json.beginObject(Layout::Inline);
+            json.member("name", part.name);
+            json.member("text", part.text);
             json.endObject();
         }
         json.endArray();
     }
-    if (character.notes) json.member("notes", character.notes->text);
+    json.endObject();
+}
+
+// The keys of the card's groups of equipment, in the card's order.
+constexpr std::string_view kEquipmentKeys[] = {"weapons", "armour", "gear"};
+
+// A card's facts as the core builds them (writing/card_facts.h): the head
+// (the character's token as SVG, name, species, type and sex), the
+// story, each attribute with the skills rated on it, the skills rated on
+// none, the equipment in groups, the money as the sheet writes it or that
+// there is no equipment, and the sheet's closing lines (Force, points,
+// special abilities with the abilities they name, move) in the sheet's
+// words, label and value apart; then the notes.
+void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo) {
+    const CardFacts card = cardFacts(character, memo);
+    json.beginObject(Layout::Inline);
+    json.member("token", tokenSvg(card.token));
+    json.member("name", card.name);
+    json.member("species", card.species);
+    json.member("type", card.type);
+    json.member("sex", card.sex);
+    if (!card.story.empty()) {
+        json.key("story");
+        json.beginArray();
+        for (const CardStoryLine& field : card.story) {
+            json.beginObject();
+            json.member("key", field.key);
+            json.member("label", field.caption);
+            json.member("value", field.text);
+            if (field.gameMasterOnly) json.member("gameMasterOnly", true);
+            json.endObject();
+        }
+        json.endArray();
+    }
+    json.key("attributes");
+    json.beginArray();
+    for (const CardAttribute& attribute : card.attributes) {
+        json.beginObject();
+        json.member("name", attribute.name);
+        json.member("dice", attribute.dice);
+        json.key("skills");
+        writeSkills(json, attribute.skills);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("otherSkills");
+    writeSkills(json, card.otherSkills);
+    static_assert(std::size(kEquipmentKeys) == std::tuple_size_v<decltype(card.equipment)>);
+    for (std::size_t i = 0; i < card.equipment.size(); ++i) {
+        json.key(kEquipmentKeys[i]);
+        json.beginArray();
+        for (const std::string_view item : card.equipment[i].items) json.value(item);
+        json.endArray();
+    }
+    if (card.money) json.member("money", *card.money);
+    json.member("noEquipment", card.noEquipment);
+    json.key("lines");
+    json.beginArray();
+    for (const CardLine& line : card.forceLines) writeLine(json, line);
+    if (card.specialAbilities) writeLine(json, *card.specialAbilities);
+    writeLine(json, card.move);
+    json.endArray();
+    if (card.notes) json.member("notes", *card.notes);
     json.endObject();
 }
 
@@ -310,6 +297,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
     std::string out;
     JsonWriter json(out);
     json.beginArray(Layout::Inline);
+    ItemStatsMemo memo;
     for (std::size_t start = 0; start < sheets.size();) {
         std::size_t end = sheets.find('\0', start);
         if (end == std::string_view::npos) end = sheets.size();
@@ -317,7 +305,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
         if (reading.failure || reading.roster.characters.size() != 1 || !reading.roster.unread.empty()) {
             json.null();
         } else {
-            writeCard(json, reading.roster.characters.front());
+            writeCard(json, reading.roster.characters.front(), memo);
         }
         start = end + 1;
     }

@@ -52,8 +52,26 @@ function skillList(skills) {
 
 const list = (value) => (Array.isArray(value) ? value : []);
 
-// A card's face: the core's facts, its words the sheet's own. Fields the
-// facts lack are left out.
+// A line of the sheet's closing lines; one that names parts (special
+// abilities) shows each part on its own, its name in bold.
+function closingLine(line) {
+  if (!line || typeof line !== 'object') return labelled('', String(line));
+  if (list(line.parts).length === 0) return labelled(line.label, line.value);
+  const box = element('div', { class: 'line parts' });
+  const head = element('p', { class: 'line' });
+  head.append(element('b', {}, line.label));
+  box.append(head);
+  for (const part of line.parts) {
+    const item = element('p', { class: 'part' });
+    if (part.name) item.append(element('b', {}, part.name + ':'), document.createTextNode(' '));
+    item.append(element('span', {}, part.text));
+    box.append(item);
+  }
+  return box;
+}
+
+// A card's face: the core's card facts (writing/card_facts.h), their words
+// the sheet's own. Fields the facts lack are left out.
 export function cardFace(facts, headingLevel) {
   const face = document.createDocumentFragment();
   const header = element('header');
@@ -91,11 +109,9 @@ export function cardFace(facts, headingLevel) {
   if (list(facts.armour).length > 0) gear.append(labelled('Armour:', names(facts.armour), 'armour'));
   if (list(facts.gear).length > 0) gear.append(labelled('Gear:', names(facts.gear), 'gear'));
   if (typeof facts.money === 'string' && facts.money.trim()) gear.append(labelled('Money:', facts.money.trim(), 'money'));
+  if (facts.noEquipment === true) gear.append(labelled('Equipment:', 'none', 'no-equipment'));
   face.append(gear);
-  for (const line of list(facts.lines)) {
-    if (typeof line === 'string') face.append(labelled('', line));
-    else face.append(labelled(line.label, line.value));
-  }
+  for (const line of list(facts.lines)) face.append(closingLine(line));
   if (typeof facts.notes === 'string' && facts.notes) face.append(element('pre', { class: 'notes' }, facts.notes));
   return face;
 }
