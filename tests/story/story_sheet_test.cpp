@@ -182,7 +182,10 @@ TEST(StorySheet, MarkdownAndFoundryActorsShowTheStoryAndNotes) {
     const nlohmann::json actor = nlohmann::json::parse(foundryActor(character));
     const std::string description = actor["system"]["description"]["content"];
     const std::size_t story = description.find("</p>\n<h2>Story</h2>\n<p><strong>Looks:</strong> ");
-    const std::size_t notes = description.find("</p>\n<h2>Notes</h2>\n<p>Owes the moneylender &lt;300&gt; credits.</p>");
+    // The notes are the game master's: a secret section of their own.
+    const std::size_t notes = description.find(
+        "\n<section class=\"secret\" id=\"secret-notes\"><h2>Notes</h2>\n<p>Owes the moneylender &lt;300&gt; credits.</p>"
+        "</section>");
     ASSERT_NE(story, std::string::npos) << description;
     ASSERT_NE(notes, std::string::npos) << description;
     EXPECT_LT(story, notes);
