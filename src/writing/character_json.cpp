@@ -130,6 +130,8 @@ void characterJson(JsonWriter& json, const Character& character) {
         json.member("noShamansOrSavages", made.noShamansOrSavages);
         json.endObject();
     }
+    // Only on the kept ones, so a cast nobody curated writes what it did.
+    if (character.kept) json.member("kept", true);
     json.endObject();
 }
 
