@@ -153,7 +153,7 @@ bool CastFilter::filterAcceptsRow(int sourceRow, const QModelIndex& /*sourcePare
 }
 
 CastList::CastList(OutputBox& box, TextMirror& text, KeptMarks& kept, QWidget* parent)
-    : QWidget(parent), box_(box), text_(text) {
+    : QWidget(parent), box_(box), text_(text), kept_(kept) {
     setObjectName(QStringLiteral("castList"));
     model_ = new CastModel(kept, this);
     filter_ = new CastFilter(this);
@@ -200,6 +200,7 @@ CastList::CastList(OutputBox& box, TextMirror& text, KeptMarks& kept, QWidget* p
     connect(&watcher_, &QFutureWatcher<std::vector<CastRow>>::finished, this, &CastList::rowsRead);
     connect(view_, &QTreeView::clicked, this, &CastList::goTo);
     connect(view_, &QTreeView::activated, this, &CastList::goTo);
+    view_->installEventFilter(this);
 }
 
 void CastList::textChanged() {
@@ -248,6 +249,17 @@ void CastList::waitForRows() {
 void CastList::refreshNow() {
     refresh();
     waitForRows();
+}
+
+bool CastList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const std::vector<std::string> names = pickedNames();
+        if (!names.empty()) kept_.toggle(names);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::vector<std::string> CastList::pickedNames() const {

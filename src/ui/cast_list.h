@@ -107,6 +107,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Space in the list keeps the picked rows' characters, or releases them,
+    // whichever column is current.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void textChanged();
@@ -115,6 +118,7 @@ private:
 
     OutputBox& box_;
     TextMirror& text_;
+    KeptMarks& kept_;
     QFuture<std::vector<CastRow>> reading_;
     QFutureWatcher<std::vector<CastRow>> watcher_;
     // The rows of the last reading are shown (or there was none).

@@ -39,6 +39,8 @@ SheetPosition::SheetPosition(QPlainTextEdit& box, TextMirror& text, QWidget* par
     setObjectName(QStringLiteral("sheetPosition"));
     setAccessibleName(QStringLiteral("Place in the cast"));
     setContentsMargins(6, 0, 6, 0);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Generating 32,767 characters...")) + 12);
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
@@ -50,6 +52,15 @@ SheetPosition::SheetPosition(QPlainTextEdit& box, TextMirror& text, QWidget* par
 
 SheetPosition::~SheetPosition() {
     if (busy_) finding_.waitForFinished();
+}
+
+void SheetPosition::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    // As wide as its longest words from the start: the menu bar places it
+    // once, and nothing beside it moves as its text changes.
+    if (event->type() == QEvent::FontChange) {
+        setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Generating 32,767 characters...")) + 12);
+    }
 }
 
 void SheetPosition::textChanged() { settle_->start(); }

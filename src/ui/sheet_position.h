@@ -29,6 +29,9 @@ public:
     // Shows what long work is doing, painted at once; an empty text ends it.
     void showWork(const QString& what);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void textChanged();
     void refresh();

@@ -113,6 +113,14 @@ void CastCurationTest::keepFromEveryPlaceAndRerollTheRest() {
     QAbstractItemModel* model = w.castView()->model();
     QVERIFY(model->setData(model->index(3, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(w.ticked(), (QStringList{before[0], before[2], before[3]}));
+    // Space in the list on a picked row, whatever its column, twice: kept, then not.
+    w.castView()->setFocus();
+    w.castView()->setCurrentIndex(model->index(1, 2));
+    QTest::keyClick(w.castView(), Qt::Key_Space);
+    QCOMPARE(w.ticked(), (QStringList{before[0], before[1], before[2], before[3]}));
+    w.castView()->setCurrentIndex(model->index(1, 1));  // the list was read again
+    QTest::keyClick(w.castView(), Qt::Key_Space);
+    QCOMPARE(w.ticked(), (QStringList{before[0], before[2], before[3]}));
     // Ctrl+Shift+K again takes the mark away.
     w.cursorToSheet(3);
     w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
