@@ -736,6 +736,7 @@ void BM_PasteBesideTheFloor(benchmark::State& state) {
 BENCHMARK(BM_PasteBesideTheFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Select all and Copy of the largest run, until idle; the floor is the
+// least the toolkit does for it: the document's raw text taken, and the
 // same plain text handed to the clipboard.
 void BM_SelectAllCopyBesideTheFloor(benchmark::State& state) {
     LargestRunWindow w;
@@ -747,6 +748,7 @@ void BM_SelectAllCopyBesideTheFloor(benchmark::State& state) {
         QGuiApplication::clipboard()->clear();
         settle();
         auto start = SteadyClock::now();
+        benchmark::DoNotOptimize(w.output->document()->toRawText().size());
         QGuiApplication::clipboard()->setText(plain);
         settle();
         floorTotal += secondsSince(start);

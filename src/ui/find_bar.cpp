@@ -79,6 +79,7 @@ FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsi
 }
 
 FindBar::FindBar(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(parent), box_(box), text_(text) {
+    pool_.setMaxThreadCount(1);
     connect(&text_, &TextMirror::changed, this, [this] { ++textVersion_; });
     setObjectName(QStringLiteral("findBar"));
     setAutoFillBackground(true);
@@ -214,6 +215,7 @@ bool FindBar::find(bool backward) {
 }
 
 FindBar::~FindBar() {
+    pool_.waitForDone();
     if (searching_) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -241,7 +243,7 @@ void FindBar::searchAway(const QRegularExpression& pattern, bool backward) {
         }
         emit searched();
     });
-    watcher->setFuture(QtConcurrent::run([raw = text_.snapshot(), pattern, from, backward] {
+    watcher->setFuture(QtConcurrent::run(&pool_, [raw = text_.snapshot(), pattern, from, backward] {
         return searchRawText(TextMirror::joined(raw), pattern, from, backward);
     }));
 }

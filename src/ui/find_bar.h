@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QWidget>
 
 class QCheckBox;
@@ -79,6 +80,9 @@ private:
     quint64 searchNumber_ = 0;
     quint64 textVersion_ = 0;
     bool searching_ = false;
+    // A thread of the bar's own: a search never waits behind the recovery
+    // copy or the cast list's reading in the shared pool.
+    QThreadPool pool_;
     QLineEdit* field_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     QLabel* status_ = nullptr;
