@@ -1,5 +1,7 @@
 #include "app/file_io.h"
 
+#include "game/byte_size.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@ namespace {
 
 std::string describeError(int error) { return std::generic_category().message(error); }
 
-std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"; }
 
 // Writes all of `bytes` to the descriptor, and makes sure they reached the
 // disk before the file takes its name.
@@ -46,7 +47,8 @@ InputFile readInputFile(const std::string& path, std::istream& in, std::size_t l
         }
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (!error && size > limit) {
-            input.problem = path + " is " + megabytes(size) + "; npcgen reads at most " + megabytes(limit);
+            const ByteSizePair sizes = byteSizeTexts(size, limit);
+            input.problem = path + " is " + sizes.first + "; npcgen reads at most " + sizes.second;
             input.tooLarge = true;
             return input;
         }
@@ -65,7 +67,7 @@ InputFile readInputFile(const std::string& path, std::istream& in, std::size_t l
     if (stream->bad()) {
         input.problem = "cannot read " + name + ": " + describeError(errno);
     } else if (input.text.size() > limit) {
-        input.problem = name + " holds more than " + megabytes(limit) + "; npcgen reads at most " + megabytes(limit);
+        input.problem = name + " holds more than npcgen reads (at most " + byteSizeText(limit) + ")";
         input.tooLarge = true;
     }
     if (input.problem) input.text.clear();

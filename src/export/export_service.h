@@ -97,8 +97,9 @@ struct TextExport {
     std::vector<ExportedFile> pictures;
 };
 
-// Gives the characters read from a front end's text the options the front
-// end knows each was made with (Character::madeWith), if it knows any.
+// Gives the characters read from a front end's text what the front end
+// knows of each beyond its sheet: the options it was made with
+// (Character::madeWith) and its keep mark (Character::kept).
 using AddMadeWith = std::function<void(std::vector<Character>&)>;
 
 // Exports a front end's text: sheet text is the text as it stands, edits,

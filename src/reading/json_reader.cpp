@@ -255,6 +255,11 @@ Character readCharacter(const Json& json) {
     }
     const auto made = json.find("madeWith");
     if (made != json.end() && !made->is_null()) character.madeWith = madeWithField(*made);
+    const auto kept = json.find("kept");
+    if (kept != json.end() && !kept->is_null()) {
+        if (!kept->is_boolean()) throw BadField{"'kept' must be true or false"};
+        character.kept = kept->get<bool>();
+    }
     return character;
 }
 
@@ -572,10 +577,10 @@ private:
     }
 
     Character character() {
-        static constexpr std::array<std::string_view, 15> kKeys{
+        static constexpr std::array<std::string_view, 16> kKeys{
             "name",          "species",     "type",           "sex",         "attributes",
             "skills",        "equipment",   "credits",        "forceSensitive", "forcePoints",
-            "characterPoints", "specialAbilities", "move",    "swimmingMove", "madeWith"};
+            "characterPoints", "specialAbilities", "move",    "swimmingMove", "madeWith", "kept"};
         constexpr unsigned kRequired = (1U << 14) - 1 - (1U << 7) - (1U << 11) - (1U << 13);
         Character c;
         unsigned seen = 0;
@@ -650,6 +655,9 @@ private:
                 case 13: c.swimmingMove = optionalNumber(-kLargestSheetNumber, kLargestSheetNumber); break;
                 case 14:
                     if (!null()) c.madeWith = madeWith();
+                    break;
+                case 15:
+                    if (!null()) c.kept = truth();
                     break;
                 default: giveUp();  // the full reader says what it is ("system": an actor)
             }

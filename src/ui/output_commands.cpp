@@ -90,6 +90,7 @@ QAction* OutputCommands::addAction(const QString& text, QList<QKeySequence> shor
     auto* action = new QAction(text, this);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);  // held down, a file command acts once
     connect(action, &QAction::triggered, this, command);
     window_.addAction(action);
     return action;

@@ -132,6 +132,8 @@ void characterJson(JsonWriter& json, const Character& character) {
         if (made.story) json.member("story", true);
         json.endObject();
     }
+    // Only on the kept ones, so a cast nobody curated writes what it did.
+    if (character.kept) json.member("kept", true);
     json.endObject();
 }
 

@@ -469,6 +469,44 @@ TEST(JsonFormat, TheOptionsACharacterWasMadeWithTravel) {
     EXPECT_EQ(fullStory.roster.characters, roster.characters);
 }
 
+// A keep mark goes through JSON and back, the quick way and the full way
+// alike, and is written only on the kept characters.
+TEST(JsonFormat, KeepMarksTravel) {
+    GeneratorOptions three;
+    three.count = 3;
+    Roster roster = readSheets(sheetText(generated(three, 21).characters)).roster;
+    const std::string unmarked = toJson(roster);
+    EXPECT_EQ(unmarked.find("\"kept\""), std::string::npos) << unmarked;
+    roster.characters[1].kept = true;
+    const std::string json = toJson(roster);
+    const Json tree = Json::parse(json);
+    EXPECT_EQ(tree["characters"][1]["kept"], true);
+    EXPECT_FALSE(tree["characters"][0].contains("kept"));
+    EXPECT_FALSE(tree["characters"][2].contains("kept"));
+    const Reading quick = readJson(json);
+    ASSERT_FALSE(quick.failure);
+    EXPECT_EQ(quick.roster.characters, roster.characters);
+    // With a story the quick reader gives up: the full reader reads the mark.
+    Json withStory = tree;
+    withStory["characters"][1]["story"] = Json{{"wants", "a quiet berth"}};
+    const Reading full = readJson(withStory.dump(1, '\t'));
+    ASSERT_FALSE(full.failure);
+    ASSERT_EQ(full.roster.characters.size(), 3U);
+    EXPECT_TRUE(full.roster.characters[1].kept);
+    EXPECT_FALSE(full.roster.characters[0].kept);
+    // "false" and null read as not kept, both ways.
+    for (const Json& value : {Json(false), Json(nullptr)}) {
+        Json marked = tree;
+        marked["characters"][1]["kept"] = value;
+        for (const std::string& text : {marked.dump(), [&] { Json s = marked; s["characters"][0]["story"] = Json{{"wants", "x"}}; return s.dump(); }()}) {
+            const Reading reading = readJson(text);
+            ASSERT_FALSE(reading.failure);
+            ASSERT_EQ(reading.roster.characters.size(), 3U) << text;
+            EXPECT_FALSE(reading.roster.characters[1].kept) << text;
+        }
+    }
+}
+
 TEST(JsonFormat, KeepsCharactersItCannotRead) {
     GeneratorOptions four;
     four.count = 4;
@@ -517,6 +555,7 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
          "'madeWith' 'mostlyHumans' must be true or false"},
         {"a story switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"story", 1}}; },
          "'madeWith' 'story' must be true or false"},
+        {"a keep mark that is not one", [](Json& c) { c["kept"] = "yes"; }, "'kept' must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
