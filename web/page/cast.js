@@ -61,6 +61,8 @@ export class CastModel {
     this.previous = null;
     this.nextId = 1;
     this.editing = false;
+    // While typing is undone in the editor: the step as it stood typed most.
+    this.mostTyped = null;
     this.listeners = [];
     this.texts = new WeakMap();
     this.lengths = new WeakMap();
@@ -425,15 +427,20 @@ export class CastModel {
   // The Text view's text as typed (a string, or the editor's document,
   // made a string only when needed). The first keystroke after another
   // command is a step; the following ones change that step.
-  editText(text) {
+  // `how`: 'type', or the editor's own 'undo' or 'redo' of typing, which
+  // keep the most typed text of the step for a Redo of the whole step.
+  editText(text, how = 'type') {
     const next = { ...this.cast, text, run: null, why: 'edited' };
     if (this.editing) {
+      if (how === 'undo' && this.mostTyped === null) this.mostTyped = this.cast;
+      else if (how === 'type') this.mostTyped = null;
       this.cast = next;
       this.emit({ edit: true });
       return;
     }
     this.step(next, { edit: true });
     this.editing = true;
+    this.mostTyped = null;
   }
 
   // The typing of the step editText began is all undone in the editor:
@@ -444,7 +451,9 @@ export class CastModel {
       this.editText(text);
       return;
     }
-    this.future = [this.cast];
+    // Redo gives back all the typing the editor's undo took.
+    this.future = [this.mostTyped || this.cast];
+    this.mostTyped = null;
     this.cast = this.past.pop();
     this.editing = false;
     this.emit({ step: true, undo: true, typingUndone: true });

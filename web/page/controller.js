@@ -139,9 +139,9 @@ export class Controller {
   }
 
   // The Text view's typing: to the cast, and to the journal at once.
-  edited(doc, edit, back) {
+  edited(doc, edit, back, how = 'type') {
     if (back) this.model.typingUndone(doc);
-    else this.model.editText(doc);
+    else this.model.editText(doc, how);
     if (edit) this.app.persistence.typed(edit);
   }
 
@@ -344,15 +344,34 @@ export class Controller {
 
   // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y): the count box and the editor's
   // typing keep their own undo; everything else is the cast's.
-  undoKey(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  static undoKeyOf(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
     const key = event.key.toLowerCase();
-    if (key !== 'z' && key !== 'y') return;
+    if (key !== 'z' && key !== 'y') return null;
+    return { redo: key === 'y' || event.shiftKey };
+  }
+
+  // Before the editor sees the key: whether its own undo (or redo) has
+  // anything to take, so that the key does that alone. (The editor stops
+  // the browser's undo on the key whether it undid anything or not.)
+  undoKeyFirst(event) {
+    const undoKey = Controller.undoKeyOf(event);
+    if (!undoKey || !this.app.textView.holds(event.target)) return;
+    this.editorKey = { event, owns: this.app.textView.ownsUndo(undoKey.redo) };
+  }
+
+  undoKey(event) {
+    const undoKey = Controller.undoKeyOf(event);
+    if (!undoKey) return;
     if (event.target === this.app.controls.countBox) return;
-    const redo = key === 'y' || event.shiftKey;
+    const { redo } = undoKey;
     // The editor's own undo went first (it takes back typing): one key
     // press, one thing undone.
-    if (this.app.textView.holds(event.target) && (event.defaultPrevented || this.app.textView.ownsUndo(redo))) return;
+    if (this.app.textView.holds(event.target)) {
+      const owned = this.editorKey && this.editorKey.event === event ? this.editorKey.owns : this.app.textView.ownsUndo(redo);
+      this.editorKey = null;
+      if (owned) return;
+    }
     event.preventDefault();
     if (redo) this.redo();
     else this.undo();

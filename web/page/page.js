@@ -31,7 +31,8 @@ async function start() {
   const controller = new Controller(app);
   app.status = new StatusView({
     cancel: () => controller.cancel(), restorePrevious: () => controller.restorePrevious(),
-    dismissPrevious: () => controller.dismissPrevious(), key: (event) => controller.undoKey(event),
+    dismissPrevious: () => controller.dismissPrevious(),
+    keyFirst: (event) => controller.undoKeyFirst(event), key: (event) => controller.undoKey(event),
   });
   const commands = {
     reroll: (id) => controller.reroll(id), keep: (id, kept) => controller.keep(id, kept), remove: (id) => controller.remove(id),
@@ -44,7 +45,7 @@ async function start() {
     drawn: () => controller.checkSettled(),
   });
   app.cardList = new CardList({ ...app, commands });
-  app.textView = new TextView((doc, edit, back) => controller.edited(doc, edit, back), texts.findApostrophes);
+  app.textView = new TextView((doc, edit, back, how) => controller.edited(doc, edit, back, how), texts.findApostrophes);
   app.exports = new Exports(app);
   app.links = new Links(app);
   app.controls = new Controls({ ...app, actions: {

@@ -6,11 +6,13 @@
 import { byId, showNotice, hideNotice, message } from './dom.js';
 
 export class StatusView {
-  // on: {cancel(), restorePrevious(), dismissPrevious(), key(event)}
+  // on: {cancel(), restorePrevious(), dismissPrevious(), keyFirst(event) (before
+  // any other sees a key), key(event)}
   constructor(on) {
     byId('cancel').addEventListener('click', () => on.cancel());
     byId('previous-show').addEventListener('click', () => on.restorePrevious());
     byId('previous-dismiss').addEventListener('click', () => on.dismissPrevious());
+    document.addEventListener('keydown', (event) => on.keyFirst(event), true);
     document.addEventListener('keydown', (event) => on.key(event));
   }
 

@@ -63,9 +63,10 @@ function findPanel(view, apostrophes) {
 }
 
 export class TextView {
-  // onEdit(doc, edit, back): the editor's document after each change, the
-  // change ({before, after, changes}), and whether it undid the last typing
-  // left; apostrophes: the core's findApostrophes.
+  // onEdit(doc, edit, back, how): the editor's document after each change,
+  // the change ({before, after, changes}), whether it undid the last typing
+  // left, and how it came ('type', or the editor's 'undo' or 'redo');
+  // apostrophes: the core's findApostrophes.
   constructor(onEdit, apostrophes) {
     this.onEdit = onEdit;
     this.apostrophes = apostrophes;
@@ -85,8 +86,11 @@ export class TextView {
         if (!update.docChanged || this.filling) return;
         // Undone back to the text it was filled with: the typing is all
         // undone, and the cast's own step with it.
-        const back = update.transactions.some((tr) => tr.isUserEvent('undo')) && undoDepth(update.state) === 0;
-        this.onEdit(update.state.doc, { before: update.startState.doc, after: update.state.doc, changes: update.changes }, back);
+        const undoing = update.transactions.some((tr) => tr.isUserEvent('undo'));
+        const redoing = update.transactions.some((tr) => tr.isUserEvent('redo'));
+        const how = undoing ? 'undo' : redoing ? 'redo' : 'type';
+        const back = undoing && undoDepth(update.state) === 0;
+        this.onEdit(update.state.doc, { before: update.startState.doc, after: update.state.doc, changes: update.changes }, back, how);
       }),
     ];
   }

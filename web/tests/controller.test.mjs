@@ -179,28 +179,40 @@ describe('the controller', () => {
     await controller.reroll(model.cast.items[0].id);
     const rerolled = model.text();
     await controller.showView('text');
-    const key = (redo, prevented) => {
-      let defaultPrevented = prevented;
-      controller.undoKey({
+    // A key press as the page gets it: first before the editor (which
+    // stops the browser's own undo whether it undid anything or not), then
+    // the editor's own undo (`editor`, when it has something to undo), then
+    // the page.
+    const key = (redo, editor = null) => {
+      const event = {
         ctrlKey: true, metaKey: false, altKey: false, shiftKey: redo, key: 'z', target: editorNode,
-        get defaultPrevented() { return defaultPrevented; },
-        preventDefault() { defaultPrevented = true; },
-      });
+        preventDefault() {},
+      };
+      app.textView.ownsUndo = () => editor !== null;
+      controller.undoKeyFirst(event);
+      if (editor) editor();
+      app.textView.ownsUndo = () => false;
+      controller.undoKey(event);
     };
-    controller.edited('typed\n' + lf(rerolled));
-    // The editor took the key (its undo of the typing, back to where it
-    // was filled): the cast's step of typing goes with it, nothing more.
-    controller.edited(lf(rerolled), null, true);
-    key(false, true);
+    const typed = 'typed\n' + lf(rerolled);
+    const typedMore = 'typed\nmore\n' + lf(rerolled);
+    controller.edited(typed);
+    controller.edited(typedMore);
+    // The editor takes the key: its undo of the last typing.
+    key(false, () => controller.edited(typed, null, false, 'undo'));
+    assert.equal(model.text(), typed);
+    // Its undo of the first, back to where it was filled: the cast's step
+    // of typing goes with it, nothing more.
+    key(false, () => controller.edited(lf(rerolled), null, true, 'undo'));
     assert.equal(model.text(), rerolled);
     // The next press is the cast's: the re-roll undone.
-    key(false, false);
+    key(false);
     assert.equal(model.text(), run);
-    key(true, false);
+    key(true);
     assert.equal(model.text(), rerolled);
-    // Redo brings back the typing Undo took.
-    key(true, false);
-    assert.equal(model.text(), 'typed\n' + lf(rerolled));
+    // Redo brings back the typing Undo took, all of it.
+    key(true);
+    assert.equal(model.text(), typedMore);
   });
 
   test('a saved JSON cast opens as one step, its marks and options with it, and its unread parts are named', async () => {
