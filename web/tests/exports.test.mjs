@@ -259,8 +259,6 @@ describe('open', () => {
     assert.equal(await page.$eval('#status-text', (node) => node.textContent), '2 characters, 1 note');
     // The text is the file's, byte for byte.
     await save(page, 'text');
-    await page.waitForFunction(() => document.querySelector('#message').open);
-    await page.click('#message-go');
     assert.equal((await waitForFile('npcgen-characters.txt')).toString('utf8'), text);
     await page.close();
   });
