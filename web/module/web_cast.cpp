@@ -24,6 +24,7 @@
 #include "game/option_captions.h"
 #include "game/attribute.h"
 #include "random/pcg32_random_source.h"
+#include "reading/json_reader.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
 #include "writing/card_facts.h"
@@ -189,6 +190,104 @@ void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo
 using namespace npcgen;
 using namespace npcgen::web;
 
+namespace {
+
+// The members of a cast's reading (see npcgen_read_cast) of `text`.
+void writeCastReading(std::string_view text, JsonWriter& json) {
+    SheetPlaces places;
+    const Reading reading = readSheets(text, places);
+    if (reading.failure) {
+        json.member("failure", *reading.failure);
+        return;
+    }
+    const std::vector<std::string_view> lines = textLines(text);
+    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
+    struct Place {
+        LineSpan span;
+        std::size_t unread;  // its index in the roster's unread parts, or npos for a sheet
+    };
+    std::vector<Place> order;
+    order.reserve(places.characters.size() + places.unread.size());
+    for (const LineSpan& span : places.characters) order.push_back({span, std::string_view::npos});
+    for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
+    json.key("items");
+    json.beginArray();
+    std::size_t at = 0;
+    for (const Place& place : order) {
+        const std::size_t begin = offset(lines[place.span.first].data());
+        const std::string_view last = lines[place.span.end - 1];
+        const std::size_t end = offset(last.data()) + last.size();
+        json.beginObject();
+        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
+        if (place.unread != std::string_view::npos) {
+            json.member("problem", describe(reading.roster.unread[place.unread]));
+        }
+        json.member("before", text.substr(at, begin - at));
+        json.endObject();
+        at = end;
+    }
+    json.endArray();
+    json.member("after", text.substr(at));
+}
+
+// The places, among the characters read, of those npcgen's JSON marks
+// "kept": true. A scan of text the JSON reader has read (so valid JSON):
+// the members of each entry of the characters' list, which is the list at
+// the root or the root's "characters"; entries that were not read as
+// characters (the roster's unread parts, by their place in the list) are
+// not counted.
+std::vector<int> keptPlaces(std::string_view text, const Roster& roster) {
+    std::vector<int> kept;
+    if (text.find("\"kept\"") == std::string_view::npos) return kept;
+    const auto blank = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+        return at;
+    };
+    int depth = 0;
+    int listDepth = -1;  // the depth of the characters' list once in it
+    int entry = -1;
+    std::string_view rootKey;
+    std::vector<int> entries;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            const std::string_view string = text.substr(i + 1, end - i - 1);
+            i = end;
+            const std::size_t colon = blank(end + 1);
+            if (colon >= text.size() || text[colon] != ':') continue;
+            if (depth == 1) rootKey = string;
+            if (listDepth > 0 && depth == listDepth + 1 && string == "kept" &&
+                text.substr(blank(colon + 1), 4) == "true") {
+                entries.push_back(entry);
+            }
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            if (listDepth < 0 && c == '[' && (depth == 1 || (depth == 2 && rootKey == "characters"))) listDepth = depth;
+            if (depth == listDepth + 1) ++entry;
+        } else if (c == '}' || c == ']') {
+            if (depth == listDepth) listDepth = -2;  // the list is over
+            --depth;
+        }
+    }
+    for (const int at : entries) {
+        int before = 0;
+        bool read = true;
+        for (const UnreadPart& part : roster.unread) {
+            if (part.line != 0) continue;
+            if (part.sheet - 1 < at) ++before;
+            if (part.sheet - 1 == at) read = false;
+        }
+        if (read) kept.push_back(at - before);
+    }
+    return kept;
+}
+
+}  // namespace
+
 extern "C" {
 
 // The core's sheet ends as JSON: {"between": ..., "last": ...}.
@@ -245,48 +344,79 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
 // what opens the text); "after" is what follows the last. Joined in order,
 // they are the text byte for byte, so a cast's cards and its text are one.
 EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
-    const std::string_view text = input(0);
-    SheetPlaces places;
-    const Reading reading = readSheets(text, places);
     result().clear();
     JsonWriter json(result());
+    json.beginObject(Layout::Inline);
+    writeCastReading(input(0), json);
+    json.endObject();
+}
+
+// Reads input 0 as a file opened: npcgen's JSON, or sheet text. Either
+// gives a cast's reading as npcgen_read_cast gives it ("json": which it
+// was) and "unread": the parts not read, as the window reports them. JSON
+// is read by the core's JSON reader and its characters (and parts not
+// read) stand as sheet text, with "madeWith": each character's options by
+// the page's control indices (null where unknown), and "kept": the places
+// of the characters it marks kept.
+EMSCRIPTEN_KEEPALIVE void npcgen_open_cast() {
+    const std::string_view text = input(0);
+    const bool isJson = isJsonText(text);
+    const Reading reading = isJson ? readJson(text) : readSheets(text);
+    std::string out;
+    JsonWriter json(out);
     json.beginObject(Layout::Inline);
     if (reading.failure) {
         json.member("failure", *reading.failure);
         json.endObject();
+        result() = std::move(out);
         return;
     }
-    const std::vector<std::string_view> lines = textLines(text);
-    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
-    struct Place {
-        LineSpan span;
-        std::size_t unread;  // its index in the roster's unread parts, or npos for a sheet
-    };
-    std::vector<Place> order;
-    order.reserve(places.characters.size() + places.unread.size());
-    for (const LineSpan& span : places.characters) order.push_back({span, std::string_view::npos});
-    for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
-    json.key("items");
+    json.member("json", isJson);
+    json.key("unread");
     json.beginArray();
-    std::size_t at = 0;
-    for (const Place& place : order) {
-        const std::size_t begin = offset(lines[place.span.first].data());
-        const std::string_view last = lines[place.span.end - 1];
-        const std::size_t end = offset(last.data()) + last.size();
-        json.beginObject();
-        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
-        if (place.unread != std::string_view::npos) {
-            json.member("problem", describe(reading.roster.unread[place.unread]));
-        }
-        json.member("before", text.substr(at, begin - at));
+    for (const UnreadPart& part : reading.roster.unread) json.value(describe(part));
+    json.endArray();
+    if (!isJson) {
+        writeCastReading(text, json);
         json.endObject();
-        at = end;
+        result() = std::move(out);
+        return;
+    }
+    writeCastReading(rosterSheetText(reading.roster), json);
+    const auto indexOf = [](const auto& options, const auto& choice) {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if constexpr (requires { options[i].species; }) {
+                if (options[i].species == choice) return static_cast<int>(i);
+            } else {
+                if (options[i].characterClass == choice) return static_cast<int>(i);
+            }
+        }
+        return 0;
+    };
+    json.key("madeWith");
+    json.beginArray();
+    for (const Character& character : reading.roster.characters) {
+        if (!character.madeWith) {
+            json.null();
+            continue;
+        }
+        const GeneratorOptions& made = *character.madeWith;
+        json.beginObject(Layout::Inline);
+        json.member("level", made.experienceChoice - 1);
+        json.member("species", indexOf(SpeciesOptions, made.speciesChoice));
+        json.member("type", indexOf(ClassOptions, made.classChoice));
+        json.member("mostlyHumans", made.mostlyHumans);
+        json.member("noShamansOrSavages", made.noShamansOrSavages);
+        json.member("story", made.story);
+        json.endObject();
     }
     json.endArray();
-    json.member("after", text.substr(at));
+    json.key("kept");
+    json.beginArray();
+    for (const int place : keptPlaces(text, reading.roster)) json.value(place);
+    json.endArray();
     json.endObject();
+    result() = std::move(out);
 }
 
 // The cards of sheets: input 0 holds sheets, each ended by a NUL. The

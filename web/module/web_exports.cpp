@@ -24,6 +24,32 @@ std::vector<std::string> unread;
 // The options of the text's characters in order, as the page's cast knows
 // them (none for one it does not), for the next export.
 std::vector<std::optional<GeneratorOptions>> madeWith;
+// The places of the characters the page marks kept, for the next export.
+std::vector<int> keptPlaces;
+
+// npcgen's JSON with "kept": true on the characters at `kept` (places in
+// its characters' list, in order): the last member of each one's object,
+// as the writer lays the list out (an object a line of its own, four
+// blanks in; a string holds no raw line break).
+std::string withKept(std::string json, const std::vector<int>& kept) {
+    constexpr std::string_view kOpen = "\n    {\n";
+    constexpr std::string_view kClose = "\n    }";
+    constexpr std::string_view kMember = ",\n      \"kept\": true";
+    std::size_t at = json.find("\"characters\": [");
+    int place = -1;
+    for (const int wanted : kept) {
+        while (at != std::string::npos && place < wanted) {
+            at = json.find(kOpen, at + 1);
+            ++place;
+        }
+        if (at == std::string::npos) break;
+        const std::size_t end = json.find(kClose, at + kOpen.size() - 1);
+        if (end == std::string::npos) break;
+        json.insert(end, kMember);
+        at = end + kMember.size();
+    }
+    return json;
+}
 
 }  // namespace
 }  // namespace npcgen::web
@@ -49,6 +75,10 @@ EMSCRIPTEN_KEEPALIVE void npcgen_export_made_with(int level, int species, int ty
     madeWith.back()->story = story != 0;
 }
 
+// The character at `place` among the next export's characters is kept:
+// npcgen's JSON says so of it.
+EMSCRIPTEN_KEEPALIVE void npcgen_export_kept(int place) { keptPlaces.push_back(place); }
+
 // Exports input 0 in the format named by input 1 (a name of the export
 // service's formats). Returns 1 with the files and the unread parts ready,
 // or 0 with why the text cannot be read at all (or the name is no format's)
@@ -62,6 +92,8 @@ EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     const std::optional<ExportFormat> format = exportFormatFromName(name);
     const std::vector<std::optional<GeneratorOptions>> made = std::move(madeWith);
     madeWith.clear();
+    const std::vector<int> kept = std::move(keptPlaces);
+    keptPlaces.clear();
     if (!format) {
         result() = "no format is called " + std::string(name);
         return 0;
@@ -78,6 +110,9 @@ EMSCRIPTEN_KEEPALIVE int npcgen_export() {
     for (const UnreadPart& part : exported.unread) unread.push_back(describe(part));
     files = std::move(exported.files);
     pictures = std::move(exported.pictures);
+    if (*format == ExportFormat::Json && !kept.empty()) {
+        for (ExportedFile& file : files) file.bytes = withKept(std::move(file.bytes), kept);
+    }
     return 1;
 }
 

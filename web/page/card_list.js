@@ -287,6 +287,8 @@ export class CardList {
       const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
       if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)
         && sameItems(block.gaps, this.gapsOf(index, items))) {
+        // What is drawn is the cast again: a draw still on its way is not.
+        block.pending = null;
         this.relabel(block);
         this.focusPending(block);
         continue;
@@ -314,13 +316,14 @@ export class CardList {
       this.drawn.set(index, block);
       this.node.append(block.node);
     }
-    // Already on its way: a run that grows asks again at each step.
+      // Already on its way: a run that grows asks again at each step.
     if (block.pending && sameItems(block.pending, items)) return;
     block.pending = items;
     await this.app.facts.fetch(items.map((item, i) => this.app.model.cardText(index * kBlock + i)));
     const release = await this.turn();
     if (this.drawn.get(index) !== block || block.pending !== items) {
       release(false);
+      this.tellDrawn();
       return;
     }
     release(true);
@@ -336,6 +339,20 @@ export class CardList {
     this.focusPending(block);
     this.sizes.observe(block.node);
     document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + cards.length);
+    this.tellDrawn();
+  }
+
+  // Whether every block near the screen shows the cast as it is (nothing
+  // on its way): the page's settled mark waits for it.
+  complete() {
+    if (!this.shown) return true;
+    if (this.showQueued) return false;
+    for (const [, block] of this.drawn) if (block.pending) return false;
+    return true;
+  }
+
+  tellDrawn() {
+    if (this.app.drawn) this.app.drawn();
   }
 
   // Blocks are drawn one a frame, in the order asked: each frame lays out
@@ -388,6 +405,7 @@ export class CardList {
     block.pending = null;
     this.focusPending(block);
     document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
+    this.tellDrawn();
     return true;
   }
 
@@ -463,6 +481,7 @@ export class CardList {
     requestAnimationFrame(() => {
       this.showQueued = false;
       this.showBlocks();
+      this.tellDrawn();
     });
   }
 

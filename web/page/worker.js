@@ -37,8 +37,9 @@ const calls = {
   countIsOne: (countText) => core.countIsOne(countText),
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
+  openCast: (text) => core.openCast(text),
   cards: (sheets) => core.cards(sheets),
-  exportText: (text, format, madeWith) => core.exportText(text, format, madeWith),
+  exportText: (text, format, madeWith, kept) => core.exportText(text, format, madeWith, kept),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
   // The game master's story tables, all of them, in place of those before:
   // {} or the first file's {refusal}.
@@ -297,7 +298,7 @@ function transferable(value) {
 }
 
 // Which answers can be large, and where.
-const partedAnswers = { readCast: 'items', load: 'cast.texts' };
+const partedAnswers = { readCast: 'items', openCast: 'items', load: 'cast.texts' };
 
 onmessage = async (event) => {
   const { id, call } = event.data;
