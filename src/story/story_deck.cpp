@@ -79,33 +79,31 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         marks_[f].reserve(entries.size());
         tagBits_[f].reserve(entries.size());
-        written_[f].reserve(entries.size());
         for (const StoryEntry& entry : entries) {
             marks_[f].push_back({entry.sheet, entry.notSheet, 0, entry.theme, static_cast<std::uint8_t>(entry.levels)});
             tagBits_[f].push_back({entry.tags, entry.shuns});
-            written_[f].push_back(entry.writtenFor());
         }
     }
 }
 
-void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt) {
+void StoryDeck::deal(std::size_t field, std::size_t kind, Dealt& dealt) {
     dealt.made = true;
-    const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
-    const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
-    const std::uint32_t typeBit = 1u << static_cast<unsigned>(type);
+    const StoryKindIndex::Field& index = tables_->kindIndex().fields[field];
+    const std::array<std::uint32_t, 1 + kWays>& sizes = index.sizes[kind];
+    dealt.all.reserve(sizes[0]);
+    for (std::size_t way = 0; way < kWays; ++way) dealt.written[way].reserve(sizes[1 + way]);
+    dealt.sheetAsks.reserve(sizes[1 + kSheetWay]);
+    dealt.fitting = index.fitting[kind];
+    const std::vector<Marks>& marks = marks_[field];
     for (const std::uint32_t i : order_[field]) {
-        const StoryEntry& entry = entries[i];
-        if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
+        if (!index.fitsKind(kind, i)) continue;
         dealt.all.push_back(i);
-        const std::uint8_t written = written_[field][i];
+        const std::uint8_t written = index.written[i];
+        if (written == 0) continue;
         for (std::size_t way = 0; way < kWays; ++way) {
-            if ((written >> way & 1u) == 0) continue;
-            dealt.written[way].push_back(i);
-            if (way == kSheetWay) dealt.sheetAsks.push_back({entry.sheet, entry.notSheet, entry.levels});
-            for (std::size_t level = 0; level < kLevelCount; ++level) {
-                if ((entry.levels >> level & 1u) != 0) ++dealt.fitting[way][level];
-            }
+            if ((written >> way & 1u) != 0) dealt.written[way].push_back(i);
         }
+        if ((written >> kSheetWay & 1u) != 0) dealt.sheetAsks.push_back({marks[i].sheet, marks[i].notSheet, marks[i].levels});
     }
 }
 

@@ -79,10 +79,9 @@ private:
         std::uint64_t shuns;
     };
     std::array<std::vector<TagBits>, kStoryFieldCount> tagBits_;
-    std::array<std::vector<std::uint8_t>, kStoryFieldCount> written_;
     // The ways an entry is written for a character, as StoryEntry::Written
     // counts them: species, type, level, sheet.
-    static constexpr std::size_t kWays = 4;
+    static constexpr std::size_t kWays = StoryKindIndex::kWays;
     static constexpr std::size_t kSheetWay = 3;
     // The sheet marks and levels an entry asks for.
     struct SheetAsks {
@@ -91,9 +90,9 @@ private:
         std::uint32_t levels;
     };
     // For each field, species and type, the entries of the order that fit
-    // them, made when a character of them first draws; and apart, those
-    // written for the species, for the type, for some levels, for some
-    // sheet marks.
+    // them, made when a character of them first draws (from the tables'
+    // StoryKindIndex); and apart, those written for the species, for the
+    // type, for some levels, for some sheet marks.
     struct Dealt {
         std::vector<std::uint32_t> all;
         std::array<std::vector<std::uint32_t>, kWays> written;
@@ -110,11 +109,12 @@ private:
     std::vector<std::array<Dealt, kStoryFieldCount>> dealt_ = std::vector<std::array<Dealt, kStoryFieldCount>>(kKinds);
 
     const Dealt& dealt(std::size_t field, Species species, CharacterClass type) {
-        Dealt& dealt = dealt_[static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type)][field];
-        if (!dealt.made) deal(field, species, type, dealt);
+        const std::size_t kind = StoryKindIndex::kind(species, type);
+        Dealt& dealt = dealt_[kind][field];
+        if (!dealt.made) deal(field, kind, dealt);
         return dealt;
     }
-    void deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt);
+    void deal(std::size_t field, std::size_t kind, Dealt& dealt);
     // How many draws the run has made of each field.
     std::array<std::uint32_t, kStoryFieldCount> draws_{};
 };
