@@ -79,32 +79,55 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         marks_[f].reserve(entries.size());
         tagBits_[f].reserve(entries.size());
-        written_[f].reserve(entries.size());
         for (const StoryEntry& entry : entries) {
             marks_[f].push_back({entry.sheet, entry.notSheet, 0, entry.theme, static_cast<std::uint8_t>(entry.levels)});
             tagBits_[f].push_back({entry.tags, entry.shuns});
-            written_[f].push_back(entry.writtenFor());
         }
     }
 }
 
-void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt) {
-    dealt.made = true;
-    const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
-    const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
-    const std::uint32_t typeBit = 1u << static_cast<unsigned>(type);
-    for (const std::uint32_t i : order_[field]) {
-        const StoryEntry& entry = entries[i];
-        if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
-        dealt.all.push_back(i);
-        const std::uint8_t written = written_[field][i];
+void StoryDeck::deal(std::size_t kind) {
+    dealtKinds_[kind] = 1;
+    const StoryKindIndex& index = tables_->kindIndex();
+    Kind& dealt = kinds_[kind];
+    std::size_t total = 0;
+    std::size_t sheetTotal = 0;
+    for (const StoryKindIndex::Field& field : index.fields) {
+        for (const std::uint32_t size : field.sizes[kind]) total += size;
+        sheetTotal += field.sizes[kind][1 + kSheetWay];
+    }
+    // Sized once: the spans below point into them.
+    dealt.lists.resize(total);
+    dealt.sheetAsks.resize(sheetTotal);
+    std::uint32_t* next = dealt.lists.data();
+    SheetAsks* nextAsks = dealt.sheetAsks.data();
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        const StoryKindIndex::Field& field = index.fields[f];
+        const std::array<std::uint32_t, 1 + kWays>& sizes = field.sizes[kind];
+        Dealt& lists = dealt.fields[f];
+        std::uint32_t* all = next;
+        lists.all = {next, sizes[0]};
+        next += sizes[0];
+        std::array<std::uint32_t*, kWays> written{};
         for (std::size_t way = 0; way < kWays; ++way) {
-            if ((written >> way & 1u) == 0) continue;
-            dealt.written[way].push_back(i);
-            if (way == kSheetWay) dealt.sheetAsks.push_back({entry.sheet, entry.notSheet, entry.levels});
-            for (std::size_t level = 0; level < kLevelCount; ++level) {
-                if ((entry.levels >> level & 1u) != 0) ++dealt.fitting[way][level];
+            written[way] = next;
+            lists.written[way] = {next, sizes[1 + way]};
+            next += sizes[1 + way];
+        }
+        SheetAsks* asks = nextAsks;
+        lists.sheetAsks = {nextAsks, sizes[1 + kSheetWay]};
+        nextAsks += sizes[1 + kSheetWay];
+        lists.fitting = field.fitting[kind];
+        const std::vector<Marks>& marks = marks_[f];
+        for (const std::uint32_t i : order_[f]) {
+            if (!field.fitsKind(kind, i)) continue;
+            *all++ = i;
+            const std::uint8_t writtenFor = field.written[i];
+            if (writtenFor == 0) continue;
+            for (std::size_t way = 0; way < kWays; ++way) {
+                if ((writtenFor >> way & 1u) != 0) *written[way]++ = i;
             }
+            if ((writtenFor >> kSheetWay & 1u) != 0) *asks++ = {marks[i].sheet, marks[i].notSheet, marks[i].levels};
         }
     }
 }
@@ -172,10 +195,11 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     std::array<std::size_t, kStoryFieldCount> wayOf{};
     std::array<double, kStoryFieldCount> startOf{};
     std::array<const Dealt*, kStoryFieldCount> dealtOf{};
+    const Kind& kind = dealt(species, type);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         coinOf[f] = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
         if (!drawn[f]) continue;
-        dealtOf[f] = &this->dealt(f, species, type);
+        dealtOf[f] = &kind.fields[f];
         startOf[f] = start_[f] + step;
         if (startOf[f] >= 1.0) startOf[f] -= 1.0;
         // Which entries the coin says to look at first, if any.
@@ -187,20 +211,20 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         wayOf[f] = way;
         // The list of all is where most draws end, even when the coin
         // chose another first.
-        const std::vector<std::uint32_t>& all = dealtOf[f]->all;
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
         if (!all.empty()) __builtin_prefetch(&all[firstPlace(startOf[f], all.size())]);
         if (way == kSheetWay) {
             __builtin_prefetch(dealtOf[f]->sheetAsks.data());
         } else if (way < kWays && !dealtOf[f]->written[way].empty()) {
-            const std::vector<std::uint32_t>& written = dealtOf[f]->written[way];
+            const std::span<const std::uint32_t> written = dealtOf[f]->written[way];
             __builtin_prefetch(&written[firstPlace(startOf[f], written.size())]);
         }
     }
     // Then the marks of the entries at those places, which the lists name.
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         if (!drawn[f]) continue;
-        const std::vector<std::uint32_t>& all = dealtOf[f]->all;
-        const std::vector<std::uint32_t>& first = wayOf[f] < kWays && wayOf[f] != kSheetWay &&
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
+        const std::span<const std::uint32_t> first = wayOf[f] < kWays && wayOf[f] != kSheetWay &&
                                                           !dealtOf[f]->written[wayOf[f]].empty()
                                                       ? dealtOf[f]->written[wayOf[f]]
                                                       : all;
@@ -251,7 +275,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         }
         std::uint32_t best = kNone;
         if (way < kWays) {
-            const std::vector<std::uint32_t>& written = dealt.written[way];
+            const std::span<const std::uint32_t> written = dealt.written[way];
             const std::size_t size = written.size();
             for (std::size_t k = 0, at = size == 0 ? 0 : firstPlace(start, size); k < size;
                  ++k, at = at + 1 == size ? 0 : at + 1) {
@@ -265,7 +289,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
         // Else a fresh one of all, or the one drawn longest ago; none that
         // would contradict the story (the field is left out first).
         if (best == kNone) {
-            const std::vector<std::uint32_t>& all = dealt.all;
+            const std::span<const std::uint32_t> all = dealt.all;
             const std::size_t size = all.size();
             std::uint32_t bestScore = UINT32_MAX;
             std::size_t looked = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "character/story.h"
@@ -79,10 +80,9 @@ private:
         std::uint64_t shuns;
     };
     std::array<std::vector<TagBits>, kStoryFieldCount> tagBits_;
-    std::array<std::vector<std::uint8_t>, kStoryFieldCount> written_;
     // The ways an entry is written for a character, as StoryEntry::Written
     // counts them: species, type, level, sheet.
-    static constexpr std::size_t kWays = 4;
+    static constexpr std::size_t kWays = StoryKindIndex::kWays;
     static constexpr std::size_t kSheetWay = 3;
     // The sheet marks and levels an entry asks for.
     struct SheetAsks {
@@ -91,30 +91,37 @@ private:
         std::uint32_t levels;
     };
     // For each field, species and type, the entries of the order that fit
-    // them, made when a character of them first draws; and apart, those
-    // written for the species, for the type, for some levels, for some
-    // sheet marks.
+    // them, made when a character of them first draws (from the tables'
+    // StoryKindIndex); and apart, those written for the species, for the
+    // type, for some levels, for some sheet marks.
     struct Dealt {
-        std::vector<std::uint32_t> all;
-        std::array<std::vector<std::uint32_t>, kWays> written;
+        std::span<const std::uint32_t> all;
+        std::array<std::span<const std::uint32_t>, kWays> written;
         // How many of each `written` list fit each level (the sheet's list
         // is counted when drawn, with the sheet's marks).
         std::array<std::array<std::uint16_t, kLevelCount>, kWays> fitting{};
         // What each entry of the sheet's list asks, side by side, for
         // counting those that fit a sheet without a walk through memory.
-        std::vector<SheetAsks> sheetAsks;
-        bool made = false;
+        std::span<const SheetAsks> sheetAsks;
     };
-    // By species and type, then field: a character's fields lie together.
-    static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
-    std::vector<std::array<Dealt, kStoryFieldCount>> dealt_ = std::vector<std::array<Dealt, kStoryFieldCount>>(kKinds);
+    // A kind's lists of every field, dealt together the first time a
+    // character of the kind draws, in one block of memory each: a
+    // character's draws find them side by side.
+    struct Kind {
+        std::array<Dealt, kStoryFieldCount> fields;
+        std::vector<std::uint32_t> lists;
+        std::vector<SheetAsks> sheetAsks;
+    };
+    static constexpr std::size_t kKinds = StoryKindIndex::kKinds;
+    std::vector<Kind> kinds_ = std::vector<Kind>(kKinds);
+    std::vector<std::uint8_t> dealtKinds_ = std::vector<std::uint8_t>(kKinds);
 
-    const Dealt& dealt(std::size_t field, Species species, CharacterClass type) {
-        Dealt& dealt = dealt_[static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type)][field];
-        if (!dealt.made) deal(field, species, type, dealt);
-        return dealt;
+    const Kind& dealt(Species species, CharacterClass type) {
+        const std::size_t kind = StoryKindIndex::kind(species, type);
+        if (dealtKinds_[kind] == 0) deal(kind);
+        return kinds_[kind];
     }
-    void deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt);
+    void deal(std::size_t kind);
     // How many draws the run has made of each field.
     std::array<std::uint32_t, kStoryFieldCount> draws_{};
 };

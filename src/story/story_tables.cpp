@@ -555,7 +555,41 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
     tagNames_ = std::move(tagNames);
     themeNames_ = std::move(themeNames);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) changed_[f] = changed_[f] || (*touched)[f];
+    kindIndex_ = std::make_shared<const StoryKindIndex>(fields_);
     return std::nullopt;
+}
+
+StoryKindIndex::StoryKindIndex(const std::array<std::vector<StoryEntry>, kStoryFieldCount>& entries) {
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        Field& field = fields[f];
+        const std::vector<StoryEntry>& list = entries[f];
+        field.words = (list.size() + 63) / 64;
+        field.fits.assign(kKinds * field.words, 0);
+        field.fitting.assign(kKinds, Fitting{});
+        field.sizes.assign(kKinds, {});
+        field.written.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const StoryEntry& entry = list[i];
+            const std::uint8_t written = entry.writtenFor();
+            field.written.push_back(written);
+            for (std::size_t s = 0; s < kSpeciesCount; ++s) {
+                if ((entry.species >> s & 1u) == 0) continue;
+                for (std::size_t t = 0; t < kClassCount; ++t) {
+                    if ((entry.types >> t & 1u) == 0) continue;
+                    const std::size_t kind = s * kClassCount + t;
+                    field.fits[kind * field.words + i / 64] |= std::uint64_t{1} << (i % 64);
+                    ++field.sizes[kind][0];
+                    for (std::size_t way = 0; way < kWays; ++way) {
+                        if ((written >> way & 1u) == 0) continue;
+                        ++field.sizes[kind][1 + way];
+                        for (std::size_t level = 0; level < kLevelCount; ++level) {
+                            if ((entry.levels >> level & 1u) != 0) ++field.fitting[kind][way][level];
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::uint8_t StoryEntry::writtenFor() const {

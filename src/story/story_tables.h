@@ -67,6 +67,43 @@ struct StoryEntry {
     }
 };
 
+// What a draw needs to know of a field's entries for each kind of
+// character (a species and a type), whatever the run's seed: made once for
+// a set of tables and shared by every run drawn from them, so that a run
+// only puts the entries of a kind in its own order.
+struct StoryKindIndex {
+    // The kinds, by species and then type.
+    static constexpr std::size_t kKinds = kSpeciesCount * kClassCount;
+    static std::size_t kind(Species species, CharacterClass type) {
+        return static_cast<std::size_t>(species) * kClassCount + static_cast<std::size_t>(type);
+    }
+    // The ways an entry is written for a character, as StoryEntry::Written
+    // counts them: species, type, level, sheet.
+    static constexpr std::size_t kWays = 4;
+    using Fitting = std::array<std::array<std::uint16_t, kLevelCount>, kWays>;
+    struct Field {
+        // 64-bit words of one kind's set of entries.
+        std::size_t words = 0;
+        // For each kind, a bit for each entry that fits its species and type.
+        std::vector<std::uint64_t> fits;
+        // For each kind, how many of the entries that fit it are written
+        // for it each way and fit each level.
+        std::vector<Fitting> fitting;
+        // For each kind, how many entries fit it, and how many of those are
+        // written for it each way.
+        std::vector<std::array<std::uint32_t, 1 + kWays>> sizes;
+        // Each entry's StoryEntry::writtenFor().
+        std::vector<std::uint8_t> written;
+
+        bool fitsKind(std::size_t kind, std::uint32_t entry) const {
+            return (fits[kind * words + entry / 64] >> (entry % 64) & 1u) != 0;
+        }
+    };
+    std::array<Field, kStoryFieldCount> fields;
+
+    explicit StoryKindIndex(const std::array<std::vector<StoryEntry>, kStoryFieldCount>& entries);
+};
+
 // The entries every story draws from, one list a field: the program's own,
 // and what game masters' files add to them or put in their place. Files
 // have the form of data/story/story-tables.json, described by
@@ -89,6 +126,8 @@ public:
     // Whether a game master's file added to the field or replaced it.
     bool changed(StoryField field) const { return changed_[static_cast<std::size_t>(field)]; }
     bool changedAny() const;
+    // The entries of each field by kind of character, for drawing.
+    const StoryKindIndex& kindIndex() const { return *kindIndex_; }
 
 private:
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields_;
@@ -98,6 +137,9 @@ private:
     std::vector<std::string> tagNames_{kSheetMarkNames.begin(), kSheetMarkNames.end()};
     // The theme names met so far; a theme is its index + 1.
     std::vector<std::string> themeNames_;
+    // Made anew whenever the entries change; copies of the tables share it.
+    std::shared_ptr<const StoryKindIndex> kindIndex_ =
+        std::make_shared<const StoryKindIndex>(std::array<std::vector<StoryEntry>, kStoryFieldCount>{});
 };
 
 // The program's own tables as they stand in data/story/story-tables.json.
