@@ -93,9 +93,9 @@ TEST(FoundryActors, EverySpecializationStandsUnderASkillOfItsActor) {
     EXPECT_GT(added, 0U);
 }
 
-// The hook and the notes are the game master's: each stands in a secret
-// section of its own, with an id unique within the actor and the same in
-// every export; the fields the players may read stand outside them.
+// The hook, the secret and the notes are the game master's: each stands in
+// a secret section of its own, with an id unique within the actor and the
+// same in every export; the fields the players may read stand outside them.
 TEST(FoundryActors, TheGameMastersLinesAreSecretSections) {
     const std::vector<Character> characters = cast(20, 31, 3, true);
     const Json actors = Json::parse(foundryActors(characters));
@@ -111,7 +111,9 @@ TEST(FoundryActors, TheGameMastersLinesAreSecretSections) {
             secret += (*it)[2];
             open.replace(open.find((*it)[0]), (*it)[0].length(), "");
         }
-        EXPECT_EQ(ids.size(), 2U) << content;
+        std::size_t gameMasters = 1;  // the notes
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) gameMasters += isGameMastersOnly(static_cast<StoryField>(i));
+        EXPECT_EQ(ids.size(), gameMasters) << content;
         EXPECT_NE(secret.find("the game master&#39;s own note"), std::string::npos);
         EXPECT_EQ(open.find("the game master"), std::string::npos);
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
