@@ -966,7 +966,7 @@ void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
     // The story's last line is its voice.
     const int lastStoryLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^VOICE: .*"), starts[1]));
     w.cursorToLine(lastStoryLine);
-    w.output()->moveCursor(QTextCursor::EndOfLine);
+    w.output()->moveCursor(QTextCursor::EndOfBlock);
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClicks(w.output(), "Owes the moneylender 300 credits.");
