@@ -286,7 +286,7 @@ TEST(FoundryActors, EachActorHasATokenOfItsSpeciesTypeAndLevel) {
         svg.erase(svg.find("<title>"), svg.find("</title>") + 8 - svg.find("<title>"));
         EXPECT_TRUE(drawings.insert(svg).second) << species;
     }
-    std::string unknown = tokenSvg({"Hutt", "soldier", 3});
+    std::string unknown = tokenSvg({"Morrowfolk", "soldier", 3});
     unknown.erase(unknown.find("<title>"), unknown.find("</title>") + 8 - unknown.find("<title>"));
     EXPECT_TRUE(drawings.insert(unknown).second);
     EXPECT_NE(tokenFileName({"Twi'lek", "soldier", 3}), tokenFileName({"Twi\u00B4lek", "soldier", 3}));

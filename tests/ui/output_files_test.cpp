@@ -188,7 +188,7 @@ void OutputFilesTest::savedTextKeepsHandEdits() {
     Window w;
     w.generate("1");
     w.output()->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(w.output(), QString::fromUtf8("Note: the Twi\u00B4lek owes Jabba"));
+    QTest::keyClicks(w.output(), QString::fromUtf8("Note: the Twi\u00B4lek owes Ossel Varn"));
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClick(w.output(), Qt::Key_Return, Qt::ShiftModifier);  // a line break within a paragraph
     test::ScriptedQuestions& answers = w.questions;
@@ -196,7 +196,7 @@ void OutputFilesTest::savedTextKeepsHandEdits() {
     QVERIFY(w.pickFromMenu("Save as..."));
 
     const QByteArray saved = readFile(folder.filePath("edited.txt"));
-    QVERIFY(saved.startsWith(QString::fromUtf8("Note: the Twi\u00B4lek owes Jabba\r\n\r\nNAME: ").toUtf8()));
+    QVERIFY(saved.startsWith(QString::fromUtf8("Note: the Twi\u00B4lek owes Ossel Varn\r\n\r\nNAME: ").toUtf8()));
     QCOMPARE(saved.count("\r\n"), saved.count('\n'));  // every line ends in CR LF
     QVERIFY(saved.endsWith("\r\n\r\n\r\n"));
 }
@@ -429,7 +429,7 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
     // the last sheet is that character's notes, listed nowhere.
     const QString first = "NAME: " + nameOf(characters[0]);
     const int noteLine = 1;
-    editBox(w, first, "Note: owes Jabba 500 credits.\n\n" + first);
+    editBox(w, first, "Note: owes Ossel Varn 500 credits.\n\n" + first);
     w.typeAtEnd("Owes the moneylender 300 credits.");
 
     test::ScriptedQuestions& answers = w.questions;
@@ -462,7 +462,7 @@ void OutputFilesTest::unreadPartsAreListedAndTheRestGoesOn() {
         const QByteArray file = readFile(answers.saveAs->path);
         for (const npcgen::Character& character : characters) QVERIFY(file.contains(character.name.c_str()));
         // The parts kept as they stand.
-        QVERIFY(file.contains("Species and sex: unknown") && file.contains("owes Jabba 500 credits"));
+        QVERIFY(file.contains("Species and sex: unknown") && file.contains("owes Ossel Varn 500 credits"));
         // The notes go with their character.
         QVERIFY(file.contains("Owes the moneylender 300 credits."));
         if (command == "json") {

@@ -301,7 +301,7 @@ void WorkPlaceTest::declinedRecoveryIsGoneAndTypingReplacesIt() {
         copy.write("npcgen unsaved text\n\n" + text);
     };
     // Declined: the copy goes.
-    leaveCopy("Note: the Hutt wants them alive.\n");
+    leaveCopy("Note: the broker wants them alive.\n");
     {
         test::ScriptedQuestions questions;
         questions.recover = false;
@@ -312,7 +312,7 @@ void WorkPlaceTest::declinedRecoveryIsGoneAndTypingReplacesIt() {
         QVERIFY(!QFile::exists(QDir(folder.path()).filePath("unsaved-1.txt")));
     }
     // Brought back: a copy of the window's own replaces it once written.
-    leaveCopy("Note: the Hutt wants them alive.\n");
+    leaveCopy("Note: the broker wants them alive.\n");
     test::ScriptedQuestions questions;
     npcgen::MainWindow window(random, questions, folder.path());
     window.offerRecovery();
@@ -401,7 +401,7 @@ void WorkPlaceTest::goToInASavesReportGoesToThatSavesLine() {
     w.generate("2");
     // A sheet begun and left before the second, which no reader takes for a
     // sheet (a line that reads as none after a sheet is its character's note).
-    const QString note = QStringLiteral("NAME: Note the Hutt wants them alive.");
+    const QString note = QStringLiteral("NAME: Note the broker wants them alive.");
     const int noteLine = sheetStarts(w.text())[1];
     w.cursorToLine(noteLine);
     QTest::keyClicks(w.output(), note);
@@ -432,7 +432,7 @@ void WorkPlaceTest::goToInASavesReportGoesToThatSavesLine() {
     w.questions.goTo = -1;
     w.questions.goOn = true;
     QVERIFY(w.document().saveAs());
-    QVERIFY(readFile(folder.filePath("cast.json")).contains("the Hutt wants them alive"));
+    QVERIFY(readFile(folder.filePath("cast.json")).contains("the broker wants them alive"));
 }
 
 void WorkPlaceTest::markFollowsWhetherTheTextIsTheSavedOne() {
@@ -681,7 +681,7 @@ void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
     const QString first = run.left(run.lastIndexOf("NAME: "));
     // A sheet cut short is a part the reader cannot read (lines after a
     // sheet that read as none are its character's notes, and not reported).
-    const QString text = first + "NAME: Note the Hutt wants them alive.\n\n" + second;
+    const QString text = first + "NAME: Note the broker wants them alive.\n\n" + second;
     QFile file(folder.filePath("notes.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QString(text).replace("\n", "\r\n").toUtf8());
@@ -695,7 +695,7 @@ void WorkPlaceTest::openingTextReportsUnreadPartsAndGoesToThem() {
     QCOMPARE(w.questions.unreadListed.size(), 1);
     const QString firstName = namesIn(run).first();
     QVERIFY2(w.questions.unreadListed[0].contains("after " + firstName), qPrintable(w.questions.unreadListed[0]));
-    QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("NAME: Note the Hutt wants them alive."));
+    QCOMPARE(w.output()->textCursor().block().text(), QStringLiteral("NAME: Note the broker wants them alive."));
 }
 
 void WorkPlaceTest::titleNamesTheFileAndItsChanges() {
@@ -1103,7 +1103,7 @@ int runRecoveryChild(int argc, char** argv, const QString& folder, const QByteAr
     QTest::mouseClick(window.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
     if (!window.sheetDocument().save()) return 1;
     box->moveCursor(QTextCursor::End);
-    QTest::keyClicks(box, QString::fromUtf8("The Twi\u00B4lek owes Jabba."));
+    QTest::keyClicks(box, QString::fromUtf8("The Twi\u00B4lek owes Ossel Varn."));
     window.recoveryFile().flush();
     QFile expected(QDir(folder).filePath("expected.txt"));
     if (!expected.open(QIODevice::WriteOnly)) return 1;

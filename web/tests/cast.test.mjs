@@ -171,7 +171,7 @@ const sequences = {
   },
   'notes typed after a character stay with it when the last card is removed': () => {
     const sheets = sheetsOfText(lf(run(6, 3)), lfEnds());
-    const notes = '\n\nMeets the party at the docks.\nOwes Jabba.';
+    const notes = '\n\nMeets the party at the docks.\nOwes Ossel Varn.';
     const typed = () => join([sheets[0], sheets[1] + notes, sheets[2]], lfEnds());
     return [
       ['generate', 6, 3, { text: () => run(6, 3), kept: [] }],

@@ -1019,7 +1019,7 @@ describe('stories', () => {
       const text = view.state.doc.toString();
       const second = text.indexOf('NAME: ', text.indexOf('NAME: ') + 1);
       const separator = text.lastIndexOf('\n-----', second);
-      view.dispatch({ changes: [{ from: separator, insert: '\n\nOwes Jabba 300 credits\nmet in session 2' },
+      view.dispatch({ changes: [{ from: separator, insert: '\n\nOwes Ossel Varn 300 credits\nmet in session 2' },
         { from: text.length, insert: '\nlast of all' }] });
     });
     await page.click(commandButton('cardsView'));
@@ -1029,7 +1029,7 @@ describe('stories', () => {
       const node = card.querySelector('pre.notes');
       return node ? node.textContent : null;
     }));
-    assert.deepEqual(notes, ['Owes Jabba 300 credits\nmet in session 2', null, 'last of all']);
+    assert.deepEqual(notes, ['Owes Ossel Varn 300 credits\nmet in session 2', null, 'last of all']);
     assert.equal(await page.$eval('#status-text', (node) => node.textContent.startsWith('3 characters')), true);
     await page.close();
   });
