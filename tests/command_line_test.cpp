@@ -494,13 +494,19 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
     ASSERT_EQ(pack.actors.size(), actors.size());
     std::map<std::string, nlohmann::json> actorById;
     for (const nlohmann::json& actor : pack.actors) actorById[actor["_id"]] = actor;
-    // The same actors, their tokens in the module's own folder.
+    // The same actors, their tokens in the module's own folder. On standard
+    // output no token is written, so none is named there.
+    const std::string tokens = "modules/my-cast/tokens/";
     for (nlohmann::json actor : actors) {
-        const std::string file = actor["img"].get<std::string>().substr(std::string("npcgen-tokens/").size());
-        EXPECT_TRUE(fs::is_regular_file(module / "tokens" / file)) << file;
-        actor["img"] = "modules/my-cast/tokens/" + file;
-        actor["prototypeToken"]["texture"]["src"] = actor["img"];
-        EXPECT_EQ(actorById[actor["_id"]], actor);
+        EXPECT_FALSE(actor.contains("img"));
+        EXPECT_FALSE(actor["prototypeToken"].contains("texture"));
+        const nlohmann::json& packed = actorById[actor["_id"]];
+        const std::string img = packed["img"];
+        ASSERT_TRUE(img.starts_with(tokens)) << img;
+        EXPECT_TRUE(fs::is_regular_file(module / "tokens" / img.substr(tokens.size()))) << img;
+        actor["img"] = img;
+        actor["prototypeToken"]["texture"]["src"] = img;
+        EXPECT_EQ(packed, actor);
     }
     ASSERT_EQ(pack.folders.size(), 1U);
     EXPECT_EQ(pack.folders[0]["name"], "run of seed 31");

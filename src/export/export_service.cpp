@@ -60,7 +60,9 @@ std::string exportText(const Roster& roster, ExportFormat format, std::optional<
         case ExportFormat::Json: return toJson(roster);
         case ExportFormat::Markdown: return withLineEnds(toMarkdown(roster), ends);
         case ExportFormat::FoundryActors:
-        case ExportFormat::FoundryModule: return foundryActors(roster.characters);
+        // One text has no folder beside it for the tokens: its actors name
+        // none rather than pictures that are not there.
+        case ExportFormat::FoundryModule: return foundryActors(roster.characters, {});
         case ExportFormat::SheetText: break;
     }
     std::string text = rosterSheetText(roster);

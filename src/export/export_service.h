@@ -79,7 +79,8 @@ std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format
 std::vector<ExportedFile> exportPictures(const Roster& roster, ExportFormat format);
 
 // The bytes of a single-file format (everything but FoundryActors and
-// FoundryModule, whose files are all its actors as one JSON array here).
+// FoundryModule, whose files are all its actors as one JSON array here,
+// naming no pictures, since none are written beside them).
 std::string exportText(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt);
 
 // What a text that a front end holds (a run, edited by hand or not) comes

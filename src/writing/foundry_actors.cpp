@@ -528,11 +528,15 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.member("type", "npc");
     // The actor's picture is its token, named as it: its species, type and
     // level on the map.
+    // Without a folder there is no picture to name.
     std::string& token = scratch.token;
-    token.assign(tokenFolder);
-    if (!token.empty()) token.push_back('/');
-    token += tokenFileName(tokenArtOf(character));
-    json.member("img", token);
+    token.clear();
+    if (!tokenFolder.empty()) {
+        token.assign(tokenFolder);
+        token.push_back('/');
+        token += tokenFileName(tokenArtOf(character));
+        json.member("img", token);
+    }
     json.member("folder", ids.folder().view());
     json.member("sort", static_cast<long long>(position + 1) * kSortStep);
 
@@ -595,10 +599,12 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.key("prototypeToken");
     json.beginObject(Layout::Inline);
     json.member("name", character.name);
-    json.key("texture");
-    json.beginObject(Layout::Inline);
-    json.member("src", token);
-    json.endObject();
+    if (!token.empty()) {
+        json.key("texture");
+        json.beginObject(Layout::Inline);
+        json.member("src", token);
+        json.endObject();
+    }
     json.endObject();
     stats(json);
     json.endObject();

@@ -30,7 +30,9 @@ inline constexpr std::string_view kFoundryTokenFolder = "npcgen-tokens";
 // Tabletop: one JSON document, as the actor's "Import Data" takes it. Alone,
 // it is a cast of one. Every actor's `img` and its prototype token's picture
 // name its token (token_art.h) in `tokenFolder`, a path as Foundry's data
-// paths are written.
+// paths are written. With no folder (an empty one) the actor names no
+// picture and Foundry shows its own: for actors whose tokens are written
+// nowhere, as on standard output.
 std::string foundryActor(const Character& character, std::string_view tokenFolder = kFoundryTokenFolder);
 
 // The actors of a cast, one JSON document each, in order. Their ids (and

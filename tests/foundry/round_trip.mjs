@@ -220,12 +220,19 @@ for (const [n, { args, folder }] of cases.entries()) {
     actors.set(doc._id, doc);
   }
   assert.equal(actors.size, expected.length, `${args}: actors in the pack`);
-  // The same actors, their tokens in the module's own folder.
+  // The same actors, their tokens in the module's own folder (on standard
+  // output no token is written, so none is named).
+  const tokens = `modules/${manifest.id}/tokens/`;
   for (const actor of expected) {
+    assert.equal(actor.img, undefined, `${args}: ${actor.name}`);
+    assert.equal(actor.prototypeToken.texture, undefined, `${args}: ${actor.name}`);
+    const packed = actors.get(actor._id);
+    assert.ok(packed?.img?.startsWith(tokens), `${args}: ${actor.name}: ${packed?.img}`);
+    assert.ok(fs.existsSync(path.join(module, "tokens", packed.img.slice(tokens.length))), packed.img);
     const inModule = structuredClone(actor);
-    inModule.img = actor.img.replace(/^npcgen-tokens\//, `modules/${manifest.id}/tokens/`);
-    inModule.prototypeToken.texture.src = inModule.img;
-    assert.deepStrictEqual(actors.get(actor._id), inModule, `${args}: ${actor.name}`);
+    inModule.img = packed.img;
+    inModule.prototypeToken.texture = { src: packed.img };
+    assert.deepStrictEqual(packed, inModule, `${args}: ${actor.name}`);
   }
   assert.equal(folders.length, 1);
   assert.equal(folders[0].name, folder);
