@@ -238,4 +238,3 @@ TEST(StorySeededRuns, GiveTheStoriesTheyAlwaysGave) {
 
 }  // namespace
 }  // namespace npcgen
-
