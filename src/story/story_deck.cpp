@@ -1,7 +1,6 @@
 #include "story/story_deck.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -30,57 +29,6 @@ std::size_t firstPlace(double start, std::size_t size) {
     // the place is far below its limit.
     const auto place = static_cast<std::size_t>(static_cast<std::int64_t>(start * static_cast<double>(size)));
     return std::min(place, size - 1);
-}
-
-// The place (0 to 63) of set bit `rank` (counting from 0) of `bits`, which
-// has more set bits than that: found by the bytes' counts, not bit by bit.
-unsigned selectBit(std::uint64_t bits, unsigned rank) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::uint64_t counts = bits - ((bits >> 1) & 0x5555555555555555ULL);
-    counts = (counts & 0x3333333333333333ULL) + ((counts >> 2) & 0x3333333333333333ULL);
-    counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    // Byte i: the set bits of bytes 0 to i (at most 64, so no byte carries).
-    const std::uint64_t upTo = counts * kOnes;
-    // A high bit for each byte wholly before the bit sought: those whose
-    // count up to them is at most `rank`.
-    const std::uint64_t wholly = ((rank * kOnes | kHighs) - upTo) & kHighs;
-    const unsigned byte = static_cast<unsigned>(std::countr_zero(~wholly & kHighs)) / 8;
-    const unsigned passed = byte == 0 ? 0 : static_cast<unsigned>(upTo >> (8 * byte - 8)) & 0xFF;
-    unsigned inByte = static_cast<unsigned>(bits >> (8 * byte)) & 0xFF;
-    for (unsigned skipped = rank - passed; skipped > 0; --skipped) inByte &= inByte - 1;
-    return 8 * byte + static_cast<unsigned>(std::countr_zero(inByte));
-}
-
-// Walks a list of places given a 64-bit word at a time by `word` (place
-// 64 * w + b is in it when bit b of word(w) is set), from its `first`-th
-// place (counting from 0) on, round from its start, `size` places in all
-// (the list's size), until `visit` says it has seen enough. `before` counts
-// the list's places before each of its `words` words.
-template <class Word, class Visit>
-void walk(const Word& word, const std::uint32_t* before, std::size_t words, std::size_t size, std::size_t first,
-          const Visit& visit) {
-    if (size == 0) return;
-    // The word that holds the first place: the last with no more before it,
-    // found by halves without a branch to guess.
-    const std::uint32_t* at = before;
-    for (std::size_t left = words; left > 1;) {
-        const std::size_t half = left / 2;
-        at = at[half] <= first ? at + half : at;
-        left -= half;
-    }
-    std::size_t w = static_cast<std::size_t>(at - before);
-    std::uint64_t bits = word(w);
-    if (first > before[w]) bits &= ~std::uint64_t{0} << selectBit(bits, static_cast<unsigned>(first - before[w]));
-    for (std::size_t k = 0; k < size; ++k) {
-        while (bits == 0) {
-            w = w + 1 == words ? 0 : w + 1;
-            bits = word(w);
-        }
-        const std::size_t place = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-        bits &= bits - 1;
-        if (visit(place)) return;
-    }
 }
 
 const std::shared_ptr<const StoryTables>& programsTables() {
@@ -129,25 +77,6 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
             std::swap(order[i - 1], order[splitmix64(state) % i]);
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
-        const std::size_t words = (order.size() + 63) / 64;
-        words_[f] = words;
-        std::vector<std::uint64_t>& sets = sets_[f];
-        sets.assign((kWaySets + kWays) * words, 0);
-        const std::vector<std::uint8_t>& written = tables_->kindIndex().fields[f].written;
-        for (std::size_t place = 0; place < order.size(); ++place) {
-            const StoryEntry& entry = entries[order[place]];
-            const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-            const std::size_t word = place / 64;
-            for (std::uint32_t species = entry.species; species != 0; species &= species - 1) {
-                sets[static_cast<std::size_t>(std::countr_zero(species)) * words + word] |= bit;
-            }
-            for (std::uint32_t types = entry.types; types != 0; types &= types - 1) {
-                sets[(kTypeSets + static_cast<std::size_t>(std::countr_zero(types))) * words + word] |= bit;
-            }
-            for (std::size_t way = 0; way < kWays; ++way) {
-                if ((written[order[place]] >> way & 1u) != 0) sets[(kWaySets + way) * words + word] |= bit;
-            }
-        }
         marks_[f].reserve(entries.size());
         tagBits_[f].reserve(entries.size());
         for (const StoryEntry& entry : entries) {
@@ -158,29 +87,47 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
 }
 
 void StoryDeck::deal(std::size_t kind) {
+    dealtKinds_[kind] = 1;
+    const StoryKindIndex& index = tables_->kindIndex();
     Kind& dealt = kinds_[kind];
-    dealt.made = true;
     std::size_t total = 0;
-    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        dealt.field[f] = total;
-        total += kLists * words_[f];
+    std::size_t sheetTotal = 0;
+    for (const StoryKindIndex::Field& field : index.fields) {
+        for (const std::uint32_t size : field.sizes[kind]) total += size;
+        sheetTotal += field.sizes[kind][1 + kSheetWay];
     }
-    dealt.before.resize(total);
-    const std::size_t species = kind / kClassCount;
-    const std::size_t type = kind % kClassCount;
+    // Sized once: the spans below point into them.
+    dealt.lists.resize(total);
+    dealt.sheetAsks.resize(sheetTotal);
+    std::uint32_t* next = dealt.lists.data();
+    SheetAsks* nextAsks = dealt.sheetAsks.data();
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        const std::size_t words = words_[f];
-        const std::uint64_t* fitsSpecies = set(f, species);
-        const std::uint64_t* fitsType = set(f, kTypeSets + type);
-        std::uint32_t* before = dealt.before.data() + dealt.field[f];
-        for (std::size_t list = 0; list < kLists; ++list) {
-            const std::uint64_t* inWay = list == 0 ? nullptr : set(f, kWaySets + list - 1);
-            std::uint32_t count = 0;
-            for (std::size_t w = 0; w < words; ++w) {
-                before[list * words + w] = count;
-                const std::uint64_t bits = fitsSpecies[w] & fitsType[w] & (inWay ? inWay[w] : ~std::uint64_t{0});
-                count += static_cast<std::uint32_t>(std::popcount(bits));
+        const StoryKindIndex::Field& field = index.fields[f];
+        const std::array<std::uint32_t, 1 + kWays>& sizes = field.sizes[kind];
+        Dealt& lists = dealt.fields[f];
+        std::uint32_t* all = next;
+        lists.all = {next, sizes[0]};
+        next += sizes[0];
+        std::array<std::uint32_t*, kWays> written{};
+        for (std::size_t way = 0; way < kWays; ++way) {
+            written[way] = next;
+            lists.written[way] = {next, sizes[1 + way]};
+            next += sizes[1 + way];
+        }
+        SheetAsks* asks = nextAsks;
+        lists.sheetAsks = {nextAsks, sizes[1 + kSheetWay]};
+        nextAsks += sizes[1 + kSheetWay];
+        lists.fitting = field.fitting[kind];
+        const std::vector<Marks>& marks = marks_[f];
+        for (const std::uint32_t i : order_[f]) {
+            if (!field.fitsKind(kind, i)) continue;
+            *all++ = i;
+            const std::uint8_t writtenFor = field.written[i];
+            if (writtenFor == 0) continue;
+            for (std::size_t way = 0; way < kWays; ++way) {
+                if ((writtenFor >> way & 1u) != 0) *written[way]++ = i;
             }
+            if ((writtenFor >> kSheetWay & 1u) != 0) *asks++ = {marks[i].sheet, marks[i].notSheet, marks[i].levels};
         }
     }
 }
@@ -226,140 +173,150 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     const double stepped = static_cast<double>(place) * kGoldenStep;
     const double step = stepped - std::floor(stepped);
     const std::uint32_t levelBit = std::uint32_t{1} << StoryEntry::levelBit(level);
-    constexpr std::uint32_t kNone = UINT32_MAX;
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
 
     // What the story says so far, and what it never stands beside: the
     // sheet's marks are tags of the character too.
     std::uint64_t tags = sheet;
     std::uint64_t shuns = 0;
-    // The themes drawn so far, and a bit for each (by its number's last six
-    // bits): an entry whose bit is clear shares no theme with the story,
-    // told without a walk through the themes.
     std::array<std::uint16_t, kStoryFieldCount> themes{};
     std::size_t themeCount = 0;
-    std::uint64_t themeBits = 0;
     for (const StoryEntry* other : chosen) {
         if (other == nullptr) continue;
         tags |= other->tags;
         shuns |= other->shuns;
-        if (other->theme != 0) {
-            themes[themeCount++] = other->theme;
-            themeBits |= std::uint64_t{1} << (other->theme % 64);
-        }
+        if (other->theme != 0) themes[themeCount++] = other->theme;
     }
-    const std::size_t kindNumber = StoryKindIndex::kind(species, type);
-    const Kind& kind = dealt(kindNumber);
-    const StoryKindIndex& index = tables_->kindIndex();
-    const std::size_t ofSpecies = static_cast<std::size_t>(species);
-    const std::size_t ofType = kTypeSets + static_cast<std::size_t>(type);
+    // Each field's coin, list and starting place, asked of memory for all
+    // fields at once, so that one field's wait overlaps the others'. Every
+    // field tosses its coin, drawn or not: a game master's file leaves the
+    // other fields' coins as they were.
+    std::array<double, kStoryFieldCount> coinOf{};
+    std::array<std::size_t, kStoryFieldCount> wayOf{};
+    std::array<double, kStoryFieldCount> startOf{};
+    std::array<const Dealt*, kStoryFieldCount> dealtOf{};
+    const Kind& kind = dealt(species, type);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        // Every field tosses its coin, drawn or not: a game master's file
-        // leaves the other fields' coins as they were.
-        const double coin = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
+        coinOf[f] = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
         if (!drawn[f]) continue;
-        const std::array<std::uint32_t, kLists>& sizes = index.fields[f].sizes[kindNumber];
-        if (sizes[0] == 0) continue;
-        if (draws_[f] < UINT32_MAX) ++draws_[f];
-        const std::uint32_t now = draws_[f];
-        double start = start_[f] + step;
-        if (start >= 1.0) start -= 1.0;
-        std::vector<Marks>& marks = marks_[f];
-        const std::vector<std::uint32_t>& order = order_[f];
-        const std::size_t words = words_[f];
-        const std::uint64_t* fitsSpecies = set(f, ofSpecies);
-        const std::uint64_t* fitsType = set(f, ofType);
-        const std::uint32_t* before = kind.before.data() + kind.field[f];
-        const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
-        // The kind's lists fit the character's species and type already.
-        const auto fits = [levelBit, sheet](const Marks& entry) {
-            return ((entry.levels & levelBit) != 0) & ((entry.sheet & ~sheet) == 0) & ((entry.notSheet & sheet) == 0);
-        };
-        const std::vector<TagBits>& tagBits = tagBits_[f];
-        // Whether an entry fits and stands beside the story, all asked at
-        // once: which entries pass is as good as random, and a branch on
-        // each question would be guessed wrong half the time.
-        const auto standsBeside = [tags, shuns, &themes, themeCount, themeBits, &tagBits](const Marks& entry,
-                                                                                           std::uint32_t index) {
-            bool clash = false;
-            if (entry.theme != 0 && (themeBits >> (entry.theme % 64) & 1u) != 0) {
-                for (std::size_t t = 0; t < themeCount; ++t) clash |= themes[t] == entry.theme;
-            }
-            return !clash & ((tagBits[index].tags & shuns) == 0) & ((tagBits[index].shuns & tags) == 0);
-        };
-
-        // Which entries the coin says to look at first, if any, and whether
-        // they are enough for it (the coin's place in its way's share is a
-        // coin of its own).
+        dealtOf[f] = &kind.fields[f];
+        startOf[f] = start_[f] + step;
+        if (startOf[f] >= 1.0) startOf[f] -= 1.0;
+        // Which entries the coin says to look at first, if any.
         std::size_t way = 0;
         for (double below = 0.0; way < kWays; ++way) {
             below += kLeaning[f][way];
-            if (coin < below) break;
+            if (coinOf[f] < below) break;
         }
+        wayOf[f] = way;
+        // The list of all is where most draws end, even when the coin
+        // chose another first.
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
+        if (!all.empty()) __builtin_prefetch(&all[firstPlace(startOf[f], all.size())]);
+        if (way == kSheetWay) {
+            __builtin_prefetch(dealtOf[f]->sheetAsks.data());
+        } else if (way < kWays && !dealtOf[f]->written[way].empty()) {
+            const std::span<const std::uint32_t> written = dealtOf[f]->written[way];
+            __builtin_prefetch(&written[firstPlace(startOf[f], written.size())]);
+        }
+    }
+    // Then the marks of the entries at those places, which the lists name.
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
+        const std::span<const std::uint32_t> first = wayOf[f] < kWays && wayOf[f] != kSheetWay &&
+                                                          !dealtOf[f]->written[wayOf[f]].empty()
+                                                      ? dealtOf[f]->written[wayOf[f]]
+                                                      : all;
+        if (first.empty()) continue;
+        const std::uint32_t index = first[firstPlace(startOf[f], first.size())];
+        __builtin_prefetch(&marks_[f][index]);
+        __builtin_prefetch(&tagBits_[f][index]);
+    }
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        const Dealt& dealt = *dealtOf[f];
+        if (dealt.all.empty()) continue;
+        std::vector<Marks>& marks = marks_[f];
+        if (draws_[f] < UINT32_MAX) ++draws_[f];
+        const std::uint32_t now = draws_[f];
+        const double start = startOf[f];
+        const double coin = coinOf[f];
+        const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
+        // The dealt lists fit the character's species and type already.
+        const auto fits = [levelBit, sheet](const Marks& entry) {
+            return (entry.levels & levelBit) != 0 && (entry.sheet & ~sheet) == 0 && (entry.notSheet & sheet) == 0;
+        };
+        const std::vector<TagBits>& tagBits = tagBits_[f];
+        const auto standsBeside = [tags, shuns, &themes, themeCount, &tagBits](const Marks& entry, std::uint32_t index) {
+            for (std::size_t t = 0; t < themeCount; ++t) {
+                if (themes[t] == entry.theme) return false;
+            }
+            return (tagBits[index].tags & shuns) == 0 && (tagBits[index].shuns & tags) == 0;
+        };
+
+        // Whether the entries the coin chose are enough for it (the coin's
+        // place in its way's share is a coin of its own).
+        std::size_t way = wayOf[f];
         if (way < kWays) {
             double below = 0.0;
             for (std::size_t w = 0; w <= way; ++w) below += kLeaning[f][w];
             const double within = (coin - (below - kLeaning[f][way])) / kLeaning[f][way];
             std::size_t fitting = 0;
             if (way == kSheetWay) {
-                const std::uint64_t* inWay = set(f, kWaySets + way);
-                for (std::size_t w = 0; w < words; ++w) {
-                    for (std::uint64_t bits = fitsSpecies[w] & fitsType[w] & inWay[w]; bits != 0; bits &= bits - 1) {
-                        const Marks& asks = marks[order[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]];
-                        fitting += fits(asks);
-                    }
+                for (const SheetAsks& asks : dealt.sheetAsks) {
+                    fitting += (asks.levels & levelBit) != 0 && (asks.sheet & ~sheet) == 0 && (asks.notSheet & sheet) == 0;
                 }
             } else {
-                fitting = index.fields[f].fitting[kindNumber][way][StoryEntry::levelBit(level)];
+                fitting = dealt.fitting[way][StoryEntry::levelBit(level)];
             }
             if (within * kLeaning[f][way] * kEntriesPerChance >= static_cast<double>(fitting)) way = kWays;
         }
         std::uint32_t best = kNone;
         if (way < kWays) {
-            const std::uint64_t* inWay = set(f, kWaySets + way);
-            const std::size_t size = sizes[1 + way];
-            walk([&](std::size_t w) { return fitsSpecies[w] & fitsType[w] & inWay[w]; }, before + (1 + way) * words,
-                 words, size, size == 0 ? 0 : firstPlace(start, size), [&](std::size_t place) {
-                     const std::uint32_t entryIndex = order[place];
-                     const Marks& entry = marks[entryIndex];
-                     if (fits(entry) & (age(entry) > kRecent) & standsBeside(entry, entryIndex)) {
-                         best = entryIndex;
-                         return true;
-                     }
-                     return false;
-                 });
+            const std::span<const std::uint32_t> written = dealt.written[way];
+            const std::size_t size = written.size();
+            for (std::size_t k = 0, at = size == 0 ? 0 : firstPlace(start, size); k < size;
+                 ++k, at = at + 1 == size ? 0 : at + 1) {
+                const Marks& entry = marks[written[at]];
+                if (fits(entry) && age(entry) > kRecent && standsBeside(entry, written[at])) {
+                    best = written[at];
+                    break;
+                }
+            }
         }
         // Else a fresh one of all, or the one drawn longest ago; none that
         // would contradict the story (the field is left out first).
         if (best == kNone) {
-            const std::size_t size = sizes[0];
+            const std::span<const std::uint32_t> all = dealt.all;
+            const std::size_t size = all.size();
             std::uint32_t bestScore = UINT32_MAX;
             std::size_t looked = 0;
-            walk([&](std::size_t w) { return fitsSpecies[w] & fitsType[w]; }, before, words, size,
-                 firstPlace(start, size), [&](std::size_t place) {
-                     const std::uint32_t entryIndex = order[place];
-                     const Marks& entry = marks[entryIndex];
-                     if (!(fits(entry) & standsBeside(entry, entryIndex))) return false;
-                     ++looked;
-                     const std::uint32_t drawnAgo = age(entry);
-                     const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
-                     if (score < bestScore) {
-                         bestScore = score;
-                         best = entryIndex;
-                     }
-                     return bestScore == 0 || looked == kLooked;
-                 });
+            for (std::size_t k = 0, at = firstPlace(start, size); k < size && looked < kLooked;
+                 ++k, at = at + 1 == size ? 0 : at + 1) {
+                const std::uint32_t index = all[at];
+                const Marks& entry = marks[index];
+                if (!fits(entry) || !standsBeside(entry, index)) continue;
+                ++looked;
+                const std::uint32_t drawnAgo = age(entry);
+                const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = index;
+                }
+                if (bestScore == 0) break;
+            }
             if (best == kNone) continue;
         }
         Marks& drawnEntry = marks[best];
         drawnEntry.lastDrawn = now;
         tags |= tagBits[best].tags;
         shuns |= tagBits[best].shuns;
-        if (drawnEntry.theme != 0) {
-            themes[themeCount++] = drawnEntry.theme;
-            themeBits |= std::uint64_t{1} << (drawnEntry.theme % 64);
-        }
+        if (drawnEntry.theme != 0) themes[themeCount++] = drawnEntry.theme;
         chosen[f] = &tables_->entries(static_cast<StoryField>(f))[best];
+        // Its text is read when the story is made, after every field.
+        __builtin_prefetch(chosen[f]);
     }
 }
 

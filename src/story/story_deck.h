@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "character/story.h"
@@ -72,7 +73,8 @@ private:
         std::uint8_t levels;
     };
     std::array<std::vector<Marks>, kStoryFieldCount> marks_;
-    // Each entry's tags and shuns, looked at only for an entry that fits.
+    // Each entry's tags and shuns, looked at only for an entry that fits,
+    // and what it is written for (StoryEntry::writtenFor()).
     struct TagBits {
         std::uint64_t tags;
         std::uint64_t shuns;
@@ -82,37 +84,41 @@ private:
     // counts them: species, type, level, sheet.
     static constexpr std::size_t kWays = StoryKindIndex::kWays;
     static constexpr std::size_t kSheetWay = 3;
-    // The lists a kind draws from: all entries that fit it, then those
-    // written for it each way.
-    static constexpr std::size_t kLists = 1 + kWays;
-
-    // One order for every kind of character (a species and a type): for
-    // each field, sets over the places of its order, a bit a place, of the
-    // entries that fit each species, each type, and of those written each
-    // way. A kind's list is the places set both in its species' set and in
-    // its type's (and in the way's), in the order's order; so a run keeps
-    // a few kilobytes where a list of each kind's own would take a
-    // megabyte, and its draws find them in the nearest cache.
-    std::array<std::size_t, kStoryFieldCount> words_{};
-    std::array<std::vector<std::uint64_t>, kStoryFieldCount> sets_;
-    static constexpr std::size_t kTypeSets = kSpeciesCount;
-    static constexpr std::size_t kWaySets = kSpeciesCount + kClassCount;
-    const std::uint64_t* set(std::size_t field, std::size_t which) const {
-        return sets_[field].data() + which * words_[field];
-    }
-    // For each kind, field and list, how many of the list's places lie
-    // before each word of the sets: where a draw's first place is, found
-    // without counting. Made when a character of the kind first draws.
+    // The sheet marks and levels an entry asks for.
+    struct SheetAsks {
+        SheetMarks sheet;
+        SheetMarks notSheet;
+        std::uint32_t levels;
+    };
+    // For each field, species and type, the entries of the order that fit
+    // them, made when a character of them first draws (from the tables'
+    // StoryKindIndex); and apart, those written for the species, for the
+    // type, for some levels, for some sheet marks.
+    struct Dealt {
+        std::span<const std::uint32_t> all;
+        std::array<std::span<const std::uint32_t>, kWays> written;
+        // How many of each `written` list fit each level (the sheet's list
+        // is counted when drawn, with the sheet's marks).
+        std::array<std::array<std::uint16_t, kLevelCount>, kWays> fitting{};
+        // What each entry of the sheet's list asks, side by side, for
+        // counting those that fit a sheet without a walk through memory.
+        std::span<const SheetAsks> sheetAsks;
+    };
+    // A kind's lists of every field, dealt together the first time a
+    // character of the kind draws, in one block of memory each: a
+    // character's draws find them side by side.
     struct Kind {
-        bool made = false;
-        std::vector<std::uint32_t> before;
-        // Where each field's counts begin in `before`.
-        std::array<std::size_t, kStoryFieldCount> field{};
+        std::array<Dealt, kStoryFieldCount> fields;
+        std::vector<std::uint32_t> lists;
+        std::vector<SheetAsks> sheetAsks;
     };
     static constexpr std::size_t kKinds = StoryKindIndex::kKinds;
     std::vector<Kind> kinds_ = std::vector<Kind>(kKinds);
-    const Kind& dealt(std::size_t kind) {
-        if (!kinds_[kind].made) deal(kind);
+    std::vector<std::uint8_t> dealtKinds_ = std::vector<std::uint8_t>(kKinds);
+
+    const Kind& dealt(Species species, CharacterClass type) {
+        const std::size_t kind = StoryKindIndex::kind(species, type);
+        if (dealtKinds_[kind] == 0) deal(kind);
         return kinds_[kind];
     }
     void deal(std::size_t kind);
