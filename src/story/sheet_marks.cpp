@@ -113,9 +113,27 @@ constexpr auto kBySlot = [] {
     return bySlot;
 }();
 
-}  // namespace
+// Each letter's row of kBySlot, or none.
+constexpr std::uint8_t kNoLetter = 0xFF;
+constexpr auto kLetterRow = [] {
+    std::array<std::uint8_t, 256> rows{};
+    rows.fill(kNoLetter);
+    for (std::size_t i = 0; i < kRuleLetters.size(); ++i) rows[static_cast<unsigned char>(kRuleLetters[i])] = static_cast<std::uint8_t>(i);
+    return rows;
+}();
 
-SheetMarks equipmentMarks(std::string_view rule) {
+// The marks of a rule: every id is a letter and one or two digits, read
+// here without a loop (a sheet has a dozen pieces, a run a million); any
+// longer text the long way, with the same result.
+SheetMarks marksOf(std::string_view rule) {
+    if (rule.size() == 2 || rule.size() == 3) {
+        const std::size_t letter = kLetterRow[static_cast<unsigned char>(rule[0])];
+        const unsigned tens = static_cast<unsigned char>(rule[1]) - unsigned{'0'};
+        const unsigned ones = rule.size() == 3 ? static_cast<unsigned char>(rule[2]) - unsigned{'0'} : 0;
+        const std::size_t number = rule.size() == 3 ? tens * 10 + ones : tens;
+        if (letter == kNoLetter || tens > 9 || ones > 9 || number >= kMostRows) return 0;
+        return kBySlot[letter * kMostRows + number];
+    }
     if (rule.empty()) return 0;
     const std::size_t letter = kRuleLetters.find(rule[0]);
     const std::size_t number = ruleNumber(rule);
@@ -123,9 +141,13 @@ SheetMarks equipmentMarks(std::string_view rule) {
     return kBySlot[letter * kMostRows + number];
 }
 
+}  // namespace
+
+SheetMarks equipmentMarks(std::string_view rule) { return marksOf(rule); }
+
 SheetMarks sheetMarks(const Character& character) {
     SheetMarks marks = character.forceSensitive ? kForce : 0;
-    for (const EquipmentPiece& piece : character.equipment) marks |= equipmentMarks(piece.rule);
+    for (const EquipmentPiece& piece : character.equipment) marks |= marksOf(piece.rule);
     // Savages and shamans carry no money at all: they are poor.
     if (!character.credits || *character.credits < 100) marks |= kPoor;
     if (character.credits && *character.credits >= 2000) marks |= kRich;

@@ -93,7 +93,8 @@ void StoryDeck::deal(std::size_t kind) {
     std::size_t total = 0;
     std::size_t sheetTotal = 0;
     for (const StoryKindIndex::Field& field : index.fields) {
-        for (const std::uint32_t size : field.sizes[kind]) total += size;
+        // Each list with a spare slot past its end (see below).
+        for (const std::uint32_t size : field.sizes[kind]) total += size + 1;
         sheetTotal += field.sizes[kind][1 + kSheetWay];
     }
     // Sized once: the spans below point into them.
@@ -107,27 +108,39 @@ void StoryDeck::deal(std::size_t kind) {
         Dealt& lists = dealt.fields[f];
         std::uint32_t* all = next;
         lists.all = {next, sizes[0]};
-        next += sizes[0];
+        next += sizes[0] + 1;
         std::array<std::uint32_t*, kWays> written{};
         for (std::size_t way = 0; way < kWays; ++way) {
             written[way] = next;
             lists.written[way] = {next, sizes[1 + way]};
-            next += sizes[1 + way];
+            next += sizes[1 + way] + 1;
         }
         SheetAsks* asks = nextAsks;
         lists.sheetAsks = {nextAsks, sizes[1 + kSheetWay]};
         nextAsks += sizes[1 + kSheetWay];
         lists.fitting = field.fitting[kind];
         const std::vector<Marks>& marks = marks_[f];
+        // Without a branch on each entry (whether one belongs is as good as
+        // random, and a guessed branch costs more than the copy): each is
+        // written at its list's end, which moves on only past those that
+        // belong, so each list has a spare slot past its end.
+        const std::uint64_t* fits = field.fits.data() + kind * field.words;
+        std::uint32_t* end = all;
         for (const std::uint32_t i : order_[f]) {
-            if (!field.fitsKind(kind, i)) continue;
-            *all++ = i;
-            const std::uint8_t writtenFor = field.written[i];
-            if (writtenFor == 0) continue;
+            *end = i;
+            end += fits[i / 64] >> (i % 64) & 1u;
+        }
+        std::array<std::uint32_t*, kWays> to = written;
+        for (const std::uint32_t* from = all; from != end; ++from) {
+            const std::uint32_t i = *from;
+            const unsigned writtenFor = field.written[i];
             for (std::size_t way = 0; way < kWays; ++way) {
-                if ((writtenFor >> way & 1u) != 0) *written[way]++ = i;
+                *to[way] = i;
+                to[way] += writtenFor >> way & 1u;
             }
-            if ((writtenFor >> kSheetWay & 1u) != 0) *asks++ = {marks[i].sheet, marks[i].notSheet, marks[i].levels};
+        }
+        for (const std::uint32_t* from = written[kSheetWay]; from != written[kSheetWay] + sizes[1 + kSheetWay]; ++from) {
+            *asks++ = {marks[*from].sheet, marks[*from].notSheet, marks[*from].levels};
         }
     }
 }

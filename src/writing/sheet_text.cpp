@@ -131,16 +131,41 @@ void specialAbilitiesAndMoveLines(const Character& character, SheetBuffer& out) 
 void storyLines(const Character& character, SheetBuffer& out) {
     if (!character.story) return;
     const Story& story = *character.story;
-    if (std::none_of(story.fields.begin(), story.fields.end(), [](const auto& field) { return field.has_value(); })) {
-        return;
-    }
-    out.lineBreak();
+    // The block's length first: a usual story is written into one room of
+    // the buffer, its short captions without a call to copy them.
+    std::size_t bytes = 0;
+    bool any = false;
     for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
         if (!story.fields[i]) continue;
-        out.lineBreak();
-        out.append(kStoryHeaders[i]);
-        out.append(story.fields[i]->view());
+        any = true;
+        bytes += 2 + kStoryHeaders[i].size() + story.fields[i]->view().size();
     }
+    if (!any) return;
+    bytes += 2;
+    if (bytes > SheetBuffer::kSize) {
+        out.lineBreak();
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            if (!story.fields[i]) continue;
+            out.lineBreak();
+            out.append(kStoryHeaders[i]);
+            out.append(story.fields[i]->view());
+        }
+        return;
+    }
+    char* at = out.room(bytes);
+    std::memcpy(at, "\r\n", 2);
+    at += 2;
+    for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+        if (!story.fields[i]) continue;
+        std::memcpy(at, "\r\n", 2);
+        at += 2;
+        copyShort(at, kStoryHeaders[i].data(), kStoryHeaders[i].size());
+        at += kStoryHeaders[i].size();
+        const std::string_view text = story.fields[i]->view();
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    out.wrote(at);
 }
 
 // The game master's notes, after an empty line unless they stood otherwise.

@@ -239,7 +239,10 @@ TEST(SheetMarks, TheSheetSaysWhatItsCharacterCarries) {
         {"G27", named({"medical"})},            {"G24", named({"gambling"})},
         {"G2", named({"security"})},            {"G33", 0},
         {"", 0},                                {"X1", 0},
-        {"G999", 0},
+        {"G999", 0},                            {"P08", named({"blaster"})},
+        {"p8", 0},                              {"G1x", 0},
+        {"H", 0},                               {"G64", 0},
+        {"I 9", 0},                             {"P010", named({"blaster"})},
     };
     for (const Case& c : cases) EXPECT_EQ(equipmentMarks(c.rule), c.marks) << c.rule;
 
