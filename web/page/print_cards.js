@@ -11,6 +11,10 @@ import { Facts, cardFace, noteFace } from './card_list.js';
 // waits for the one under way).
 const kFetched = 250;
 const kFetchedAhead = 100;
+// Facts are fetched ahead this long after the last change, and only while
+// the page has no other work for the core (they cost it more than the
+// characters themselves).
+const kFetchAheadAfterMs = 1000;
 // The cards drawn in one task while the print is prepared.
 const kDrawn = 250;
 // The cards of one run of columns. The browser lays columns out anew for
@@ -61,7 +65,8 @@ function estimatedLines(facts, note) {
 }
 
 export class PrintCards {
-  // app: {core, model, facts (the card list's), castReady(), longWork(caption, work)}
+  // app: {core, model, facts (the card list's), castReady(), longWork(caption, work),
+  // working() (a command or long work under way)}
   constructor(app) {
     this.app = app;
     // The facts of the cast's cards, fetched ahead for a print that gives
@@ -89,7 +94,7 @@ export class PrintCards {
   castChanged() {
     this.stale = true;
     clearTimeout(this.fetchTimer);
-    this.fetchTimer = setTimeout(() => this.fetchAhead(), 300);
+    this.fetchTimer = setTimeout(() => this.fetchAhead(), kFetchAheadAfterMs);
   }
 
   // The facts of every card, a call at a time, in the background; the
@@ -100,6 +105,10 @@ export class PrintCards {
     for (let i = 0; i < cast.items.length; i += kFetchedAhead) {
       // A print being prepared fetches them itself.
       if (model.cast !== cast || this.preparing) return;
+      while (this.app.working()) {
+        await new Promise((resolve) => setTimeout(resolve, kFetchAheadAfterMs));
+        if (model.cast !== cast || this.preparing) return;
+      }
       await this.fetch(cast, i, i + kFetchedAhead);
     }
     if (model.cast !== cast) return;
