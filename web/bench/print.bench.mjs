@@ -90,23 +90,22 @@ async function pdf(page, tagged) {
 }
 
 try {
+  // Each figure as soon as it is measured: the whole takes many minutes.
   const page = await castOf(pdfCards);
   const preparedFew = await prepared(page);
-  const untagged = await pdf(page, false);
-  const tagged = await pdf(page, true);
+  console.log(`Print cards of ${pdfCards}: ready to print after ${preparedFew.ms.toFixed(0)} ms,`
+    + ` longest wait ${preparedFew.longestWait.toFixed(0)} ms`);
+  for (const [name, tagged] of [['untagged', false], ['tagged (the default)', true]]) {
+    const made = await pdf(page, tagged);
+    console.log(`PDF of ${pdfCards} cards, ${name}: ${(made.ms / 1000).toFixed(1)} s,`
+      + ` the browser's CPU ${made.cpu.toFixed(1)} s, ${(made.bytes / 1024).toFixed(0)} KiB`);
+  }
   await page.close();
 
   const largest = await castOf(32767);
   const preparedLargest = await prepared(largest);
-  const cards = await largest.$$eval('#print .card', (nodes) => nodes.length);
+  const cards = await largest.evaluate(() => document.querySelectorAll('#print .card').length);
   await largest.close();
-
-  console.log(`Print cards of ${pdfCards}: ready to print after ${preparedFew.ms.toFixed(0)} ms,`
-    + ` longest wait ${preparedFew.longestWait.toFixed(0)} ms`);
-  for (const [name, made] of [['tagged (the default)', tagged], ['untagged', untagged]]) {
-    console.log(`PDF of ${pdfCards} cards, ${name}: ${(made.ms / 1000).toFixed(1)} s,`
-      + ` the browser's CPU ${made.cpu.toFixed(1)} s, ${(made.bytes / 1024).toFixed(0)} KiB`);
-  }
   console.log(`Print cards of the largest cast (${cards} cards): ready to print after`
     + ` ${(preparedLargest.ms / 1000).toFixed(1)} s, longest wait ${preparedLargest.longestWait.toFixed(0)} ms`);
 } finally {
