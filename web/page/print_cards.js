@@ -15,8 +15,9 @@ const kFetchedAhead = 100;
 // the page has no other work for the core (they cost it more than the
 // characters themselves).
 const kFetchAheadAfterMs = 1000;
-// The cards drawn in one task while the print is prepared.
-const kDrawn = 250;
+// The cards drawn (and, the longest of them, measured) in one task while
+// the print is prepared.
+const kDrawn = 50;
 // The cards of one run of columns. The browser lays columns out anew for
 // every page they reach, so one run over the whole cast costs the square
 // of its length; short runs, one after the other, cost their sum.
@@ -260,11 +261,11 @@ export class PrintCards {
       }
       const cards = [];
       for (let i = 0; i < total; i += kDrawn) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
         if (cancelled() || model.cast !== cast) return false;
         const drawn = cast.items.slice(i, i + kDrawn).map((item, at) => this.card(item, i + at, this.factsOf(item, i + at)));
         this.markTall(drawn);
         cards.push(...drawn);
-        await new Promise((resolve) => setTimeout(resolve, 0));
       }
       if (cancelled() || model.cast !== cast) return false;
       this.show(cards);
