@@ -3,7 +3,7 @@
 // with the page's longest wait to answer a timer meanwhile), and the PDF
 // of 2,000 cards as the browser writes it (page.pdf, tagged as by default
 // and untagged), with the CPU time the browser spent on it.
-//   node web/bench/print.bench.mjs [cards in the PDF]     (after scripts/web)
+//   node web/bench/print.bench.mjs [cards in the PDF, 0 for none]     (after scripts/web)
 import { readFileSync, readdirSync } from 'node:fs';
 import { performance } from 'node:perf_hooks';
 import { startBrowser, openPage, settled } from '../tests/support/browser.mjs';
@@ -79,11 +79,20 @@ async function prepared(page) {
   });
 }
 
+// The PDF as the browser writes it; null when it has not come in ten
+// minutes (this chromium's tagged PDF of thousands of cards stops coming
+// with nothing left working on it).
 async function pdf(page, tagged) {
   await page.emulateMediaType('print');
   const cpu = cpuSeconds(browserPid);
   const start = performance.now();
-  const bytes = await page.pdf({ format: 'A4', printBackground: true, tagged, timeout: 0 });
+  let bytes;
+  try {
+    bytes = await page.pdf({ format: 'A4', printBackground: true, tagged, timeout: 600000 });
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+    return null;
+  }
   const ms = performance.now() - start;
   await page.emulateMediaType('screen');
   return { ms, cpu: cpuSeconds(browserPid) - cpu, bytes: bytes.length };
@@ -91,16 +100,22 @@ async function pdf(page, tagged) {
 
 try {
   // Each figure as soon as it is measured: the whole takes many minutes.
-  const page = await castOf(pdfCards);
-  const preparedFew = await prepared(page);
-  console.log(`Print cards of ${pdfCards}: ready to print after ${preparedFew.ms.toFixed(0)} ms,`
-    + ` longest wait ${preparedFew.longestWait.toFixed(0)} ms`);
-  for (const [name, tagged] of [['untagged', false], ['tagged (the default)', true]]) {
-    const made = await pdf(page, tagged);
-    console.log(`PDF of ${pdfCards} cards, ${name}: ${(made.ms / 1000).toFixed(1)} s,`
-      + ` the browser's CPU ${made.cpu.toFixed(1)} s, ${(made.bytes / 1024).toFixed(0)} KiB`);
+  const page = pdfCards > 0 ? await castOf(pdfCards) : null;
+  if (page) {
+    const preparedFew = await prepared(page);
+    console.log(`Print cards of ${pdfCards}: ready to print after ${preparedFew.ms.toFixed(0)} ms,`
+      + ` longest wait ${preparedFew.longestWait.toFixed(0)} ms`);
+    for (const [name, tagged] of [['untagged', false], ['tagged (the default)', true]]) {
+      const made = await pdf(page, tagged);
+      if (!made) {
+        console.log(`PDF of ${pdfCards} cards, ${name}: not written within ten minutes`);
+        break;
+      }
+      console.log(`PDF of ${pdfCards} cards, ${name}: ${(made.ms / 1000).toFixed(1)} s,`
+        + ` the browser's CPU ${made.cpu.toFixed(1)} s, ${(made.bytes / 1024).toFixed(0)} KiB`);
+    }
+    await page.close();
   }
-  await page.close();
 
   const largest = await castOf(32767);
   const preparedLargest = await prepared(largest);
