@@ -70,6 +70,19 @@ function closingLine(line) {
   return box;
 }
 
+// Each token's picture as an address, made once: the cards of a large
+// print share a few dozen drawings.
+const tokenAddresses = new Map();
+function tokenAddress(token) {
+  let address = tokenAddresses.get(token);
+  if (address === undefined) {
+    if (tokenAddresses.size > 1000) tokenAddresses.clear();
+    address = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(token);
+    tokenAddresses.set(token, address);
+  }
+  return address;
+}
+
 // A card's face: the core's card facts (writing/card_facts.h), their words
 // the sheet's own. Fields the facts lack are left out.
 export function cardFace(facts, headingLevel) {
@@ -77,8 +90,7 @@ export function cardFace(facts, headingLevel) {
   const header = element('header');
   // The character's token, drawn by the core (an image: nothing in it runs).
   if (typeof facts.token === 'string') {
-    header.append(element('img', { class: 'token', alt: '', width: '48', height: '48',
-      src: 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(facts.token) }));
+    header.append(element('img', { class: 'token', alt: '', width: '48', height: '48', src: tokenAddress(facts.token) }));
   }
   header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
   header.append(element('p', { class: 'kind' }, [facts.species, facts.type, facts.sex].filter(Boolean).join(' \u00b7 ')));

@@ -79,8 +79,9 @@ export class Controller {
 
   // ---- long work -----------------------------------------------------------
 
-  // work(progress(done, total), track(promise)): its progress shown, with
-  // Cancel, which stops the call it tracks.
+  // work(progress(done, total), track(promise), cancelled()): its progress
+  // shown, with Cancel, which stops the call it tracks and which work done
+  // in steps on the page asks after.
   async longWork(caption, work) {
     const state = { cancelled: false, call: null };
     this.work = state;
@@ -91,7 +92,7 @@ export class Controller {
         state.call = call;
         if (state.cancelled) this.app.core.cancel(call);
         return call;
-      });
+      }, () => state.cancelled);
     } finally {
       if (this.work === state) this.work = null;
       this.status.progress(null);

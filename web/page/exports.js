@@ -3,17 +3,7 @@
 // cast printed as stat cards. Everything is made from the cast's one text.
 import { byId, element, message, showNotice } from './dom.js';
 import { CancelledError } from './core_client.js';
-import { Facts, cardFace, noteFace } from './card_list.js';
-
-// The card texts (with their notes) of the items from `begin` to `end`.
-const cardTexts = (model, begin, end) => {
-  const texts = [];
-  for (let i = begin; i < Math.min(end, model.cast.items.length); ++i) texts.push(model.cardText(i));
-  return texts;
-};
-
-// The most cards whose print facts are fetched ahead.
-const kPrefetched = 2000;
+import { PrintCards } from './print_cards.js';
 
 // The core's formats that are files (a format of a file per character
 // downloads as a zip; one written as a folder of its own, the Foundry
@@ -42,14 +32,10 @@ export class Exports {
   // app: {core, texts, model, castReady(), longWork(caption, start)}
   constructor(app) {
     this.app = app;
-    this.printFacts = new Facts(app.core, 0);
-    this.printStale = true;
-    this.prefetchTimer = 0;
-    window.addEventListener('beforeprint', () => {
-      if (this.printStale) this.drawPrint();
-    });
-    // The browser's Ctrl+P gets the cards' facts first; a print asked for
-    // by its menu draws from the facts fetched ahead (see castChanged).
+    this.printCards = new PrintCards(app);
+    // Ctrl+P is the page's Print cards, which prepares every card first; a
+    // print asked for by the browser's menu draws from the facts fetched
+    // ahead (see PrintCards).
     document.addEventListener('keydown', (event) => {
       if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'p') {
         event.preventDefault();
@@ -197,49 +183,24 @@ export class Exports {
     }
   }
 
-  // The cast changed: the print cards are drawn again when next printed,
-  // and the facts they need are fetched ahead, a moment later, so that a
-  // print from the browser's menu finds them.
+  // The cast changed: the print follows it.
   castChanged() {
-    this.printStale = true;
-    clearTimeout(this.prefetchTimer);
-    // A cast larger than a long print is fetched when printed (Ctrl+P or
-    // Save as), so that the worker stays free for the page's work.
-    if (this.app.model.cast.items.length <= kPrefetched) this.prefetchTimer = setTimeout(() => this.prefetch(), 1500);
+    this.printCards.castChanged();
   }
 
-  async prefetch() {
-    const { model } = this.app;
-    const cast = model.cast;
-    for (let i = 0; i < cast.items.length; i += 500) {
-      if (model.cast !== cast) return;
-      await this.printFacts.fetch(cardTexts(model, i, i + 500));
-    }
-  }
-
-  // Print: every card of the cast, its facts fetched first, whichever view
-  // is on screen.
+  // Print: every card of the cast, prepared with progress (Cancel prints
+  // nothing), whichever view is on screen.
   async print() {
-    await this.app.castReady();
-    const { items } = this.app.model.cast;
-    for (let i = 0; i < items.length; i += 500) await this.printFacts.fetch(cardTexts(this.app.model, i, i + 500));
-    this.drawPrint();
-    window.print();
-  }
-
-  drawPrint() {
-    const { items } = this.app.model.cast;
-    const cards = items.map((item, index) => {
-      // The facts fetched for print, else those the card list has.
-      const text = item.sheet !== undefined ? this.app.model.cardText(index) : null;
-      const facts = text === null ? null : this.printFacts.get(text) || this.app.facts.get(text);
-      const box = element('article', { class: 'card' + (facts ? '' : ' note'), 'data-index': index });
-      if (facts) box.append(cardFace(facts, 2));
-      else if (item.note !== undefined) box.append(noteFace(item, 2, false));
-      else box.append(noteFace({ note: item.sheet, problem: 'its facts are still being read' }, 2, false));
-      return box;
-    });
-    byId('print').replaceChildren(...cards);
-    this.printStale = false;
+    if (this.printing) return;
+    this.printing = true;
+    try {
+      if (!await this.printCards.prepare()) {
+        showNotice('Cancelled: nothing was printed.');
+        return;
+      }
+      window.print();
+    } finally {
+      this.printing = false;
+    }
   }
 }

@@ -40,6 +40,7 @@ async function start() {
   };
   Object.assign(app, {
     busy: () => controller.busy, castReady: () => controller.castReady(), longWork: (...args) => controller.longWork(...args),
+    working: () => controller.busy || controller.work !== null,
     save: (kind) => app.exports.save(kind),
     changed: () => app.store.set({ options: app.controls.optionsKept(), storyTables: app.controls.storyTables }),
     drawn: () => controller.checkSettled(),

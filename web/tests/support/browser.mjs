@@ -17,7 +17,9 @@ export function pageUrl(search = '') {
   return pathToFileURL(pagePath()).href + search;
 }
 
-export async function startBrowser() {
+// protocolTimeout: the longest one call to the browser may take (a
+// benchmark's PDF of thousands of cards takes minutes).
+export async function startBrowser({ protocolTimeout } = {}) {
   if (!existsSync(chromiumPath)) {
     throw new Error(`no chromium at ${chromiumPath}: scripts/setup installs it`);
   }
@@ -27,6 +29,7 @@ export async function startBrowser() {
     executablePath: chromiumPath,
     headless: true,
     userDataDir: profile,
+    ...(protocolTimeout === undefined ? {} : { protocolTimeout }),
     args: [
       '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
