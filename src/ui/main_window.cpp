@@ -224,6 +224,8 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
     position_->setFont(sansSerifFont(8.25, false));
     menuBar_->setCornerWidget(position_, Qt::TopRightCorner);
     connect(output_, &OutputBox::longWork, position_, &SheetPosition::showWork);
+    connect(output_, &OutputBox::workProgress, position_, &SheetPosition::showProgress);
+    connect(findBar_, &FindBar::workProgress, position_, &SheetPosition::showProgress);
     connect(castCommands_, &CastCommands::longWork, position_, &SheetPosition::showWork);
     resize(sizeHint());
     layoutClient();

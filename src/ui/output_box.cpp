@@ -25,18 +25,23 @@ QString sizeOf(const QString& text) {
     return QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(text.size())));
 }
 
-// The box's raw text as plain text: one line break per paragraph or line
-// separator, and ordinary blanks, as the toolkit's own copy gives it.
-QString plainOfRaw(QString raw) {
-    for (QChar& c : raw) {
+// The box's raw text [from, to) as plain text, in place: one line break per
+// paragraph or line separator, and ordinary blanks, as the toolkit's own
+// copy gives it.
+void plainOfRaw(QString& raw, qsizetype from, qsizetype to) {
+    QChar* const text = raw.data();
+    for (qsizetype i = from; i < to; ++i) {
+        QChar& c = text[i];
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             c = u'\n';
         } else if (c == QChar::Nbsp) {
             c = u' ';
         }
     }
-    return raw;
 }
+
+// A long text is turned over in slices, each a step of the work's progress.
+constexpr qsizetype kSlice = 1 << 20;
 
 bool isUndoKey(QKeyEvent* event) {
     return event->matches(QKeySequence::Undo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
@@ -220,9 +225,18 @@ QMimeData* OutputBox::createMimeDataFromSelection() const {
     const WaitCursor wait(long_);
     // Saying so is no change to the box.
     auto* self = const_cast<OutputBox*>(this);
-    if (long_) emit self->longWork(QStringLiteral("Copying %1...").arg(QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(length)))));
+    if (long_) {
+        progress_.start();
+        emit self->longWork(QStringLiteral("Copying %1...").arg(QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(length)))));
+    }
+    // Taking the text is about half the work, turning it into plain text the rest.
+    QString plain = document()->toRawText().mid(start, length);
+    for (qsizetype at = 0; at < plain.size(); at += kSlice) {
+        if (long_) stepWork(length + at, 2 * qsizetype{length});
+        plainOfRaw(plain, at, std::min(plain.size(), at + kSlice));
+    }
     auto* data = new QMimeData;
-    data->setText(plainOfRaw(document()->toRawText().mid(start, length)));
+    data->setText(plain);
     if (long_) emit self->longWork(QString());
     return data;
 }
@@ -235,24 +249,35 @@ void OutputBox::insertFromMimeData(const QMimeData* source) {
         return;
     }
     const WaitCursor wait(true);
+    progress_.start();
     emit longWork(QStringLiteral("Pasting %1...").arg(sizeOf(pasted)));
-    // The text with the paste in place of the selection, in one step.
+    // The text with the paste in place of the selection, in one step:
+    // made in three parts, laid out in the fourth (about half the time).
     settleTyping();
     const QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     const QString raw = document()->toRawText();
+    stepWork(1, 6);
     QString normalised = pasted;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    stepWork(2, 6);
     const qsizetype pastedFrom = start;
     QString text = raw.left(start);
     text += normalised;
     text += QStringView(raw).mid(cursor.selectionEnd());
+    stepWork(3, 6);
     replaceText(text);
+    stepWork(6, 6);
     QTextCursor after(document());
     after.setPosition(static_cast<int>(std::min<qsizetype>(pastedFrom + normalised.size(), document()->characterCount() - 1)));
     setTextCursor(after);
     ensureCursorVisible();
     emit longWork(QString());
+}
+
+void OutputBox::stepWork(qint64 done, qint64 total) const {
+    // Saying so is no change to the box.
+    if (const std::optional<int> percent = progress_.shown(done, total)) emit const_cast<OutputBox*>(this)->workProgress(*percent);
 }
 
 void OutputBox::contextMenuEvent(QContextMenuEvent* event) {

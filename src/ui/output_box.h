@@ -4,8 +4,10 @@
 #include <QPlainTextEdit>
 
 #include <optional>
+#include <utility>
 
 #include "ui/undo_history.h"
+#include "ui/work_progress.h"
 
 class QAction;
 
@@ -54,6 +56,9 @@ public:
 
     const UndoHistory& history() const { return history_; }
 
+    // When and how long work says how far it has come (tests give a clock).
+    void setWorkProgress(WorkProgress progress) { progress_ = std::move(progress); }
+
     // The window's commands for the context menu: `undo` and `redo` stand in
     // for the menu's own entries, `extra` follow the standard ones.
     void setMenuActions(QAction* undo, QAction* redo, QList<QAction*> extra);
@@ -64,6 +69,9 @@ signals:
     // Long work starts (what it is, "Pasting 20 MB"), or ends (an empty
     // text): shown before the work, so the window says what it is doing.
     void longWork(const QString& what);
+    // How far long work has come, in percent, once it has gone on for half
+    // a second; its end is longWork's empty text.
+    void workProgress(int percent);
 
 protected:
     // The selection's text for the clipboard, straight from the document's
@@ -81,6 +89,8 @@ private:
     // its own, so the next step starts from the text as it is.
     void settleTyping();
     void showText(const QString& text);
+    // `done` of `total` of long work, said when the time has come.
+    void stepWork(qint64 done, qint64 total) const;
 
     UndoHistory history_;
     // The history's position of the saved text (with the document's own
@@ -89,6 +99,8 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QList<QAction*> menuActions_;
+    // Copying says how far it has come too.
+    mutable WorkProgress progress_;
 };
 
 }  // namespace npcgen
