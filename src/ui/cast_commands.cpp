@@ -5,6 +5,7 @@
 #include <QTextBlock>
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,24 +39,26 @@ CastCommands::CastCommands(OutputBox& box, TextMirror& text, SheetDocument& docu
 }
 
 void CastCommands::keep() {
-    std::vector<std::string> names = list_.isVisible() && list_.isAncestorOf(QApplication::focusWidget())
-                                         ? list_.pickedNames()
-                                         : std::vector<std::string>{};
-    if (names.empty()) {
+    std::vector<SheetAt> sheets = list_.isVisible() && list_.isAncestorOf(QApplication::focusWidget())
+                                      ? list_.pickedSheets()
+                                      : std::vector<SheetAt>{};
+    if (sheets.empty()) {
         const auto [first, last] = touchedBlocks(box_.textCursor());
-        names = touchedSheetNames(*box_.document(), first, last);
+        sheets = touchedSheets(*box_.document(), first, last);
     }
-    if (names.empty()) {
+    if (sheets.empty()) {
         questions_.tell(&window_, QStringLiteral("Keep"),
                         QStringLiteral("There is no character sheet under the cursor. Put the cursor in a sheet, or "
                                        "select the sheets to keep."));
         return;
     }
     KeptMarks& kept = document_.keptMarks();
-    kept.toggle(names);
-    const QString who = names.size() == 1 ? QString::fromStdString(names.front())
-                                          : QStringLiteral("%L1 characters").arg(names.size());
-    emit status(kept.isKept(names.front()) ? QStringLiteral("%1 kept: Re-roll the rest leaves it as it is.").arg(who)
+    std::vector<int> blocks;
+    for (const SheetAt& sheet : sheets) blocks.push_back(sheet.nameBlock);
+    kept.toggle(blocks);
+    const QString who = sheets.size() == 1 ? QString::fromStdString(sheets.front().name)
+                                           : QStringLiteral("%L1 characters").arg(sheets.size());
+    emit status(kept.isKept(blocks.front()) ? QStringLiteral("%1 kept: Re-roll the rest leaves it as it is.").arg(who)
                                            : QStringLiteral("%1 no longer kept.").arg(who));
 }
 
@@ -70,11 +73,14 @@ void CastCommands::rerollRest() {
     // A sheet made with a story gets a new one, whatever the switch says now.
     const std::unique_ptr<StoryDeck> deck = stories_.deck();
     const GeneratorOptions current = options_();
-    const KeptMarks& kept = document_.keptMarks();
-    const RerollRest rest =
-        rerollUnkept(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                     [&kept](const std::string& name) { return kept.isKept(name); }, current, document_.madeWith(),
-                     random_, deck.get());
+    // The text's lines are the document's blocks.
+    KeptMarks& kept = document_.keptMarks();
+    const std::unordered_set<int> keptLines = kept.keptBlocks();
+    const std::vector<int> keptSheets = kept.keptSheets();
+    const RerollRest rest = rerollUnkept(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+        [&keptLines](std::size_t line) { return keptLines.contains(static_cast<int>(line)); }, current,
+        document_.madeWith(), random_, deck.get());
     if (!rest.refusal.isEmpty()) {
         emit longWork(QString());
         questions_.tell(&window_, title, rest.refusal);
@@ -86,7 +92,8 @@ void CastCommands::rerollRest() {
     const QString shown = qtext(rest.text);
     QString newRaw = shown;
     newRaw.replace(u'\n', QChar::ParagraphSeparator);
-    text_.whileExpecting(std::move(newRaw), [&] { box_.replaceText(shown, rest.text.size()); });
+    // The same sheets in the same order: the kept ones keep their marks.
+    text_.whileExpecting(std::move(newRaw), [&] { box_.replaceText(shown, rest.text.size(), keptSheets); });
     const QTextBlock block = box_.document()->findBlockByNumber(line);
     if (block.isValid()) box_.setTextCursor(QTextCursor(block));
     box_.verticalScrollBar()->setValue(scrolled);

@@ -102,8 +102,24 @@ void OutputBox::settleTyping() {
     // it set, or that text with its typing undone).
     if (!document()->isUndoAvailable()) return;
     const bool saved = isAtSaved();
+    rememberMarks();
     history_.replace(document()->toRawText());
+    rememberMarks();
     if (saved) savedAt_ = history_.currentId();
+}
+
+void OutputBox::rememberMarks() {
+    std::vector<int> kept = kept_.keptSheets();
+    if (kept.empty()) {
+        marksAt_.erase(history_.currentId());
+    } else {
+        marksAt_.insert_or_assign(history_.currentId(), std::move(kept));
+    }
+}
+
+void OutputBox::bringBackMarks() {
+    const auto found = marksAt_.find(history_.currentId());
+    kept_.keepSheets(found == marksAt_.end() ? std::vector<int>{} : found->second);
 }
 
 void OutputBox::showText(const QString& text) {
@@ -114,14 +130,19 @@ void OutputBox::showText(const QString& text) {
     emit historyChanged();
 }
 
-void OutputBox::replaceText(const QString& text, std::optional<std::size_t> utf8Bytes) {
+void OutputBox::replaceText(const QString& text, std::optional<std::size_t> utf8Bytes,
+                            const std::vector<int>& keptSheets) {
     settleTyping();
+    rememberMarks();
     history_.replace(text, utf8Bytes);
     showText(text);
+    kept_.keepSheets(keptSheets);
 }
 
 void OutputBox::appendRun(const QString& run) {
     settleTyping();
+    // The text before the run keeps its lines, and its marks with them.
+    rememberMarks();
     const QString before = history_.text();
     const RunJoint joint = joinRun(before);
     history_.append(joint.keep, joint.between + run);
@@ -177,16 +198,19 @@ void OutputBox::undoStep() {
         return;
     }
     if (!history_.canUndo()) return;
+    rememberMarks();
     if (document->isRedoAvailable()) {
         // Typing undone but not yet lost: keep it as a step, so redo can
         // bring it back after this undo.
         while (document->isRedoAvailable()) document->redo();
         const bool saved = isAtSaved();
         history_.replace(document->toRawText());
+        rememberMarks();
         if (saved) savedAt_ = history_.currentId();
         (void)history_.undo();
     }
     showText(history_.undo());
+    bringBackMarks();
 }
 
 void OutputBox::redoStep() {
@@ -194,7 +218,10 @@ void OutputBox::redoStep() {
         redo();
         return;
     }
-    if (history_.canRedo()) showText(history_.redo());
+    if (!history_.canRedo()) return;
+    rememberMarks();
+    showText(history_.redo());
+    bringBackMarks();
 }
 
 void OutputBox::setMenuActions(QAction* undo, QAction* redo, QList<QAction*> extra) {
@@ -265,8 +292,9 @@ void OutputBox::insertFromMimeData(const QMimeData* source) {
     QString text = raw.left(start);
     text += normalised;
     text += QStringView(raw).mid(cursor.selectionEnd());
+    const std::vector<int> kept = kept_.keptSheetsAfterReplacing(start, cursor.selectionEnd(), normalised);
     stepWork(3, 6);
-    replaceText(text);
+    replaceText(text, std::nullopt, kept);
     stepWork(6, 6);
     QTextCursor after(document());
     after.setPosition(static_cast<int>(std::min<qsizetype>(pastedFrom + normalised.size(), document()->characterCount() - 1)));

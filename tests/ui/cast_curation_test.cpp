@@ -85,6 +85,7 @@ private slots:
     void keepFromEveryPlaceAndRerollTheRest();
     void keptMarksGoThroughJsonAndBack();
     void keptMarksFollowTheirCharactersThroughEdits();
+    void aKeptMarkIsTheCharactersNotItsNames();
     void castListFiltersAndSorts();
     void positionInTheCastMovesNoControl();
     void theDisksFiguresAreTrue();
@@ -222,6 +223,73 @@ void CastCurationTest::keptMarksFollowTheirCharactersThroughEdits() {
     w.command("rerollRest")->trigger();
     QCOMPARE(w.text(), all);
     QVERIFY(!w.questions.told.isEmpty() && w.questions.told.last().contains(QStringLiteral("kept")));
+}
+
+void CastCurationTest::aKeptMarkIsTheCharactersNotItsNames() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("renamed.json"));
+    npcgen::Character kept;
+    QString renamed;
+    {
+        Cast w;
+        w.generate("3");
+        const QStringList names = w.names();
+        w.cursorToSheet(1);
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        // Renamed by typing after "NAME: ": still kept.
+        QTextCursor cursor(w.output()->document()->findBlockByNumber(w.sheetLine(1)));
+        cursor.setPosition(cursor.position() + 6);
+        w.output()->setTextCursor(cursor);
+        QTest::keyClicks(w.output(), "Vo");
+        renamed = QStringLiteral("Vo") + names[1];
+        QCOMPARE(w.names()[1], renamed);
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        // The typing undone, and done again: the mark stays on the character.
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(w.names()[1], names[1]);
+        QCOMPARE(w.ticked(), QStringList{names[1]});
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        // Through a re-roll of the rest, its undo and redo.
+        kept = w.characters()[1];
+        w.command("rerollRest")->trigger();
+        QCOMPARE(w.characters()[1], kept);
+        w.output()->undoStep();
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        w.output()->redoStep();
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        QCOMPARE(w.characters()[1], kept);
+        w.questions.saveAs = npcgen::SaveChoice{path, npcgen::SheetFileType::Json};
+        w.commands()->saveAs();
+        QVERIFY(w.questions.warnings.isEmpty());
+    }
+    // Opened again: the same character is kept, and only it.
+    Cast w;
+    w.questions.openPath = path;
+    w.command("open")->trigger();
+    w.command("castList")->trigger();
+    QCOMPARE(w.ticked(), QStringList{renamed});
+    const std::vector<npcgen::Character> before = w.characters();
+    w.command("rerollRest")->trigger();
+    QCOMPARE(w.characters()[1], kept);
+    QVERIFY(w.names()[0] != QString::fromStdString(before[0].name));
+
+    // Two characters of one name, the second kept: the first is re-rolled.
+    const QString one = w.text().section(QStringLiteral("NAME: "), 1, 1);
+    QString twins = QStringLiteral("NAME: ") + one + QStringLiteral("NAME: ") + one;
+    w.output()->replaceText(twins);
+    QCOMPARE(w.names().size(), 2);
+    QCOMPARE(w.names()[0], w.names()[1]);
+    w.cursorToSheet(1);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    QAbstractItemModel* model = w.castView()->model();
+    w.castList()->refreshNow();
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    const std::vector<npcgen::Character> pair = w.characters();
+    w.command("rerollRest")->trigger();
+    QVERIFY(w.characters()[0].name != pair[0].name);
+    QCOMPARE(w.characters()[1], pair[1]);
 }
 
 void CastCurationTest::castListFiltersAndSorts() {
