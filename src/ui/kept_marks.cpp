@@ -32,7 +32,7 @@ void KeptMarks::setKept(int nameBlock, bool kept) {
     QTextBlock block = document_.findBlockByNumber(nameBlock);
     if (!block.isValid() || (block.userState() == kKept) == kept) return;
     block.setUserState(kept ? kKept : -1);
-    if (kept) ++marked_;
+    marked_ = std::max(0, marked_ + (kept ? 1 : -1));
     emit changed();
 }
 
@@ -48,7 +48,7 @@ void KeptMarks::toggle(const std::vector<int>& nameBlocks) {
         QTextBlock block = document_.findBlockByNumber(number);
         if (!block.isValid() || (block.userState() == kKept) == keep) continue;
         block.setUserState(keep ? kKept : -1);
-        if (keep) ++marked_;
+        marked_ = std::max(0, marked_ + (keep ? 1 : -1));
         any = true;
     }
     if (any) emit changed();
@@ -102,13 +102,13 @@ std::vector<int> KeptMarks::keptSheetsAfterReplacing(int from, int to, const QSt
 }
 
 void KeptMarks::keepSheets(const std::vector<int>& places) {
-    if (places.empty() && marked_ == 0) return;  // none set, none to set
+    const bool had = marked_ > 0;
     marked_ = 0;
     int sheet = 0;
     auto next = places.begin();
-    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-        if (block.userState() == kKept) block.setUserState(-1);
-        if (next == places.end() || !isNameLine(block.text())) continue;
+    // A text just set has no marks: only the kept name lines are looked for.
+    for (QTextBlock block = document_.begin(); block.isValid() && next != places.end(); block = block.next()) {
+        if (!isNameLine(block.text())) continue;
         if (*next == sheet) {
             block.setUserState(kKept);
             ++marked_;
@@ -116,7 +116,7 @@ void KeptMarks::keepSheets(const std::vector<int>& places) {
         }
         ++sheet;
     }
-    emit changed();
+    if (had || marked_ > 0) emit changed();
 }
 
 void KeptMarks::follow(int position, int added) {

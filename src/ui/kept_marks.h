@@ -49,7 +49,8 @@ public:
     // `inserted` (lines ended by "\n"): a kept sheet before stays, one after
     // moves by the sheets that come and go, one in between goes.
     std::vector<int> keptSheetsAfterReplacing(int from, int to, const QString& inserted) const;
-    // Marks exactly the sheets at these places (as keptSheets gives them).
+    // Marks the sheets at these places (as keptSheets gives them) in a
+    // text just set, which has no marks.
     void keepSheets(const std::vector<int>& places);
 
 signals:
@@ -62,7 +63,8 @@ private:
     void follow(int position, int added);
 
     QTextDocument& document_;
-    // Marks set since the last keepSheets(): none means none to look for.
+    // The marks set (more, when an edit took a marked line away): none
+    // means none to look for.
     int marked_ = 0;
 };
 

@@ -78,6 +78,7 @@ private slots:
     void keepMarksTheSheetsUnderTheCursor();
     void rerollTheRestIsOneStepWithEachSheetsOwnOptions();
     void rerollTheRestRefusesWhenEveryoneIsKept();
+    void aMarkStaysWithItsSheetWhenItsNameLineIsSplit();
 };
 
 void CastCommandsTest::keepMarksTheSheetsUnderTheCursor() {
@@ -159,6 +160,24 @@ void CastCommandsTest::rerollTheRestRefusesWhenEveryoneIsKept() {
     c.commands.rerollRest();
     QCOMPARE(c.box->toPlainText(), all);
     QVERIFY(c.questions.told.last().startsWith(QStringLiteral("Every character in the text is kept")));
+}
+
+void CastCommandsTest::aMarkStaysWithItsSheetWhenItsNameLineIsSplit() {
+    Commands c;
+    c.generate(2);
+    c.cursorTo(0);
+    c.commands.keep();
+    // Lines opened above the kept sheet's name, from the start of that line.
+    QTextCursor top(c.box->document());
+    c.box->setTextCursor(top);
+    QTest::keyClick(c.box, Qt::Key_Return);
+    QTest::keyClicks(c.box, "notes");
+    QTest::keyClick(c.box, Qt::Key_Return);
+    QVERIFY(c.box->toPlainText().startsWith(QStringLiteral("\nnotes\nNAME: ")));
+    const std::vector<npcgen::Character> cast = c.characters();
+    c.commands.rerollRest();
+    QCOMPARE(c.lastStatus(), QStringLiteral("Re-rolled 1, kept 1."));
+    QCOMPARE(c.characters()[0], cast[0]);
 }
 
 QTEST_MAIN(CastCommandsTest)
