@@ -47,6 +47,7 @@
 #include "ui/main_window.h"
 #include "ui/output_box.h"
 #include "ui/printing.h"
+#include "ui/qt_window_questions.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -72,7 +73,8 @@ T* child(const QWidget& window, const char* name) {
 // A shown window with 32,767 in the count box.
 struct LargestCountWindow {
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window{random};
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow window{random, dialogs};
     QPushButton* generate = nullptr;
     npcgen::OutputBox* output = nullptr;
 
@@ -291,7 +293,8 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // one frame at 60 Hz ("frames": 1 is a frame's time).
 void BM_GenerateUntilPainted(benchmark::State& state) {
     auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window(random);
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow window(random, dialogs);
     window.show();
     settle();
     child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(state.range(0)));
@@ -400,7 +403,8 @@ void BM_LargestRunsRepeated(benchmark::State& state) {
     double history = 0;
     for (auto _ : state) {
         auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-        npcgen::MainWindow window(random);
+        npcgen::QtWindowQuestions dialogs;
+        npcgen::MainWindow window(random, dialogs);
         window.show();
         settle();
         child<QLineEdit>(window, "numberofcharacters")->setText(QString::number(kLargestCount));
@@ -438,7 +442,8 @@ QAction* menuCommand(const QWidget& window, const char* name) {
 // A window holding the largest run, shown and idle.
 struct LargestRunWindow {
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window{random};
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow window{random, dialogs};
     npcgen::OutputBox* output = nullptr;
 
     explicit LargestRunWindow(bool castList = false, int count = kLargestCount) {
@@ -568,7 +573,8 @@ void BM_OpenLargestFile(benchmark::State& state) {
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     auto windowRandom = npcgen::Pcg32RandomSource::reproducible(kSeed);
-    npcgen::MainWindow window(windowRandom);
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow window(windowRandom, dialogs);
     window.show();
     settle();
     for (auto _ : state) {
@@ -674,7 +680,8 @@ BENCHMARK(BM_LargestRunWithCastList)->Iterations(1)->Unit(benchmark::kMillisecon
 void BM_StartupMainWindow(benchmark::State& state) {
     for (auto _ : state) {
         auto random = npcgen::Pcg32RandomSource::reproducible(kSeed);
-        auto window = std::make_unique<npcgen::MainWindow>(random);
+        npcgen::QtWindowQuestions dialogs;
+        auto window = std::make_unique<npcgen::MainWindow>(random, dialogs);
         window->show();
         settle();
         state.PauseTiming();

@@ -88,7 +88,7 @@ QVariant CastModel::data(const QModelIndex& index, int role) const {
     const CastRow& shown = row(index.row());
     if (role == Qt::CheckStateRole) {
         if (index.column() != 0) return {};
-        return kept_.isKept(shown.name.toStdString()) ? Qt::Checked : Qt::Unchecked;
+        return kept_.isKept(shown.firstBlock) ? Qt::Checked : Qt::Unchecked;
     }
     if (role == SortRole) {
         switch (index.column()) {
@@ -109,7 +109,7 @@ QVariant CastModel::data(const QModelIndex& index, int role) const {
 
 bool CastModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
-    kept_.setKept(row(index.row()).name.toStdString(), value.value<Qt::CheckState>() == Qt::Checked);
+    kept_.setKept(row(index.row()).firstBlock, value.value<Qt::CheckState>() == Qt::Checked);
     return true;
 }
 
@@ -255,22 +255,23 @@ bool CastList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        const std::vector<std::string> names = pickedNames();
-        if (!names.empty()) kept_.toggle(names);
+        std::vector<int> blocks;
+        for (const SheetAt& sheet : pickedSheets()) blocks.push_back(sheet.nameBlock);
+        if (!blocks.empty()) kept_.toggle(blocks);
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-std::vector<std::string> CastList::pickedNames() const {
-    std::vector<std::string> names;
-    for (const QModelIndex& picked : view_->selectionModel()->selectedRows()) {
-        names.push_back(model_->row(filter_->mapToSource(picked).row()).name.toStdString());
-    }
-    if (names.empty() && view_->currentIndex().isValid()) {
-        names.push_back(model_->row(filter_->mapToSource(view_->currentIndex()).row()).name.toStdString());
-    }
-    return names;
+std::vector<SheetAt> CastList::pickedSheets() const {
+    std::vector<SheetAt> sheets;
+    const auto add = [&](const QModelIndex& index) {
+        const CastRow& row = model_->row(filter_->mapToSource(index).row());
+        sheets.push_back({row.name.toStdString(), row.firstBlock});
+    };
+    for (const QModelIndex& picked : view_->selectionModel()->selectedRows()) add(picked);
+    if (sheets.empty() && view_->currentIndex().isValid()) add(view_->currentIndex());
+    return sheets;
 }
 
 void CastList::goTo(const QModelIndex& index) {

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/kept_marks.h"
+
 class QLineEdit;
 class QTimer;
 class QTreeView;
 
 namespace npcgen {
 
-class KeptMarks;
 class OutputBox;
 class TextMirror;
 
@@ -98,8 +99,8 @@ public:
     // Waits for a reading under way and shows its rows.
     void waitForRows();
     const CastModel& model() const { return *model_; }
-    // The names of the rows picked in the list.
-    std::vector<std::string> pickedNames() const;
+    // The sheets of the rows picked in the list.
+    std::vector<SheetAt> pickedSheets() const;
 
 signals:
     // New rows are shown.

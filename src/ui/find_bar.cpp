@@ -36,6 +36,10 @@ const QString& apostrophes() {
 constexpr int kMostHighlights = 500;
 // How long typing must pause before a long text is searched.
 constexpr int kTypingPauseMs = 250;
+// How often a long search's progress is looked at.
+constexpr int kProgressMs = 100;
+// The characters a long search takes at a time, between asking whether to go on.
+constexpr qsizetype kSearchSlice = 1 << 20;
 
 }  // namespace
 
@@ -50,32 +54,70 @@ QRegularExpression findPattern(const QString& text, bool matchCase) {
     return QRegularExpression(pattern, options);
 }
 
-FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsizetype from, bool backward) {
+FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsizetype from, bool backward,
+                      const SearchGoesOn& goOn) {
     from = std::clamp<qsizetype>(from, 0, raw.size());
-    if (!backward) {
-        for (const qsizetype start : {from, qsizetype{0}}) {
-            QRegularExpressionMatchIterator matches = pattern.globalMatch(raw, start);
+    // A pattern with a line's end in it searches the text whole.
+    const bool byLines = !pattern.pattern().contains(QChar::ParagraphSeparator);
+    qsizetype done = 0;
+    qsizetype total = raw.size();
+    // The matches in [begin, end), in order, to `found` until it says
+    // stop; false when the search was called off.
+    const auto scan = [&](qsizetype begin, qsizetype end, auto&& found) {
+        for (qsizetype at = begin; at < end;) {
+            qsizetype stop = byLines ? std::min(end, at + kSearchSlice) : end;
+            if (stop < end) {
+                const qsizetype lineEnd = raw.indexOf(QChar::ParagraphSeparator, stop);
+                stop = lineEnd < 0 || lineEnd >= end ? end : lineEnd + 1;
+            }
+            QRegularExpressionMatchIterator matches = pattern.globalMatch(QStringView(raw).mid(at, stop - at));
             while (matches.hasNext()) {
                 const QRegularExpressionMatch match = matches.next();
                 if (match.capturedLength() == 0) continue;
-                if (start == 0 && from != 0 && match.capturedStart() >= from) break;  // seen before wrapping
-                return {match.capturedStart(), match.capturedEnd(), start == 0 && from != 0};
+                if (!found(at + match.capturedStart(), at + match.capturedEnd())) return true;
             }
-            if (from == 0) break;
+            done += stop - at;
+            if (goOn && !goOn(done, total)) return false;
+            at = stop;
         }
-        return {};
+        return true;
+    };
+    FoundAt result;
+    FoundAt cancelled;
+    cancelled.cancelled = true;
+    if (!backward) {
+        // Around the end: from the start to the end of the line `from` is in.
+        qsizetype wrapEnd = raw.size();
+        if (byLines && from > 0) {
+            const qsizetype lineEnd = raw.indexOf(QChar::ParagraphSeparator, from - 1);
+            wrapEnd = lineEnd < 0 ? raw.size() : lineEnd + 1;
+        }
+        total = raw.size() - from + (from > 0 ? wrapEnd : 0);
+        if (!scan(from, raw.size(), [&](qsizetype start, qsizetype end) {
+                result = {start, end, false};
+                return false;
+            })) {
+            return cancelled;
+        }
+        if (result.start >= 0 || from == 0) return result;
+        if (!scan(0, wrapEnd, [&](qsizetype start, qsizetype end) {
+                if (start < from) result = {start, end, true};
+                return false;  // seen before wrapping, or the first around
+            })) {
+            return cancelled;
+        }
+        return result;
     }
     // The last match that ends by `from`, else the last of all.
-    FoundAt before;
     FoundAt last;
-    QRegularExpressionMatchIterator matches = pattern.globalMatch(raw);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.capturedLength() == 0) continue;
-        last = {match.capturedStart(), match.capturedEnd(), true};
-        if (match.capturedEnd() <= from) before = {match.capturedStart(), match.capturedEnd(), false};
+    if (!scan(0, raw.size(), [&](qsizetype start, qsizetype end) {
+            last = {start, end, true};
+            if (end <= from) result = {start, end, false};
+            return true;
+        })) {
+        return cancelled;
     }
-    return before.start >= 0 ? before : last;
+    return result.start >= 0 ? result : last;
 }
 
 FindBar::FindBar(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(parent), box_(box), text_(text) {
@@ -131,6 +173,7 @@ FindBar::FindBar(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(pa
     typingPause_->setInterval(kTypingPauseMs);
     connect(typingPause_, &QTimer::timeout, this, &FindBar::findTyped);
     connect(field_, &QLineEdit::textEdited, this, [this] {
+        callOff();  // its answer would be for other words
         if (box_.document()->characterCount() >= kLongText) {
             typingPause_->start();
         } else {
@@ -142,6 +185,10 @@ FindBar::FindBar(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(pa
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &FindBar::dismiss);
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(kProgressMs);
+    connect(progressTimer_, &QTimer::timeout, this, &FindBar::showProgress);
 
     highlightTimer_ = new QTimer(this);
     highlightTimer_->setSingleShot(true);
@@ -215,6 +262,7 @@ bool FindBar::find(bool backward) {
 }
 
 FindBar::~FindBar() {
+    if (cancel_) *cancel_ = true;
     pool_.waitForDone();
     if (searching_) QGuiApplication::restoreOverrideCursor();
 }
@@ -230,12 +278,19 @@ void FindBar::searchAway(const QRegularExpression& pattern, bool backward) {
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         searching_ = true;
     }
+    // A new search calls off the one before: its answer would not be shown.
+    if (cancel_) *cancel_ = true;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    done_ = std::make_shared<Done>();
+    done_->total = box_.document()->characterCount();
+    progress_.start();
+    progressTimer_->start();
+    showProgress();
     auto* watcher = new QFutureWatcher<FoundAt>(this);
     connect(watcher, &QFutureWatcher<FoundAt>::finished, this, [this, watcher, number, textAt, backward] {
         watcher->deleteLater();
-        if (number != searchNumber_) return;  // a newer search answers
-        searching_ = false;
-        QGuiApplication::restoreOverrideCursor();
+        if (number != searchNumber_) return;  // a newer search answers, or none
+        endSearching();
         if (textAt != textVersion_) {
             status_->setText(QStringLiteral("The text changed: find again"));
         } else {
@@ -243,9 +298,39 @@ void FindBar::searchAway(const QRegularExpression& pattern, bool backward) {
         }
         emit searched();
     });
-    watcher->setFuture(QtConcurrent::run(&pool_, [raw = text_.snapshot(), pattern, from, backward] {
-        return searchRawText(TextMirror::joined(raw), pattern, from, backward);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&pool_, [raw = text_.snapshot(), pattern, from, backward, cancel = cancel_, done = done_] {
+            if (*cancel) return FoundAt{-1, -1, false, true};
+            return searchRawText(TextMirror::joined(raw), pattern, from, backward,
+                                 [&cancel, &done](qsizetype searched, qsizetype total) {
+                                     done->total = total;
+                                     done->done = searched;
+                                     return !*cancel;
+                                 });
+        }));
+}
+
+void FindBar::endSearching() {
+    searching_ = false;
+    progressTimer_->stop();
+    if (progress_.spoke()) emit workProgress(-1);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void FindBar::callOff() {
+    if (!searching_) return;
+    *cancel_ = true;
+    ++searchNumber_;
+    endSearching();
+    status_->setText(QString());
+}
+
+void FindBar::showProgress() {
+    if (!searching_ || !done_) return;
+    if (const std::optional<int> percent = progress_.shown(done_->done, done_->total)) {
+        status_->setText(QStringLiteral("Searching... %1%").arg(*percent));
+        emit workProgress(*percent);
+    }
 }
 
 void FindBar::showFound(const FoundAt& found, bool backward) {

@@ -4,6 +4,12 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "ui/work_progress.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -21,10 +27,19 @@ struct FoundAt {
     qsizetype start = -1;
     qsizetype end = -1;
     bool wrapped = false;
+    // The search was called off before its end.
+    bool cancelled = false;
 };
+// Told how much of a search's text (`done` of `total` characters) is
+// searched; gives whether to go on.
+using SearchGoesOn = std::function<bool(qsizetype done, qsizetype total)>;
 // The next match at or after `from` (or the last one ending by `from`,
-// `backward`), around the end of the text; empty matches do not count.
-FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsizetype from, bool backward);
+// `backward`), around the end of the text; empty matches do not count. A
+// long text is searched line by line in slices of about a million
+// characters (a match never spans a line's end), and `goOn`, when given,
+// is asked after each.
+FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsizetype from, bool backward,
+                      const SearchGoesOn& goOn = {});
 
 // A pattern that finds `text` as a reader means it: case ignored unless
 // asked, and any of the apostrophes people and the game's tables type
@@ -53,6 +68,9 @@ public:
     bool findNext();
     bool findPrevious();
 
+    // When and how a long search says how far it has come (tests give a clock).
+    void setWorkProgress(WorkProgress progress) { progress_ = std::move(progress); }
+
     QLineEdit* field() const { return field_; }
     // Whether a search of a long text is under way.
     bool isSearching() const { return searching_; }
@@ -61,6 +79,9 @@ signals:
     // A search of a long text has ended (the selection is on its match, or
     // the bar says there is none).
     void searched();
+    // How far a long search has come, in percent, once it has gone on for
+    // half a second; -1 when it is over.
+    void workProgress(int percent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +93,12 @@ private:
     void findTyped();
     void highlightLater();
     void highlight();
+    // Shows how far the search has come, when the time has come.
+    void showProgress();
+    // The search under way is over: answered, or called off.
+    void endSearching();
+    // Calls off the search under way, if any: nothing will show its answer.
+    void callOff();
 
     OutputBox& box_;
     TextMirror& text_;
@@ -80,6 +107,16 @@ private:
     quint64 searchNumber_ = 0;
     quint64 textVersion_ = 0;
     bool searching_ = false;
+    // The search under way: a newer one calls it off. How far it has come,
+    // written by the searching thread, read by the progress timer.
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    struct Done {
+        std::atomic<qsizetype> done{0};
+        std::atomic<qsizetype> total{0};
+    };
+    std::shared_ptr<Done> done_;
+    WorkProgress progress_;
+    QTimer* progressTimer_ = nullptr;
     // A thread of the bar's own: a search never waits behind the recovery
     // copy or the cast list's reading in the shared pool.
     QThreadPool pool_;

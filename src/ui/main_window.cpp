@@ -12,8 +12,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -29,15 +27,14 @@
 #include "writing/run_text.h"
 #include "frontend/count_text.h"
 #include "frontend/window_texts.h"
+#include "ui/cast_commands.h"
 #include "ui/cast_list.h"
 #include "ui/count_box.h"
 #include "ui/desert_town_art.h"
 #include "ui/find_bar.h"
 #include "ui/held_keys.h"
-#include "ui/kept_marks.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
-#include "ui/qt_window_questions.h"
 #include "ui/read_me_window.h"
 #include "ui/recovery_file.h"
 #include "ui/session_story.h"
@@ -167,11 +164,6 @@ private:
 
 }  // namespace
 
-MainWindow::MainWindow(RandomSource& random, QWidget* parent)
-    : MainWindow(random, *std::make_unique<QtWindowQuestions>().release(), QString(), parent) {
-    ownQuestions_.reset(&questions_);
-}
-
 MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const QString& recoveryFolder,
                        QWidget* parent)
     : QWidget(parent), random_(random), questions_(questions) {
@@ -216,6 +208,15 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
     castList_ = new CastList(*output_, *mirror_, document_->keptMarks(), client_);
     castList_->hide();
     stories_ = std::make_unique<SessionStory>();
+    castCommands_ = new CastCommands(
+        *output_, *mirror_, *document_, *castList_, questions_, random_, *stories_,
+        [this] {
+            GeneratorOptions options = readOptions(count_->count().value_or(1));
+            options.story = story_->isChecked();
+            return options;
+        },
+        *this);
+    connect(castCommands_, &CastCommands::status, this, &MainWindow::showStatus);
     buildMenus();
     // The cursor's place in a long cast, and what long work is doing, at the
     // menu bar's end: no control of the window moves for it.
@@ -223,6 +224,9 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
     position_->setFont(sansSerifFont(8.25, false));
     menuBar_->setCornerWidget(position_, Qt::TopRightCorner);
     connect(output_, &OutputBox::longWork, position_, &SheetPosition::showWork);
+    connect(output_, &OutputBox::workProgress, position_, &SheetPosition::showProgress);
+    connect(findBar_, &FindBar::workProgress, position_, &SheetPosition::showProgress);
+    connect(castCommands_, &CastCommands::longWork, position_, &SheetPosition::showWork);
     resize(sizeHint());
     layoutClient();
 }
@@ -527,75 +531,6 @@ void MainWindow::rerollCharacter() {
         showStatus(reroll.sheets == 1 ? QStringLiteral("Re-rolled with the options it was made with.")
                                       : QStringLiteral("Re-rolled, each with the options it was made with."));
     }
-}
-
-void MainWindow::keepCharacter() {
-    // The rows picked in the cast list when it has the focus, else the
-    // sheets the text's cursor touches.
-    std::vector<std::string> names = castList_->isVisible() && castList_->isAncestorOf(focusWidget())
-                                         ? castList_->pickedNames()
-                                         : std::vector<std::string>{};
-    if (names.empty()) {
-        const auto [first, last] = touchedBlocks(output_->textCursor());
-        names = touchedSheetNames(*output_->document(), first, last);
-    }
-    if (names.empty()) {
-        questions_.tell(this, QStringLiteral("Keep"),
-                        QStringLiteral("There is no character sheet under the cursor. Put the cursor in a sheet, or "
-                                       "select the sheets to keep."));
-        return;
-    }
-    KeptMarks& kept = document_->keptMarks();
-    kept.toggle(names);
-    const QString who = names.size() == 1 ? QString::fromStdString(names.front())
-                                          : QStringLiteral("%L1 characters").arg(names.size());
-    showStatus(kept.isKept(names.front())
-                   ? QStringLiteral("%1 kept: Re-roll the rest leaves it as it is.").arg(who)
-                   : QStringLiteral("%1 no longer kept.").arg(who));
-}
-
-void MainWindow::rerollRest() {
-    const QString title = QStringLiteral("Re-roll the rest");
-    const std::optional<std::int16_t> count = count_->count();
-    QString raw = TextMirror::joined(mirror_->snapshot());
-    const WaitCursor wait(raw.size() >= kLongText);
-    if (raw.size() >= kLongText) position_->showWork(QStringLiteral("Re-rolling the rest..."));
-    raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    const QByteArray text = raw.toUtf8();
-    raw.clear();
-    // A sheet made with a story gets a new one, whatever the switch says now.
-    const std::unique_ptr<StoryDeck> deck = stories_->deck();
-    GeneratorOptions current = readOptions(count.value_or(1));
-    current.story = story_->isChecked();
-    const KeptMarks& kept = document_->keptMarks();
-    const RerollRest rest =
-        rerollUnkept(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                     [&kept](const std::string& name) { return kept.isKept(name); }, current, document_->madeWith(),
-                     random_, deck.get());
-    if (!rest.refusal.isEmpty()) {
-        position_->showWork(QString());
-        questions_.tell(this, title, rest.refusal);
-        return;
-    }
-    // One step, as Generate: the cursor stays on its line, the view where it was.
-    const int line = output_->textCursor().blockNumber();
-    const int scrolled = output_->verticalScrollBar()->value();
-    const QString shown = qtext(rest.text);
-    QString newRaw = shown;
-    newRaw.replace(u'\n', QChar::ParagraphSeparator);
-    mirror_->whileExpecting(std::move(newRaw), [&] { output_->replaceText(shown, rest.text.size()); });
-    const QTextBlock block = output_->document()->findBlockByNumber(line);
-    if (block.isValid()) output_->setTextCursor(QTextCursor(block));
-    output_->verticalScrollBar()->setValue(scrolled);
-    position_->showWork(QString());
-    showStatus(QStringLiteral("Re-rolled %L1, kept %L2.%3")
-                   .arg(rest.sheets)
-                   .arg(rest.kept)
-                   .arg(rest.madeWithCurrentOptions > 0
-                            ? QStringLiteral(" %L1 made with the options chosen now: a sheet typed or read from a "
-                                             "file does not say what it was made with.")
-                                  .arg(rest.madeWithCurrentOptions)
-                            : QString()));
 }
 
 void MainWindow::showStatus(const QString& text) {

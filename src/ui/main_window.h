@@ -25,6 +25,7 @@ class QTimer;
 
 namespace npcgen {
 
+class CastCommands;
 class CastList;
 class CountBox;
 class FindBar;
@@ -46,13 +47,10 @@ class WindowQuestions;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Asks its questions with the toolkit's dialogs, and keeps the copy of
-    // unsaved text in npcgen's folder in the user's data folder (for tests
-    // and benchmarks that want the real dialogs; the program gives the
-    // window its dialogs).
-    explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
-    // Asks every question through `questions`, which outlives the window;
-    // `recoveryFolder` holds the copy of unsaved text (empty: the default).
+    // Asks every question and shows every report through `questions` (the
+    // toolkit's dialogs, or a test's answers), which outlives the window;
+    // `recoveryFolder` holds the copy of unsaved text (empty: npcgen's
+    // folder in the user's data folder).
     MainWindow(RandomSource& random, WindowQuestions& questions, const QString& recoveryFolder = {},
                QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -89,11 +87,6 @@ private:
     void setCastListShown(bool shown);
     // The sheets the cursor or the selection touches, made anew.
     void rerollCharacter();
-    // "Keep": marks the characters under the cursor (or picked in the cast
-    // list) as kept, or takes the mark away.
-    void keepCharacter();
-    // "Re-roll the rest": every character not kept made anew, one step.
-    void rerollRest();
     void zoomText(int steps);
     void quit();
     // File > "Story tables...": reads a game master's tables for the session.
@@ -124,7 +117,6 @@ private:
     void showStatus(const QString& text);
 
     RandomSource& random_;
-    std::unique_ptr<WindowQuestions> ownQuestions_;
     WindowQuestions& questions_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
@@ -152,6 +144,8 @@ private:
     HeldKeys* heldKeys_ = nullptr;
     SheetPosition* position_ = nullptr;
     CastList* castList_ = nullptr;
+    // Keep and Re-roll the rest.
+    CastCommands* castCommands_ = nullptr;
     QAction* generateAgain_ = nullptr;
     QAction* generateAndAdd_ = nullptr;
     // "Story": whether new sheets get a story (off at every start), and the

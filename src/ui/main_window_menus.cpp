@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 #include "frontend/window_texts.h"
+#include "ui/cast_commands.h"
 #include "ui/cast_list.h"
 #include "ui/find_bar.h"
 #include "ui/main_window.h"
@@ -152,10 +153,10 @@ void MainWindow::buildMenus() {
     castMenu->setObjectName(QStringLiteral("castMenu"));
     // Not Ctrl+K: the text box deletes to the end of the line with it.
     auto* keep = command(castMenu, QStringLiteral("&Keep this character"), "keep", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
-    connect(keep, &QAction::triggered, this, &MainWindow::keepCharacter);
+    connect(keep, &QAction::triggered, castCommands_, &CastCommands::keep);
     auto* rerollRest = command(castMenu, QStringLiteral("Re-roll the &rest"), "rerollRest",
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
-    connect(rerollRest, &QAction::triggered, this, &MainWindow::rerollRest);
+    connect(rerollRest, &QAction::triggered, castCommands_, &CastCommands::rerollRest);
     castMenu->addSeparator();
     castMenu->addAction(cast);
 

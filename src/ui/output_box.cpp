@@ -25,18 +25,23 @@ QString sizeOf(const QString& text) {
     return QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(text.size())));
 }
 
-// The box's raw text as plain text: one line break per paragraph or line
-// separator, and ordinary blanks, as the toolkit's own copy gives it.
-QString plainOfRaw(QString raw) {
-    for (QChar& c : raw) {
+// The box's raw text [from, to) as plain text, in place: one line break per
+// paragraph or line separator, and ordinary blanks, as the toolkit's own
+// copy gives it.
+void plainOfRaw(QString& raw, qsizetype from, qsizetype to) {
+    QChar* const text = raw.data();
+    for (qsizetype i = from; i < to; ++i) {
+        QChar& c = text[i];
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             c = u'\n';
         } else if (c == QChar::Nbsp) {
             c = u' ';
         }
     }
-    return raw;
 }
+
+// A long text is turned over in slices, each a step of the work's progress.
+constexpr qsizetype kSlice = 1 << 20;
 
 bool isUndoKey(QKeyEvent* event) {
     return event->matches(QKeySequence::Undo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
@@ -97,8 +102,24 @@ void OutputBox::settleTyping() {
     // it set, or that text with its typing undone).
     if (!document()->isUndoAvailable()) return;
     const bool saved = isAtSaved();
+    rememberMarks();
     history_.replace(document()->toRawText());
+    rememberMarks();
     if (saved) savedAt_ = history_.currentId();
+}
+
+void OutputBox::rememberMarks() {
+    std::vector<int> kept = kept_.keptSheets();
+    if (kept.empty()) {
+        marksAt_.erase(history_.currentId());
+    } else {
+        marksAt_.insert_or_assign(history_.currentId(), std::move(kept));
+    }
+}
+
+void OutputBox::bringBackMarks() {
+    const auto found = marksAt_.find(history_.currentId());
+    kept_.keepSheets(found == marksAt_.end() ? std::vector<int>{} : found->second);
 }
 
 void OutputBox::showText(const QString& text) {
@@ -109,14 +130,19 @@ void OutputBox::showText(const QString& text) {
     emit historyChanged();
 }
 
-void OutputBox::replaceText(const QString& text, std::optional<std::size_t> utf8Bytes) {
+void OutputBox::replaceText(const QString& text, std::optional<std::size_t> utf8Bytes,
+                            const std::vector<int>& keptSheets) {
     settleTyping();
+    rememberMarks();
     history_.replace(text, utf8Bytes);
     showText(text);
+    kept_.keepSheets(keptSheets);
 }
 
 void OutputBox::appendRun(const QString& run) {
     settleTyping();
+    // The text before the run keeps its lines, and its marks with them.
+    rememberMarks();
     const QString before = history_.text();
     const RunJoint joint = joinRun(before);
     history_.append(joint.keep, joint.between + run);
@@ -172,16 +198,19 @@ void OutputBox::undoStep() {
         return;
     }
     if (!history_.canUndo()) return;
+    rememberMarks();
     if (document->isRedoAvailable()) {
         // Typing undone but not yet lost: keep it as a step, so redo can
         // bring it back after this undo.
         while (document->isRedoAvailable()) document->redo();
         const bool saved = isAtSaved();
         history_.replace(document->toRawText());
+        rememberMarks();
         if (saved) savedAt_ = history_.currentId();
         (void)history_.undo();
     }
     showText(history_.undo());
+    bringBackMarks();
 }
 
 void OutputBox::redoStep() {
@@ -189,7 +218,10 @@ void OutputBox::redoStep() {
         redo();
         return;
     }
-    if (history_.canRedo()) showText(history_.redo());
+    if (!history_.canRedo()) return;
+    rememberMarks();
+    showText(history_.redo());
+    bringBackMarks();
 }
 
 void OutputBox::setMenuActions(QAction* undo, QAction* redo, QList<QAction*> extra) {
@@ -220,9 +252,18 @@ QMimeData* OutputBox::createMimeDataFromSelection() const {
     const WaitCursor wait(long_);
     // Saying so is no change to the box.
     auto* self = const_cast<OutputBox*>(this);
-    if (long_) emit self->longWork(QStringLiteral("Copying %1...").arg(QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(length)))));
+    if (long_) {
+        progress_.start();
+        emit self->longWork(QStringLiteral("Copying %1...").arg(QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(length)))));
+    }
+    // Taking the text is about half the work, turning it into plain text the rest.
+    QString plain = document()->toRawText().mid(start, length);
+    for (qsizetype at = 0; at < plain.size(); at += kSlice) {
+        if (long_) stepWork(length + at, 2 * qsizetype{length});
+        plainOfRaw(plain, at, std::min(plain.size(), at + kSlice));
+    }
     auto* data = new QMimeData;
-    data->setText(plainOfRaw(document()->toRawText().mid(start, length)));
+    data->setText(plain);
     if (long_) emit self->longWork(QString());
     return data;
 }
@@ -235,24 +276,36 @@ void OutputBox::insertFromMimeData(const QMimeData* source) {
         return;
     }
     const WaitCursor wait(true);
+    progress_.start();
     emit longWork(QStringLiteral("Pasting %1...").arg(sizeOf(pasted)));
-    // The text with the paste in place of the selection, in one step.
+    // The text with the paste in place of the selection, in one step:
+    // made in three parts, laid out in the fourth (about half the time).
     settleTyping();
     const QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     const QString raw = document()->toRawText();
+    stepWork(1, 6);
     QString normalised = pasted;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    stepWork(2, 6);
     const qsizetype pastedFrom = start;
     QString text = raw.left(start);
     text += normalised;
     text += QStringView(raw).mid(cursor.selectionEnd());
-    replaceText(text);
+    const std::vector<int> kept = kept_.keptSheetsAfterReplacing(start, cursor.selectionEnd(), normalised);
+    stepWork(3, 6);
+    replaceText(text, std::nullopt, kept);
+    stepWork(6, 6);
     QTextCursor after(document());
     after.setPosition(static_cast<int>(std::min<qsizetype>(pastedFrom + normalised.size(), document()->characterCount() - 1)));
     setTextCursor(after);
     ensureCursorVisible();
     emit longWork(QString());
+}
+
+void OutputBox::stepWork(qint64 done, qint64 total) const {
+    // Saying so is no change to the box.
+    if (const std::optional<int> percent = progress_.shown(done, total)) emit const_cast<OutputBox*>(this)->workProgress(*percent);
 }
 
 void OutputBox::contextMenuEvent(QContextMenuEvent* event) {

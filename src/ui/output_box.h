@@ -4,8 +4,13 @@
 #include <QPlainTextEdit>
 
 #include <optional>
+#include <unordered_map>
+#include <vector>
+#include <utility>
 
+#include "ui/kept_marks.h"
 #include "ui/undo_history.h"
+#include "ui/work_progress.h"
 
 class QAction;
 
@@ -26,7 +31,8 @@ public:
     // Replaces the whole text in one step ("Generate", "Clear text"); a
     // caller that has the text as UTF-8 gives its length in bytes, so it is
     // not counted again.
-    void replaceText(const QString& text, std::optional<std::size_t> utf8Bytes = std::nullopt);
+    void replaceText(const QString& text, std::optional<std::size_t> utf8Bytes = std::nullopt,
+                     const std::vector<int>& keptSheets = {});
     // Adds a run after the text in one step, joined as one run would write
     // the two, and puts the cursor at the start of the new run, in view.
     void appendRun(const QString& run);
@@ -53,6 +59,12 @@ public:
     void redoStep();
 
     const UndoHistory& history() const { return history_; }
+    // The characters kept in the text; each step of the history has its own.
+    KeptMarks& keptMarks() { return kept_; }
+    const KeptMarks& keptMarks() const { return kept_; }
+
+    // When and how long work says how far it has come (tests give a clock).
+    void setWorkProgress(WorkProgress progress) { progress_ = std::move(progress); }
 
     // The window's commands for the context menu: `undo` and `redo` stand in
     // for the menu's own entries, `extra` follow the standard ones.
@@ -64,6 +76,9 @@ signals:
     // Long work starts (what it is, "Pasting 20 MB"), or ends (an empty
     // text): shown before the work, so the window says what it is doing.
     void longWork(const QString& what);
+    // How far long work has come, in percent, once it has gone on for half
+    // a second; its end is longWork's empty text.
+    void workProgress(int percent);
 
 protected:
     // The selection's text for the clipboard, straight from the document's
@@ -81,14 +96,25 @@ private:
     // its own, so the next step starts from the text as it is.
     void settleTyping();
     void showText(const QString& text);
+    // The marks of the history's current step: remembered before leaving
+    // it, brought back on coming to it.
+    void rememberMarks();
+    void bringBackMarks();
+    // `done` of `total` of long work, said when the time has come.
+    void stepWork(qint64 done, qint64 total) const;
 
     UndoHistory history_;
+    KeptMarks kept_{*document()};
+    // The kept sheets of each step of the history that had any, by its id.
+    std::unordered_map<quint64, std::vector<int>> marksAt_;
     // The history's position of the saved text (with the document's own
     // record of it, for the typing since the last step).
     quint64 savedAt_ = 0;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QList<QAction*> menuActions_;
+    // Copying says how far it has come too.
+    mutable WorkProgress progress_;
 };
 
 }  // namespace npcgen

@@ -1,6 +1,8 @@
 #include "game/byte_size.h"
 #include "ui/sheet_document.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,15 +188,18 @@ bool SheetDocument::openFile(const QString& path) {
     QString text;
     ExportFormat format = ExportFormat::SheetText;
     QStringList unread = describeUnread(reading);
+    std::vector<int> kept;
     if (json) {
         // The characters as sheets; parts that were not read stand where
         // they stood, as they were. The report names them as the JSON
         // reading did (the field that was wrong); the sheets give their lines.
         text = qtext(exportText(reading.roster, ExportFormat::SheetText));
         format = ExportFormat::Json;
-        for (const Character& character : reading.roster.characters) {
+        for (std::size_t i = 0; i < reading.roster.characters.size(); ++i) {
+            const Character& character = reading.roster.characters[i];
             if (character.madeWith) madeWith_.remember(character.name, *character.madeWith);
-            if (character.kept) kept_.setKept(character.name, true);
+            // The sheets stand in the roster's order.
+            if (character.kept) kept.push_back(static_cast<int>(i));
         }
         if (!reading.roster.unread.empty()) {
             const QByteArray sheets = text.toUtf8();
@@ -207,7 +212,7 @@ bool SheetDocument::openFile(const QString& path) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         format = formatOfFileName(path).value_or(ExportFormat::SheetText);
     }
-    box_.replaceText(text);
+    box_.replaceText(text, std::nullopt, kept);
     box_.moveCursor(QTextCursor::Start);
     markSaved(path, format);
     wait.reset();
@@ -231,12 +236,16 @@ bool SheetDocument::openFile(const QString& path) {
     return true;
 }
 
+KeptMarks& SheetDocument::keptMarks() { return box_.keptMarks(); }
+
 AddMadeWith SheetDocument::addMadeWith() const {
     return [this](std::vector<Character>& characters) {
-        for (Character& character : characters) {
+        const std::vector<int> kept = box_.keptMarks().keptSheets();
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            Character& character = characters[i];
             character.madeWith = madeWith_.of(character.name);
             if (character.madeWith) character.madeWith->count = 1;
-            character.kept = kept_.isKept(character.name);
+            character.kept = std::binary_search(kept.begin(), kept.end(), static_cast<int>(i));
         }
     };
 }

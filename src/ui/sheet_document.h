@@ -51,7 +51,7 @@ public:
     SheetOptions& madeWith() { return madeWith_; }
     // The characters kept while curating the cast: from this session, and
     // from an opened JSON cast. JSON saves carry them.
-    KeptMarks& keptMarks() { return kept_; }
+    KeptMarks& keptMarks();
     // What saves and exports add to the characters read from the text: the
     // options each was made with and its keep mark.
     AddMadeWith addMadeWith() const;
@@ -77,7 +77,6 @@ private:
     QString openFolder_;
     QString saveFolder_;
     SheetOptions madeWith_;
-    KeptMarks kept_;
 };
 
 // The format a file name's extension stands for, through the export

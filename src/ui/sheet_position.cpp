@@ -1,6 +1,7 @@
 #include "ui/sheet_position.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,6 +49,18 @@ SheetPosition::SheetPosition(QPlainTextEdit& box, TextMirror& text, QWidget* par
     connect(&text_, &TextMirror::changed, this, &SheetPosition::textChanged);
     connect(&watcher_, &QFutureWatcher<std::vector<int>>::finished, this, &SheetPosition::startsFound);
     connect(&box_, &QPlainTextEdit::cursorPositionChanged, this, &SheetPosition::showPlace);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("workProgress"));
+    bar_->setAccessibleName(QStringLiteral("Work done"));
+    bar_->setTextVisible(false);
+    bar_->setRange(0, 100);
+    bar_->hide();
+}
+
+void SheetPosition::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    // A thin bar along the bottom edge, under the words.
+    bar_->setGeometry(6, height() - 4, std::max(0, width() - 12), 4);
 }
 
 SheetPosition::~SheetPosition() {
@@ -95,14 +108,27 @@ void SheetPosition::refreshNow() {
 
 void SheetPosition::showWork(const QString& what) {
     work_ = what;
+    if (what.isEmpty()) {
+        percent_ = -1;
+        bar_->hide();
+    }
     showPlace();
     // Painted now: the work that follows holds the window's thread.
     if (!what.isEmpty()) repaint();
 }
 
+void SheetPosition::showProgress(int percent) {
+    percent_ = percent;
+    bar_->setVisible(percent >= 0);
+    bar_->setValue(std::max(0, percent));
+    showPlace();
+    // Painted now: the work goes on holding the window's thread.
+    repaint();
+}
+
 void SheetPosition::showPlace() {
     if (!work_.isEmpty()) {
-        setText(work_);
+        setText(percent_ >= 0 ? QStringLiteral("%1 %2%").arg(work_).arg(percent_) : work_);
         return;
     }
     if (starts_.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QProgressBar;
 class QTimer;
 
 namespace npcgen {
@@ -28,9 +29,13 @@ public:
     void refreshNow();
     // Shows what long work is doing, painted at once; an empty text ends it.
     void showWork(const QString& what);
+    // How far the long work has come (a bar along the bottom edge, and the
+    // percent after its words), painted at once; -1 takes the bar away.
+    void showProgress(int percent);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void textChanged();
@@ -48,6 +53,8 @@ private:
     // The block numbers where sheets start, in order.
     std::vector<int> starts_;
     QString work_;
+    int percent_ = -1;
+    QProgressBar* bar_ = nullptr;
 };
 
 // The block numbers of a raw text's lines (ended by U+2029) that start a

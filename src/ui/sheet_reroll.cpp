@@ -107,14 +107,21 @@ TouchedBlocks touchedBlocks(const QTextCursor& cursor) {
 }
 
 std::vector<std::string> touchedSheetNames(const QTextDocument& document, int firstBlock, int lastBlock) {
-    const Stretch stretch = stretchAround(document, firstBlock, lastBlock);
     std::vector<std::string> names;
+    for (SheetAt& sheet : touchedSheets(document, firstBlock, lastBlock)) names.push_back(std::move(sheet.name));
+    return names;
+}
+
+std::vector<SheetAt> touchedSheets(const QTextDocument& document, int firstBlock, int lastBlock) {
+    const Stretch stretch = stretchAround(document, firstBlock, lastBlock);
+    std::vector<SheetAt> sheets;
     for (std::size_t i = 0; i < stretch.places.characters.size(); ++i) {
         if (touches(stretch, stretch.places.characters[i], firstBlock, lastBlock)) {
-            names.push_back(stretch.reading.roster.characters[i].name);
+            sheets.push_back({stretch.reading.roster.characters[i].name,
+                              stretch.firstBlock + static_cast<int>(stretch.places.characters[i].first)});
         }
     }
-    return names;
+    return sheets;
 }
 
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
@@ -164,7 +171,7 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
     return reroll;
 }
 
-RerollRest rerollUnkept(std::string_view text, const std::function<bool(const std::string&)>& isKept,
+RerollRest rerollUnkept(std::string_view text, const std::function<bool(std::size_t firstLine)>& isKept,
                         const GeneratorOptions& current, SheetOptions& made, RandomSource& random,
                         StoryDeck* stories) {
     RerollRest rest;
@@ -189,7 +196,7 @@ RerollRest rerollUnkept(std::string_view text, const std::function<bool(const st
     std::size_t copied = 0;  // bytes of `text` already in the new text
     for (std::size_t i = 0; i < places.characters.size(); ++i) {
         const std::string& name = reading.roster.characters[i].name;
-        if (isKept(name)) {
+        if (isKept(places.characters[i].first)) {
             ++rest.kept;
             continue;
         }

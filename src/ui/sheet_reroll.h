@@ -10,6 +10,7 @@
 #include "character/generator_options.h"
 #include "random/random_source.h"
 #include "story/story_deck.h"
+#include "ui/kept_marks.h"
 #include "ui/sheet_options.h"
 
 class QTextCursor;
@@ -30,6 +31,8 @@ TouchedBlocks touchedBlocks(const QTextCursor& cursor);
 // lastBlock] touch, read as re-roll reads them (the sheets between the
 // separators around the lines).
 std::vector<std::string> touchedSheetNames(const QTextDocument& document, int firstBlock, int lastBlock);
+// The same sheets, each with its name line's block.
+std::vector<SheetAt> touchedSheets(const QTextDocument& document, int firstBlock, int lastBlock);
 
 // "Re-roll this character": what replacing the sheets a selection touches
 // with new characters comes to.
@@ -75,7 +78,8 @@ struct RerollRest {
     QString refusal;
 };
 // `text` is sheet text with lines ended by "\n".
-RerollRest rerollUnkept(std::string_view text, const std::function<bool(const std::string&)>& isKept,
+// `isKept` is asked of each sheet by its first line (from 0).
+RerollRest rerollUnkept(std::string_view text, const std::function<bool(std::size_t firstLine)>& isKept,
                         const GeneratorOptions& current, SheetOptions& made, RandomSource& random,
                         StoryDeck* stories = nullptr);
 

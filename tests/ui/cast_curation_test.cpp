@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@
 #include "ui/find_bar.h"
 #include "ui/sheet_files.h"
 #include "ui/sheet_position.h"
+#include "ui/work_progress.h"
 #include "window_driver.h"
 
 using test::Window;
@@ -83,11 +85,15 @@ private slots:
     void keepFromEveryPlaceAndRerollTheRest();
     void keptMarksGoThroughJsonAndBack();
     void keptMarksFollowTheirCharactersThroughEdits();
+    void aKeptMarkIsTheCharactersNotItsNames();
     void castListFiltersAndSorts();
     void positionInTheCastMovesNoControl();
     void theDisksFiguresAreTrue();
     void longPasteAndCopySayWhatTheyDo();
     void findInALongTextLeavesTheKeysAnswering();
+    void longWorkSaysHowFarOnlyOnceItTakesAWhile();
+    void aLongFindSaysHowFarAndTypingCallsItOff();
+    void aLongTextIsSearchedInSlicesAsAWhole();
 };
 
 void CastCurationTest::keepFromEveryPlaceAndRerollTheRest() {
@@ -217,6 +223,73 @@ void CastCurationTest::keptMarksFollowTheirCharactersThroughEdits() {
     w.command("rerollRest")->trigger();
     QCOMPARE(w.text(), all);
     QVERIFY(!w.questions.told.isEmpty() && w.questions.told.last().contains(QStringLiteral("kept")));
+}
+
+void CastCurationTest::aKeptMarkIsTheCharactersNotItsNames() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("renamed.json"));
+    npcgen::Character kept;
+    QString renamed;
+    {
+        Cast w;
+        w.generate("3");
+        const QStringList names = w.names();
+        w.cursorToSheet(1);
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+        // Renamed by typing after "NAME: ": still kept.
+        QTextCursor cursor(w.output()->document()->findBlockByNumber(w.sheetLine(1)));
+        cursor.setPosition(cursor.position() + 6);
+        w.output()->setTextCursor(cursor);
+        QTest::keyClicks(w.output(), "Vo");
+        renamed = QStringLiteral("Vo") + names[1];
+        QCOMPARE(w.names()[1], renamed);
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        // The typing undone, and done again: the mark stays on the character.
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(w.names()[1], names[1]);
+        QCOMPARE(w.ticked(), QStringList{names[1]});
+        w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        // Through a re-roll of the rest, its undo and redo.
+        kept = w.characters()[1];
+        w.command("rerollRest")->trigger();
+        QCOMPARE(w.characters()[1], kept);
+        w.output()->undoStep();
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        w.output()->redoStep();
+        QCOMPARE(w.ticked(), QStringList{renamed});
+        QCOMPARE(w.characters()[1], kept);
+        w.questions.saveAs = npcgen::SaveChoice{path, npcgen::SheetFileType::Json};
+        w.commands()->saveAs();
+        QVERIFY(w.questions.warnings.isEmpty());
+    }
+    // Opened again: the same character is kept, and only it.
+    Cast w;
+    w.questions.openPath = path;
+    w.command("open")->trigger();
+    w.command("castList")->trigger();
+    QCOMPARE(w.ticked(), QStringList{renamed});
+    const std::vector<npcgen::Character> before = w.characters();
+    w.command("rerollRest")->trigger();
+    QCOMPARE(w.characters()[1], kept);
+    QVERIFY(w.names()[0] != QString::fromStdString(before[0].name));
+
+    // Two characters of one name, the second kept: the first is re-rolled.
+    const QString one = w.text().section(QStringLiteral("NAME: "), 1, 1);
+    QString twins = QStringLiteral("NAME: ") + one + QStringLiteral("NAME: ") + one;
+    w.output()->replaceText(twins);
+    QCOMPARE(w.names().size(), 2);
+    QCOMPARE(w.names()[0], w.names()[1]);
+    w.cursorToSheet(1);
+    w.press(w.output(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    QAbstractItemModel* model = w.castView()->model();
+    w.castList()->refreshNow();
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    const std::vector<npcgen::Character> pair = w.characters();
+    w.command("rerollRest")->trigger();
+    QVERIFY(w.characters()[0].name != pair[0].name);
+    QCOMPARE(w.characters()[1], pair[1]);
 }
 
 void CastCurationTest::castListFiltersAndSorts() {
@@ -358,6 +431,154 @@ void CastCurationTest::findInALongTextLeavesTheKeysAnswering() {
     QVERIFY(searched.wait(30000));
     QCOMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Dorran"));
     QCOMPARE(bar->findChild<QLabel*>("findStatus")->text(), QStringLiteral("From the end"));
+}
+
+namespace {
+
+// A clock a second further on each time it is read: any work is long.
+npcgen::WorkProgress alwaysLate() {
+    return npcgen::WorkProgress([now = qint64{0}]() mutable { return now += 1000; }, 500);
+}
+// A clock that stands still: no work is long.
+npcgen::WorkProgress neverLate() {
+    return npcgen::WorkProgress([] { return qint64{0}; }, 500);
+}
+
+QString longNotes() {
+    QString text;
+    while (text.size() < 2'100'000) text += QStringLiteral("a long line of pasted notes\n");
+    return text;
+}
+
+}  // namespace
+
+void CastCurationTest::longWorkSaysHowFarOnlyOnceItTakesAWhile() {
+    Cast w;
+    auto* position = w.find<npcgen::SheetPosition>("sheetPosition");
+    auto* bar = position->findChild<QProgressBar*>("workProgress");
+    QVERIFY(bar != nullptr);
+    // What the window shows each time the work says how far it has come.
+    QStringList seen;
+    QObject::connect(w.output(), &npcgen::OutputBox::workProgress, [&](int percent) {
+        seen << QStringLiteral("%1 %2 %3").arg(percent).arg(bar->isVisible()).arg(position->text());
+    });
+    const QString notes = longNotes();
+    QApplication::clipboard()->setText(notes);
+
+    // Done within half a second: the busy cursor and the words alone.
+    w.output()->setWorkProgress(neverLate());
+    w.output()->paste();
+    QCOMPARE(w.text(), notes);
+    QVERIFY(seen.isEmpty());
+
+    // Longer: a bar that fills, and the percent after the words, until the end.
+    w.output()->setWorkProgress(alwaysLate());
+    w.output()->clear();
+    w.output()->paste();
+    QCOMPARE(w.text(), notes);
+    QVERIFY(seen.size() >= 2);
+    QVERIFY2(seen.first().startsWith(QStringLiteral("16 1 Pasting 2")) && seen.first().endsWith(QStringLiteral("... 16%")),
+             qPrintable(seen.first()));
+    QVERIFY2(seen.last().startsWith(QStringLiteral("100 1 Pasting 2")) && seen.last().endsWith(QStringLiteral("... 100%")),
+             qPrintable(seen.last()));
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!position->text().contains(u'%'));
+
+    // Select all and Copy: the percent grows slice by slice.
+    seen.clear();
+    w.output()->selectAll();
+    w.output()->copy();
+    QCOMPARE(QApplication::clipboard()->text(), notes);
+    QVERIFY2(seen.size() >= 3, qPrintable(seen.join(u'|')));
+    QVERIFY2(seen.first().startsWith(QStringLiteral("50 1 Copying")), qPrintable(seen.first()));
+    for (qsizetype i = 1; i < 3; ++i) QVERIFY(seen[i].section(u' ', 0, 0).toInt() > seen[i - 1].section(u' ', 0, 0).toInt());
+    QVERIFY(!bar->isVisible());
+}
+
+void CastCurationTest::aLongFindSaysHowFarAndTypingCallsItOff() {
+    Cast w;
+    QString text = longNotes();
+    text += QStringLiteral("NAME: Kel Dorran \n");
+    w.output()->setPlainText(text);
+    w.output()->moveCursor(QTextCursor::Start);
+    w.press(w.output(), QKeySequence::Find);
+    auto* bar = w.find<npcgen::FindBar>("findBar");
+    auto* status = bar->findChild<QLabel*>("findStatus");
+    auto* progressBar = w.find<QProgressBar>("workProgress");
+    bar->setWorkProgress(alwaysLate());
+    QSignalSpy searched(bar, &npcgen::FindBar::searched);
+    QSignalSpy progress(bar, &npcgen::FindBar::workProgress);
+
+    bar->field()->setText(QStringLiteral("Dorr"));
+    QVERIFY(bar->findNext());
+    // Said at once, as the clock says the time has come.
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(progress.first().first().toInt(), 0);
+    QCOMPARE(status->text(), QStringLiteral("Searching... 0%"));
+    QVERIFY(progressBar->isVisible());
+    // The keys answer meanwhile: typing goes on, and the search it starts
+    // calls off the one under way, whose answer is never shown.
+    QTest::keyClicks(bar->field(), "an");
+    QCOMPARE(bar->field()->text(), QStringLiteral("Dorran"));
+    QVERIFY(!bar->isSearching());
+    QCOMPARE(progress.last().first().toInt(), -1);
+    QVERIFY(searched.wait(30000));
+    QCOMPARE(searched.size(), 1);
+    QCOMPARE(w.output()->textCursor().selectedText(), QStringLiteral("Dorran"));
+    QCOMPARE(progress.last().first().toInt(), -1);
+    QVERIFY(!progressBar->isVisible());
+    QVERIFY(!bar->isSearching());
+
+    // Quick on the clock: no bar, no percent.
+    bar->setWorkProgress(neverLate());
+    progress.clear();
+    bar->field()->setText(QStringLiteral("nowhere at all"));
+    QVERIFY(bar->findNext());
+    QVERIFY(searched.wait(30000));
+    QCOMPARE(status->text(), QStringLiteral("Not found"));
+    QVERIFY(progress.isEmpty());
+}
+
+void CastCurationTest::aLongTextIsSearchedInSlicesAsAWhole() {
+    // Lines of 99 characters and their end; "needle" at the end of the line
+    // that crosses the first slice's border, and at the start of another.
+    QString raw;
+    const QString line = QString(99, u'x') + QChar::ParagraphSeparator;
+    while (raw.size() < 3'000'000) raw += line;
+    const qsizetype nearBorder = (1 << 20) / 100 * 100 + 90;  // in the line the border cuts
+    raw.replace(nearBorder, 6, QStringLiteral("Needle"));
+    const qsizetype later = 2'500'000;
+    raw.replace(later, 6, QStringLiteral("needle"));
+    const QRegularExpression pattern = npcgen::findPattern(QStringLiteral("needle"), false);
+    const struct {
+        const char* what;
+        qsizetype from;
+        bool backward;
+        qsizetype start;
+        bool wrapped;
+    } cases[] = {
+        {"forward from the start", 0, false, nearBorder, false},
+        {"forward past the first", nearBorder + 1, false, later, false},
+        {"forward past both, around the end", later + 1, false, nearBorder, true},
+        {"backward from the end", raw.size(), true, later, false},
+        {"backward between them", later, true, nearBorder, false},
+        {"backward before both, around the start", 10, true, later, true},
+    };
+    for (const auto& c : cases) {
+        const npcgen::FoundAt found = npcgen::searchRawText(raw, pattern, c.from, c.backward);
+        QVERIFY2(found.start == c.start && found.end == c.start + 6 && found.wrapped == c.wrapped && !found.cancelled,
+                 c.what);
+    }
+    // Told after each slice; called off, it stops there.
+    QList<qsizetype> told;
+    const npcgen::FoundAt off = npcgen::searchRawText(raw, npcgen::findPattern(QStringLiteral("nowhere"), false), 0,
+                                                      false, [&told, &raw](qsizetype done, qsizetype total) {
+                                                          told << done;
+                                                          return total == raw.size() && told.size() < 2;
+                                                      });
+    QVERIFY(off.cancelled && off.start < 0);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told[0] > 0 && told[1] > told[0] && told[1] < raw.size());
 }
 
 QTEST_MAIN(CastCurationTest)

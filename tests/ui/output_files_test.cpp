@@ -659,7 +659,8 @@ void OutputFilesTest::printShowsAPreview() {
     }
     // The toolkit's preview, with the pages drawn.
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
-    npcgen::MainWindow real(random);
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow real(random, dialogs);
     real.show();
     real.findChild<QLineEdit*>("numberofcharacters")->setText("3");
     QTest::mouseClick(real.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);

@@ -106,8 +106,18 @@ void SheetRerollTest::rerollTheRestLeavesTheKeptAndTheRest() {
     npcgen::GeneratorOptions current;
     current.experienceChoice = 2;
     auto random = npcgen::Pcg32RandomSource::reproducible(99);
+    // Asked by their first lines.
+    npcgen::SheetPlaces places;
+    const npcgen::Reading reading = npcgen::readSheets(text, places);
     const npcgen::RerollRest rest = npcgen::rerollUnkept(
-        text, [&](const std::string& name) { return kept.contains(name); }, current, made, random);
+        text,
+        [&](std::size_t line) {
+            for (std::size_t i = 0; i < places.characters.size(); ++i) {
+                if (places.characters[i].first == line) return kept.contains(reading.roster.characters[i].name);
+            }
+            return false;
+        },
+        current, made, random);
     QVERIFY(rest.refusal.isEmpty());
     QCOMPARE(rest.sheets, 3);
     QCOMPARE(rest.kept, 2);
@@ -135,11 +145,11 @@ void SheetRerollTest::rerollTheRestRefusesWhenNothingIsLeft() {
     npcgen::SheetOptions made;
     auto random = npcgen::Pcg32RandomSource::reproducible(1);
     const npcgen::RerollRest allKept =
-        npcgen::rerollUnkept(text, [](const std::string&) { return true; }, {}, made, random);
+        npcgen::rerollUnkept(text, [](std::size_t) { return true; }, {}, made, random);
     QVERIFY(allKept.refusal.contains(QStringLiteral("kept")));
     QVERIFY(allKept.text.empty());
     const npcgen::RerollRest none =
-        npcgen::rerollUnkept("a line of notes\n", [](const std::string&) { return false; }, {}, made, random);
+        npcgen::rerollUnkept("a line of notes\n", [](std::size_t) { return false; }, {}, made, random);
     QVERIFY(!none.refusal.isEmpty());
 }
 

@@ -31,6 +31,7 @@
 #include "ui/stat_card.h"
 #include "ui/find_bar.h"
 #include "ui/recovery_file.h"
+#include "ui/qt_window_questions.h"
 #include "ui/sheet_document.h"
 #include "window_driver.h"
 
@@ -331,7 +332,8 @@ void WorkPlaceTest::aKeyHeldDownFromAClosedDialogChangesNothing() {
     // path, as real keys do.
     QTemporaryDir folder;
     npcgen::Pcg32RandomSource random = npcgen::Pcg32RandomSource::reproducible(test::kSeed);
-    npcgen::MainWindow window(random);  // the toolkit's dialogs
+    npcgen::QtWindowQuestions dialogs;  // the toolkit's own
+    npcgen::MainWindow window(random, dialogs);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QApplication::setActiveWindow(&window);
