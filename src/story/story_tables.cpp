@@ -58,7 +58,7 @@ public:
         }
         std::array<bool, kStoryFieldCount> touched{};
         for (const auto& [key, value] : document.items()) {
-            if (key == "$schema" || key == "replace" || fieldNamed(key)) continue;
+            if (key == "$schema" || key == "replace" || key == "ties" || fieldNamed(key)) continue;
             return refuse({key}, inQuotes(key) + " is not a field; the fields are " + listed(kStoryFieldKeys) +
                                      " (and 'replace' names those a file replaces)");
         }
@@ -66,6 +66,7 @@ public:
             if (!replace->is_array()) return refuse({"replace"}, "'replace' must be a list of field names");
             for (std::size_t i = 0; i < replace->size(); ++i) {
                 const Json& name = (*replace)[i];
+                if (name == "ties") continue;  // the tie tables' own
                 const std::optional<StoryField> field = name.is_string() ? fieldNamed(name.get<std::string>()) : std::nullopt;
                 if (!field) {
                     return refuse({"replace", i}, (name.is_string() ? inQuotes(name.get<std::string>()) : name.dump()) +
@@ -271,11 +272,13 @@ StoryTables StoryTables::builtIn() {
     static const StoryTables read = [] {
         StoryTables tables;
         (void)tables.addFile("story-tables.json", builtInStoryTablesJson());
+        (void)tables.addFile("tie-tables.json", builtInTieTablesJson());
         return tables;
     }();
     // The copy's entries view the texts `read` keeps for the program's life.
     StoryTables tables = read;
     tables.changed_ = {};
+    tables.ties_.forgetChanged();
     for (std::vector<StoryEntry>& entries : tables.fields_) {
         for (StoryEntry& entry : entries) entry.owned.reset();
     }
@@ -307,7 +310,12 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
                                   (given ? "" : " (the file replaces it and gives none)")};
         }
     }
+    TieTables ties = ties_;
+    if (!refusal) {
+        if (auto tieRefusal = ties.read(document, tagNames)) refusal = Refusal{tieRefusal->first, tieRefusal->second};
+    }
     if (refusal) return name + ":" + std::to_string(jsonValueLine(text, refusal->path)) + ": " + refusal->what;
+    ties_ = std::move(ties);
     fields_ = std::move(fields);
     tagNames_ = std::move(tagNames);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) changed_[f] = changed_[f] || (*touched)[f];

@@ -11,6 +11,7 @@
 #include "character/sheet_text.h"
 #include "character/story.h"
 #include "game/species_and_class.h"
+#include "story/tie_tables.h"
 
 namespace npcgen {
 
@@ -70,12 +71,15 @@ public:
     // Whether a game master's file added to the field or replaced it.
     bool changed(StoryField field) const { return changed_[static_cast<std::size_t>(field)]; }
     bool changedAny() const;
+    // The ties between characters, read from the "ties" of the same files.
+    const TieTables& ties() const { return ties_; }
 
 private:
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields_;
     std::array<bool, kStoryFieldCount> changed_{};
     // The tag names met so far; a tag is the bit of its index.
     std::vector<std::string> tagNames_;
+    TieTables ties_;
 };
 
 // The program's own tables as they stand in data/story/story-tables.json.

@@ -128,10 +128,23 @@ void specialAbilitiesAndMoveLines(const Character& character, SheetBuffer& out) 
     }
 }
 
+// The ties of a story that are secret, or those that are not, each after
+// a separator but the first of the TIES line.
+void tieList(const Story& story, bool secret, SheetBuffer& out) {
+    bool first = !secret;
+    for (const Tie& tie : story.ties) {
+        if (tie.secret != secret) continue;
+        if (!first) out.append(kTieSeparator);
+        out.append(tie.text.view());
+        first = false;
+    }
+}
+
 void storyLines(const Character& character, SheetBuffer& out) {
     if (!character.story) return;
     const Story& story = *character.story;
-    if (std::none_of(story.fields.begin(), story.fields.end(), [](const auto& field) { return field.has_value(); })) {
+    if (std::none_of(story.fields.begin(), story.fields.end(), [](const auto& field) { return field.has_value(); }) &&
+        story.ties.empty()) {
         return;
     }
     out.lineBreak();
@@ -140,6 +153,12 @@ void storyLines(const Character& character, SheetBuffer& out) {
         out.lineBreak();
         out.append(kStoryHeaders[i]);
         out.append(story.fields[i]->view());
+        if (kSecretTiesField && static_cast<std::size_t>(*kSecretTiesField) == i) tieList(story, true, out);
+    }
+    if (std::any_of(story.ties.begin(), story.ties.end(), [](const Tie& tie) { return !tie.secret; })) {
+        out.lineBreak();
+        out.append(kTiesHeader);
+        tieList(story, false, out);
     }
 }
 

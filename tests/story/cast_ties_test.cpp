@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "random/pcg32_random_source.h"
+#include "reading/sheet_reader.h"
+#include "run/generation_run.h"
+#include "story/cast_ties.h"
+#include "story/story_deck.h"
+#include "support/counting_random.h"
+#include "writing/character_json.h"
+#include "writing/run_text.h"
+#include "writing/sheet_text.h"
+
+namespace npcgen {
+namespace {
+
+std::shared_ptr<const StoryTables> builtIn() {
+    static const auto tables = std::make_shared<const StoryTables>(StoryTables::builtIn());
+    return tables;
+}
+
+GeneratorOptions randomCast(int count, int level = 1) {
+    GeneratorOptions options;
+    options.count = static_cast<std::int16_t>(count);
+    options.experienceChoice = static_cast<std::int16_t>(level);
+    return options;
+}
+
+std::vector<Character> tiedCast(const GeneratorOptions& options, std::uint64_t seed) {
+    Pcg32RandomSource random = Pcg32RandomSource::reproducible(seed);
+    StoryDeck deck(builtIn(), storySeedFromRunSeed(seed));
+    TieDraw ties(builtIn(), storySeedFromRunSeed(seed));
+    return generateCharacters(options, random, &deck, &ties);
+}
+
+const std::vector<Tie>& tiesOf(const Character& character) {
+    static const std::vector<Tie> none;
+    return character.story ? character.story->ties : none;
+}
+
+// The entry and end whose words a tie is.
+std::pair<const TieEntry*, std::size_t> entryOf(const Tie& tie) {
+    const std::string_view text = tie.text.view();
+    for (const TieEntry& entry : builtIn()->ties().entries()) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            const TieEnd& words = entry.ends[end];
+            if (words.knows && text.substr(0, tie.nameAt) == words.before &&
+                text.substr(tie.nameAt + tie.nameSize) == words.after) {
+                return {&entry, end};
+            }
+        }
+    }
+    return {nullptr, 0};
+}
+
+bool standsAt(const TieEnd& end, const Character& character) {
+    const auto species = findSpecies(character.species.view());
+    const auto type = findClass(character.className.view());
+    return species && type && (end.species >> static_cast<unsigned>(*species) & 1u) != 0 &&
+           (end.types >> static_cast<unsigned>(*type) & 1u) != 0;
+}
+
+// Over seeded casts of 20: most characters have a tie, each names one
+// other of the cast by its name, half or more are answered on the other's
+// sheet, and both ends fit their entry's marks.
+TEST(CastTies, TiesNameOneOtherAreAnsweredAndFitBothEnds) {
+    std::size_t characters = 0;
+    std::size_t tied = 0;
+    std::size_t pairs = 0;
+    std::size_t answered = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<Character> cast = tiedCast(randomCast(20, static_cast<int>(seed % 6) + 1), seed);
+        std::set<std::pair<std::size_t, std::size_t>> held;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            ++characters;
+            if (!tiesOf(cast[i]).empty()) ++tied;
+            for (const Tie& tie : tiesOf(cast[i])) {
+                ASSERT_TRUE(tie.other);
+                ASSERT_LT(*tie.other, cast.size());
+                EXPECT_NE(*tie.other, i);
+                const std::string& name = cast[*tie.other].name;
+                EXPECT_EQ(tie.text.view().substr(tie.nameAt, tie.nameSize), name);
+                // No other name of the cast stands in the words.
+                for (std::size_t k = 0; k < cast.size(); ++k) {
+                    if (k != *tie.other) {
+                        EXPECT_EQ(tie.text.view().find(cast[k].name), std::string_view::npos) << tie.text.view();
+                    }
+                }
+                const auto [entry, end] = entryOf(tie);
+                ASSERT_NE(entry, nullptr) << tie.text.view();
+                EXPECT_EQ(tie.kind, entry->kind);
+                EXPECT_TRUE(standsAt(entry->ends[end], cast[i])) << tie.text.view() << " / " << cast[i].className.view();
+                EXPECT_TRUE(standsAt(entry->ends[1 - end], cast[*tie.other])) << tie.text.view();
+                if (entry->sameSpecies) {
+                    EXPECT_EQ(cast[i].species, cast[*tie.other].species) << tie.text.view();
+                }
+                held.insert({i, *tie.other});
+            }
+        }
+        for (const auto& [a, b] : held) {
+            if (a > b && held.contains({b, a})) continue;
+            ++pairs;
+            if (held.contains({b, a})) ++answered;
+        }
+    }
+    EXPECT_GE(tied * 10, characters * 6) << tied << " of " << characters;
+    EXPECT_GE(answered * 2, pairs) << answered << " of " << pairs;
+}
+
+// The ties are drawn from the stories' seed: the same seed, the same ties;
+// the run's own draws never change, and the sheets are those without ties
+// plus their TIES lines; sheets written as the run goes are the sheets of
+// the characters made at once, also across the circles of a long run.
+TEST(CastTies, TheSameSeedTheSameTiesAndTheRunUntouched) {
+    const GeneratorOptions options = randomCast(150, 3);
+    const std::vector<Character> tied = tiedCast(options, 42);
+    EXPECT_EQ(tied, tiedCast(options, 42));
+
+    Pcg32RandomSource plainSource = Pcg32RandomSource::reproducible(42);
+    testing::CountingRandom plain(plainSource);
+    StoryDeck plainDeck(builtIn(), storySeedFromRunSeed(42));
+    std::vector<Character> untied = generateCharacters(options, plain, &plainDeck);
+    Pcg32RandomSource tiedSource = Pcg32RandomSource::reproducible(42);
+    testing::CountingRandom counted(tiedSource);
+    StoryDeck deck(builtIn(), storySeedFromRunSeed(42));
+    TieDraw ties(builtIn(), storySeedFromRunSeed(42));
+    std::vector<Character> again = generateCharacters(options, counted, &deck, &ties);
+    EXPECT_EQ(counted.draws, plain.draws);
+    EXPECT_EQ(again, tied);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        // A tie stays within the character's circle.
+        const TieDraw::Circle circle = TieDraw::circleOf(again.size(), i);
+        for (const Tie& tie : tiesOf(again[i])) {
+            EXPECT_GE(*tie.other, circle.first);
+            EXPECT_LT(*tie.other, circle.first + circle.size);
+        }
+        again[i].story->ties.clear();
+    }
+    EXPECT_EQ(again, untied);
+
+    Pcg32RandomSource sheetsSource = Pcg32RandomSource::reproducible(42);
+    StoryDeck sheetsDeck(builtIn(), storySeedFromRunSeed(42));
+    TieDraw sheetsTies(builtIn(), storySeedFromRunSeed(42));
+    const std::string sheets = generateSheets(options, sheetsSource, &sheetsDeck, &sheetsTies);
+    EXPECT_EQ(sheets, sheetText(tied));
+    std::string stripped = sheets;
+    for (std::size_t at = stripped.find("\r\nTIES: "); at != std::string::npos; at = stripped.find("\r\nTIES: ", at)) {
+        stripped.erase(at, stripped.find("\r\n", at + 2) - at);
+    }
+    EXPECT_EQ(stripped, sheetText(untied));
+}
+
+TEST(CastTies, CirclesPartALongRunEvenly) {
+    for (const std::size_t count : {2UL, 64UL, 65UL, 100UL, 129UL, 32767UL}) {
+        SCOPED_TRACE(count);
+        std::size_t place = 0;
+        while (place < count) {
+            const TieDraw::Circle circle = TieDraw::circleOf(count, place);
+            ASSERT_EQ(circle.first, place);
+            EXPECT_LE(circle.size, TieDraw::kLargestCircle);
+            EXPECT_GE(circle.size, std::min<std::size_t>(count, TieDraw::kLargestCircle / 2));
+            for (std::size_t k = place; k < place + circle.size; ++k) EXPECT_EQ(TieDraw::circleOf(count, k).first, place);
+            place += circle.size;
+        }
+        EXPECT_EQ(place, count);
+    }
+}
+
+// Text and JSON carry the ties whole: read back, each names the same
+// character, and writing again gives the same bytes.
+TEST(CastTies, SheetsAndJsonReadBackTheirTies) {
+    const std::vector<Character> cast = tiedCast(randomCast(20), 42);
+    const std::string text = sheetText(cast);
+    const Reading read = readSheets(text);
+    ASSERT_TRUE(read.roster.unread.empty());
+    ASSERT_EQ(read.roster.characters.size(), cast.size());
+    Roster roster{cast, {}};
+    const std::string json = toJson(roster);
+    const Reading fromJson = readSheetsOrJson(json);
+    ASSERT_TRUE(fromJson.roster.unread.empty());
+    ASSERT_EQ(fromJson.roster.characters.size(), cast.size());
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+        EXPECT_EQ(tiesOf(read.roster.characters[i]), tiesOf(cast[i])) << i;
+        EXPECT_EQ(tiesOf(fromJson.roster.characters[i]), tiesOf(cast[i])) << i;
+    }
+    EXPECT_EQ(sheetText(fromJson.roster.characters), text);
+}
+
+// A name typed over leaves the ties that named it pointing at nobody: kept
+// as written, and found as loose.
+TEST(CastTies, ATieToANameTypedOverNamesNobodyAndIsKept) {
+    const std::vector<Character> cast = tiedCast(randomCast(20), 42);
+    std::size_t named = cast.size();
+    for (std::size_t i = 0; i < cast.size() && named == cast.size(); ++i) {
+        for (const Tie& tie : tiesOf(cast[i])) named = *tie.other;
+    }
+    ASSERT_LT(named, cast.size());
+    std::string text = sheetText(cast);
+    const std::string old = "NAME: " + cast[named].name + " ";
+    text.replace(text.find(old), old.size(), "NAME: Somebody Else ");
+    const Reading read = readSheets(text);
+    ASSERT_EQ(read.roster.characters.size(), cast.size());
+    EXPECT_EQ(sheetText(read.roster.characters), text);
+    std::size_t loose = 0;
+    for (const Character& character : read.roster.characters) {
+        for (const Tie& tie : tiesOf(character)) {
+            if (tie.text.view().find(cast[named].name) == std::string_view::npos) {
+                EXPECT_TRUE(tie.other);
+                continue;
+            }
+            EXPECT_FALSE(tie.other);
+            ++loose;
+        }
+    }
+    EXPECT_GT(loose, 0U);
+    EXPECT_FALSE(charactersWithLooseTies(read.roster.characters).empty());
+}
+
+// A re-roll: the ties others drew to the character follow the new one (or
+// go where they no longer fit), the answers to its own go, it draws its own
+// anew, and nothing else of the others' sheets changes.
+TEST(CastTies, AReRollMovesTheTiesToTheNewCharacter) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<Character> cast = tiedCast(randomCast(20), seed);
+        const std::vector<Character> before = cast;
+        std::size_t index = 0;
+        const std::string oldName = cast[index].name;
+        // The new character: another run's first, with its story.
+        std::vector<Character> other = tiedCast(randomCast(1), seed + 1000);
+        cast[index] = other[0];
+        TieDraw draw(builtIn(), storySeedFromRunSeed(seed));
+        draw.reroll(cast, index, 1);
+        const std::string& newName = cast[index].name;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            for (const Tie& tie : tiesOf(cast[i])) {
+                EXPECT_EQ(tie.text.view().find(oldName), std::string_view::npos) << tie.text.view();
+                ASSERT_TRUE(tie.other);
+                EXPECT_EQ(tie.text.view().substr(tie.nameAt, tie.nameSize), cast[*tie.other].name);
+            }
+            if (i == index) continue;
+            // What did not name the old character stands as it stood.
+            std::vector<Tie> kept;
+            for (const Tie& tie : tiesOf(before[i])) {
+                if (tie.other != index) kept.push_back(tie);
+            }
+            std::vector<Tie> now;
+            for (const Tie& tie : tiesOf(cast[i])) {
+                if (tie.other != index) now.push_back(tie);
+            }
+            EXPECT_EQ(now, kept);
+            // A tie the other drew to the old character names the new one,
+            // unless the new one cannot stand at its far end.
+            for (const Tie& tie : tiesOf(before[i])) {
+                if (tie.other != index || tie.answer) continue;
+                const auto [entry, end] = entryOf(tie);
+                const bool fits = standsAt(entry->ends[1 - end], cast[index]) &&
+                                  (!entry->sameSpecies || cast[index].species == cast[i].species);
+                const std::string moved = std::string(tie.text.view().substr(0, tie.nameAt)) + newName +
+                                          std::string(tie.text.view().substr(tie.nameAt + tie.nameSize));
+                const bool found = std::any_of(tiesOf(cast[i]).begin(), tiesOf(cast[i]).end(),
+                                               [&moved](const Tie& t) { return t.text == moved; });
+                if (fits && entry->ends[1 - end].shuns == 0) {
+                    EXPECT_TRUE(found) << moved;
+                }
+            }
+        }
+        // The new character's sheet answers every two-sided tie that names it.
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            for (const Tie& tie : tiesOf(cast[i])) {
+                if (tie.other != index) continue;
+                const auto [entry, end] = entryOf(tie);
+                if (!entry->ends[1 - end].knows) continue;
+                EXPECT_TRUE(std::any_of(tiesOf(cast[index]).begin(), tiesOf(cast[index]).end(),
+                                        [i](const Tie& t) { return t.other == i; }))
+                    << tie.text.view();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace npcgen
