@@ -69,6 +69,30 @@ Tie endOf(const TieEntry& entry, std::size_t end, const Character& other, std::s
     return tie;
 }
 
+// A tie made while its circle is drawn: its words are added to one text
+// for the circle, and become a part of it once all are written.
+struct Pending {
+    std::size_t holder;
+    Tie tie;
+    std::size_t start;
+    std::size_t length;
+};
+
+Pending pendingEnd(const TieEntry& entry, std::size_t end, std::size_t holder, const Character& other,
+                   std::size_t otherPlace, std::string& words) {
+    const TieEnd& said = entry.ends[end];
+    Pending made{holder, {}, words.size(), 0};
+    words.append(said.before).append(other.name).append(said.after);
+    made.length = words.size() - made.start;
+    made.tie.nameAt = said.before.size();
+    made.tie.nameSize = other.name.size();
+    made.tie.other = otherPlace;
+    made.tie.kind = entry.kind;
+    made.tie.answer = end == 1 && !symmetric(entry);
+    made.tie.secret = end == 0 && entry.secret;
+    return made;
+}
+
 std::vector<Tie>& tiesOf(Character& character) {
     if (!character.story) character.story.emplace();
     return character.story->ties;
@@ -98,6 +122,16 @@ void describe(Tie& tie, const TieTables& tables) {
     }
 }
 
+// The species or type a text names: a run's characters hold the game's own
+// texts, found by where they lie; any other text by its letters.
+template <class Kind, std::size_t N, class Find>
+std::optional<Kind> gameText(std::string_view text, const std::array<std::string_view, N>& texts, Find find) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (texts[i].data() == text.data() && texts[i].size() == text.size()) return static_cast<Kind>(i);
+    }
+    return find(text);
+}
+
 bool wordEdge(std::string_view text, std::size_t at) {
     if (at == 0 || at >= text.size()) return true;
     const auto letter = [](char c) {
@@ -113,7 +147,30 @@ struct TieDraw::Impl {
     // What each story line says and shuns, by the address of its text (a
     // drawn story shares the table's text) and, for text read back, by the
     // text itself.
-    std::unordered_map<const char*, std::pair<std::uint64_t, std::uint64_t>> byAddress;
+    // An open table by address (a power of two of slots, most of them
+    // empty): asked five times a character, it must cost next to nothing.
+    struct Slot {
+        const char* text = nullptr;
+        std::uint64_t tags = 0;
+        std::uint64_t shuns = 0;
+    };
+    std::vector<Slot> byAddress;
+    std::size_t mask = 0;
+
+    static std::size_t slotOf(const char* text, std::size_t mask) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(text) >> 3) * 0x9E3779B97F4A7C15ULL >> 40) & mask;
+    }
+    void keep(const char* text, std::uint64_t tags, std::uint64_t shuns) {
+        std::size_t at = slotOf(text, mask);
+        while (byAddress[at].text != nullptr && byAddress[at].text != text) at = (at + 1) & mask;
+        byAddress[at] = {text, tags, shuns};
+    }
+    const Slot* find(const char* text) const {
+        for (std::size_t at = slotOf(text, mask);; at = (at + 1) & mask) {
+            if (byAddress[at].text == text) return &byAddress[at];
+            if (byAddress[at].text == nullptr) return nullptr;
+        }
+    }
     std::unordered_map<std::string_view, std::pair<std::uint64_t, std::uint64_t>> byText;
     // The sheet's own marks, where the tables know them.
     std::uint64_t rich = 0;
@@ -127,8 +184,8 @@ struct TieDraw::Impl {
 
     Person person(const Character& character, const TieTables& ties) const {
         Person person;
-        const std::optional<Species> species = findSpecies(character.species.view());
-        const std::optional<CharacterClass> type = findClass(character.className.view());
+        const std::optional<Species> species = gameText<Species>(character.species.view(), SpeciesTexts, findSpecies);
+        const std::optional<CharacterClass> type = gameText<CharacterClass>(character.className.view(), ClassTexts, findClass);
         if (species) person.speciesBit = 1u << static_cast<unsigned>(*species);
         if (type) person.typeBit = 1u << static_cast<unsigned>(*type);
         person.kind = species && type ? static_cast<std::size_t>(*species) * kClassCount + static_cast<std::size_t>(*type)
@@ -136,16 +193,15 @@ struct TieDraw::Impl {
         if (character.story) {
             for (const auto& field : character.story->fields) {
                 if (!field) continue;
-                auto found = byAddress.find(field->view().data());
-                if (found == byAddress.end()) {
-                    const auto text = byText.find(field->view());
-                    if (text == byText.end()) continue;
-                    person.tags |= text->second.first;
-                    person.shuns |= text->second.second;
+                if (const Slot* found = find(field->view().data())) {
+                    person.tags |= found->tags;
+                    person.shuns |= found->shuns;
                     continue;
                 }
-                person.tags |= found->second.first;
-                person.shuns |= found->second.second;
+                const auto text = byText.find(field->view());
+                if (text == byText.end()) continue;
+                person.tags |= text->second.first;
+                person.shuns |= text->second.second;
             }
             for (const Tie& tie : character.story->ties) {
                 if (tie.nameSize == 0) continue;
@@ -182,9 +238,15 @@ TieDraw::~TieDraw() = default;
 
 TieDraw::TieDraw(std::shared_ptr<const StoryTables> tables, std::uint64_t storySeed)
     : tables_(std::move(tables)), seed_(storySeed ^ 0x7469657300000000ULL /* "ties" */), impl_(std::make_unique<Impl>()) {
+    std::size_t entries = 0;
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) entries += tables_->entries(static_cast<StoryField>(f)).size();
+    std::size_t slots = 16;
+    while (slots < entries * 4) slots *= 2;
+    impl_->byAddress.resize(slots);
+    impl_->mask = slots - 1;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         for (const StoryEntry& entry : tables_->entries(static_cast<StoryField>(f))) {
-            impl_->byAddress.emplace(entry.text.data(), std::pair{entry.tags, entry.shuns});
+            impl_->keep(entry.text.data(), entry.tags, entry.shuns);
             impl_->byText.emplace(entry.text, std::pair{entry.tags, entry.shuns});
         }
     }
@@ -233,6 +295,9 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
     const std::size_t words = (n + 63) / 64;
     const auto isTied = [&](std::size_t a, std::size_t b) { return (tied[a * words + b / 64] >> (b % 64) & 1u) != 0; };
     std::uint64_t state = seed_ ^ (static_cast<std::uint64_t>(first) * 0xD1B54A32D192ED03ULL);
+    // The words of the circle's ties in one text, each tie a part of it.
+    auto text = std::make_shared<std::string>();
+    std::vector<Pending> made;
     for (std::size_t i = 0; i < n; ++i) {
         if ((splitmix64(state) & 15u) >= kDrawsOf16 || counts[i] >= kMostTies) continue;
         const std::vector<std::uint32_t>& drawable = impl_->entriesFor(people[i], ties);
@@ -253,8 +318,8 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
                 break;
             }
             if (chosen == nullptr) continue;
-            tiesOf(circle[i]).push_back(endOf(*chosen, 0, circle[j], first + j));
-            if (chosen->ends[1].knows) tiesOf(circle[j]).push_back(endOf(*chosen, 1, circle[i], first + i));
+            made.push_back(pendingEnd(*chosen, 0, i, circle[j], first + j, *text));
+            if (chosen->ends[1].knows) made.push_back(pendingEnd(*chosen, 1, j, circle[i], first + i, *text));
             const auto index = static_cast<std::uint32_t>(chosen - entries.data());
             for (const auto& [who, end] : {std::pair{i, 0}, std::pair{j, 1}}) {
                 people[who].tags |= chosen->ends[static_cast<std::size_t>(end)].tags;
@@ -265,6 +330,11 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
             tied[j * words + i / 64] |= std::uint64_t{1} << (i % 64);
             break;
         }
+    }
+    const std::shared_ptr<const std::string> owner = std::move(text);
+    for (Pending& pending : made) {
+        pending.tie.text = SheetText(owner, std::string_view(*owner).substr(pending.start, pending.length));
+        tiesOf(circle[pending.holder]).push_back(std::move(pending.tie));
     }
 }
 

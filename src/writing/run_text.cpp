@@ -31,7 +31,16 @@ void runWithTies(const GeneratorOptions& options, RandomSource& random, SheetWri
         }
         storyBatch.draw();
         ties.draw(std::span<Character>(circle).first(at.size), at.first);
-        for (std::size_t i = 0; i < at.size; ++i) writeSheet(circle[i], at.first + i + 1 < total, out);
+        for (std::size_t i = 0; i < at.size; ++i) {
+            // As a run with stories alone does: the next sheet's story texts
+            // are asked of memory while this one is written.
+            if (i + 1 < at.size) {
+                for (const auto& field : circle[i + 1].story->fields) {
+                    if (field) __builtin_prefetch(field->view().data());
+                }
+            }
+            writeSheet(circle[i], at.first + i + 1 < total, out);
+        }
         first = at.first + at.size;
     }
 }
