@@ -78,7 +78,7 @@ std::optional<std::string> writeFoundryModule(const Roster& roster, const fs::pa
     // LevelDB makes the pack's folder itself.
     fs::remove(made / kFoundryPackPath, error);
     const auto entries = [&](const std::function<void(FoundryPackEntry&&)>& put) {
-        forEachFoundryPackEntry(roster.characters, castName, put);
+        forEachFoundryPackEntry(roster.characters, castName, put, place.filename().string());
     };
     if (auto problem = writeFoundryPack(made / kFoundryPackPath, entries)) {
         return fail(*problem);

@@ -17,6 +17,7 @@
 #include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
+#include "writing/foundry_module.h"
 #include "writing/json_writer.h"
 #include "writing/large_output.h"
 #include "writing/sheet_text.h"
@@ -150,6 +151,11 @@ struct Scratch {
     std::string sheet;
     std::string html;
     ItemStatsMemo items;
+    // In a module's pack: its id, and the ids of the cast's actors, so that
+    // each tie links to the actor it names.
+    std::string_view moduleId;
+    const CastIds* ids = nullptr;
+    std::size_t castSize = 0;
 };
 
 // Text escaped for HTML, each line break kept as one, after `html`; with
@@ -199,6 +205,37 @@ void appendMarkup(std::string_view markup, std::string& html, bool inJson) {
     }
 }
 
+// A character's ties, each a line; in a module's pack the other's name is a
+// link to its actor, which Foundry opens on a click.
+void tiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string& html, bool inJson) {
+    appendMarkup("\n<h2>Ties</h2>\n<p>", html, inJson);
+    bool first = true;
+    for (const Tie& tie : ties) {
+        if (!first) appendMarkup("<br>\n", html, inJson);
+        first = false;
+        if (tie.secret) html += "<em>Secret:</em> ";
+        const std::string_view text = tie.text.view();
+        const bool linked = !scratch.moduleId.empty() && scratch.ids != nullptr && tie.nameSize > 0 && tie.other &&
+                            *tie.other < scratch.castSize;
+        if (!linked) {
+            appendHtml(text, html, inJson);
+            continue;
+        }
+        appendHtml(text.substr(0, tie.nameAt), html, inJson);
+        html += "@UUID[Compendium.";
+        html += scratch.moduleId;
+        html += '.';
+        html += kFoundryPackName;
+        html += ".Actor.";
+        html += scratch.ids->actor(*tie.other).view();
+        html += "]{";
+        appendHtml(text.substr(tie.nameAt, tie.nameSize), html, inJson);
+        html += '}';
+        appendHtml(text.substr(tie.nameAt + tie.nameSize), html, inJson);
+    }
+    html += "</p>";
+}
+
 // The whole sheet, each line kept: the sheet's own text escaped for HTML,
 // into `scratch.html`; then the character's story and the game master's
 // notes, each a section of its own. With `inJson`, as a JSON string, quotes
@@ -235,6 +272,7 @@ std::string_view sheetHtml(const Character& character, Scratch& scratch, bool in
         }
         html += "</p>";
     }
+    if (character.story && !character.story->ties.empty()) tiesHtml(character.story->ties, scratch, html, inJson);
     if (character.notes) {
         appendMarkup("\n<h2>Notes</h2>\n<p>", html, inJson);
         appendHtml(character.notes->text, html, inJson);
@@ -251,6 +289,9 @@ bool descriptionIsUtf8(const Character& character, const Scratch& scratch) {
     if (character.story) {
         for (const auto& field : character.story->fields) {
             if (field && firstNonUtf8(field->view()) != std::string_view::npos) return false;
+        }
+        for (const Tie& tie : character.story->ties) {
+            if (firstNonUtf8(tie.text.view()) != std::string_view::npos) return false;
         }
     }
     return !character.notes || firstNonUtf8(character.notes->text) == std::string_view::npos;
@@ -629,7 +670,7 @@ std::string foundryActors(std::span<const Character> characters) {
 }
 
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
-                             const std::function<void(FoundryPackEntry&&)>& put) {
+                             const std::function<void(FoundryPackEntry&&)>& put, std::string_view moduleId) {
     const CastIds ids(characters);
     // In the order of their keys ("!actors!" < "!actors.items!" <
     // "!folders!"): a database written in order files each table once and
@@ -642,6 +683,9 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     std::sort(byId.begin(), byId.end(),
               [&](std::uint32_t a, std::uint32_t b) { return actorIds[a].view() < actorIds[b].view(); });
     Scratch scratch;
+    scratch.moduleId = moduleId;
+    scratch.ids = &ids;
+    scratch.castSize = characters.size();
     for (const std::uint32_t i : byId) {
         FoundryPackEntry entry{"!actors!" + std::string(actorIds[i].view()), {}};
         JsonWriter json(entry.value);
@@ -677,12 +721,13 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     put(std::move(folder));
 }
 
-std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName) {
+std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName,
+                                                std::string_view moduleId) {
     std::vector<FoundryPackEntry> entries;
     entries.reserve(characters.size() * 24 + 1);
     forEachFoundryPackEntry(characters, folderName, [&entries](FoundryPackEntry&& entry) {
         entries.push_back(std::move(entry));
-    });
+    }, moduleId);
     return entries;
 }
 

@@ -137,6 +137,14 @@ void character(const Character& character, std::string& out) {
             const std::optional<SheetText>& field = character.story->fields[i];
             if (field) out += "- **" + std::string(kStoryFieldCaptions[i]) + ":** " + escaped(field->view()) + "\n";
         }
+        // The ties, each on a line of its own below its caption.
+        if (!character.story->ties.empty()) {
+            out += "- **Ties:**\n";
+            for (const Tie& tie : character.story->ties) {
+                out += "  - " + std::string(tie.secret ? "*Secret:* " : "") + escaped(tie.text.view()) +
+                       (tie.other ? "" : " *(names nobody of this cast)*") + "\n";
+            }
+        }
     }
     if (character.notes) {
         out += "\n**Notes:**\n\n";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "story/story_deck.h"
 #include "support/counting_random.h"
 #include "writing/character_json.h"
+#include "writing/foundry_actors.h"
+#include "writing/markdown.h"
 #include "writing/run_text.h"
 #include "writing/sheet_text.h"
 
@@ -283,6 +287,46 @@ TEST(CastTies, AReRollMovesTheTiesToTheNewCharacter) {
                     << tie.text.view();
             }
         }
+    }
+}
+
+// In a module's pack, each tie's name in an actor's description is a link
+// to the actor of the same pack it names: read back, the link's id is that
+// actor's and its text the actor's name.
+TEST(CastTies, FoundryLinksEachTieToTheActorItNames) {
+    const std::vector<Character> cast = tiedCast(randomCast(12), 42);
+    const std::vector<FoundryPackEntry> entries = foundryPackEntries(cast, "Game night", "game-night");
+    std::map<std::string, std::string> names;  // actor id -> name
+    std::size_t links = 0;
+    std::size_t ties = 0;
+    for (const Character& character : cast) ties += tiesOf(character).size();
+    for (const FoundryPackEntry& entry : entries) {
+        if (!entry.key.starts_with("!actors!")) continue;
+        const nlohmann::json actor = nlohmann::json::parse(entry.value);
+        names[actor["_id"]] = actor["name"];
+    }
+    const std::string prefix = "@UUID[Compendium.game-night.characters.Actor.";
+    for (const FoundryPackEntry& entry : entries) {
+        if (!entry.key.starts_with("!actors!")) continue;
+        const nlohmann::json actor = nlohmann::json::parse(entry.value);
+        const std::string html = actor["system"]["description"]["content"];
+        for (std::size_t at = html.find(prefix); at != std::string::npos; at = html.find(prefix, at + 1)) {
+            const std::size_t close = html.find("]{", at);
+            const std::string id = html.substr(at + prefix.size(), close - at - prefix.size());
+            const std::string name = html.substr(close + 2, html.find('}', close) - close - 2);
+            ASSERT_TRUE(names.contains(id)) << id;
+            EXPECT_EQ(names[id], name);
+            EXPECT_NE(names[id], std::string(actor["name"]));
+            ++links;
+        }
+    }
+    EXPECT_EQ(links, ties);
+    // Alone (no module), an actor names the others as plain words.
+    EXPECT_EQ(foundryActor(cast[0]).find("@UUID"), std::string::npos);
+    // Markdown lists the ties under the story.
+    const std::string markdown = toMarkdown(Roster{cast, {}});
+    for (const Character& character : cast) {
+        for (const Tie& tie : tiesOf(character)) EXPECT_NE(markdown.find(std::string(tie.text.view())), std::string::npos);
     }
 }
 
