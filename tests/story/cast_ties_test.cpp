@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "writing/character_json.h"
 #include "writing/foundry_actors.h"
 #include "writing/markdown.h"
+#include "writing/tie_map.h"
 #include "writing/run_text.h"
 #include "writing/sheet_text.h"
 
@@ -328,6 +330,46 @@ TEST(CastTies, FoundryLinksEachTieToTheActorItNames) {
     for (const Character& character : cast) {
         for (const Tie& tie : tiesOf(character)) EXPECT_NE(markdown.find(std::string(tie.text.view())), std::string::npos);
     }
+}
+
+// The map's graph: a node for every character, an edge for every tie (one
+// for a tie and its answer), labelled with its kind; around one character,
+// it and those tied to it.
+TEST(CastTies, TheMapHasANodeForEveryCharacterAndAnEdgeForEveryTie) {
+    const std::vector<Character> cast = tiedCast(randomCast(20), 42);
+    std::set<std::tuple<std::size_t, std::size_t, std::string>> ties;
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+        for (const Tie& tie : tiesOf(cast[i])) ties.insert({std::min(i, *tie.other), std::max(i, *tie.other), tie.kind});
+    }
+    const std::string dot = tieMapDot(cast);
+    const auto count = [&dot](const std::string& what) {
+        std::size_t found = 0;
+        for (std::size_t at = dot.find(what); at != std::string::npos; at = dot.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("[id=\"character-"), cast.size());
+    EXPECT_EQ(count("[id=\"tie-"), ties.size());
+    EXPECT_EQ(tieEdges(cast).size(), ties.size());
+    for (const Character& character : cast) {
+        EXPECT_NE(dot.find("label=\"" + character.name + "\\n" + std::string(character.species.view()) + " " +
+                           std::string(character.className.view()) + "\""),
+                  std::string::npos)
+            << character.name;
+    }
+    for (const TieEdge& edge : tieEdges(cast)) {
+        EXPECT_NE(dot.find("c" + std::to_string(edge.from + 1) + " -> c" + std::to_string(edge.to + 1)), std::string::npos);
+        EXPECT_NE(dot.find("label=\"" + edge.kind + "\""), std::string::npos);
+    }
+    // Around the first character with ties: it and its neighbours only.
+    std::size_t focus = 0;
+    while (tiesOf(cast[focus]).empty()) ++focus;
+    const std::vector<std::size_t> near = mapCharacters(cast, focus);
+    EXPECT_TRUE(std::find(near.begin(), near.end(), focus) != near.end());
+    for (const Tie& tie : tiesOf(cast[focus])) EXPECT_TRUE(std::find(near.begin(), near.end(), *tie.other) != near.end());
+    const std::string around = tieMapDot(cast, focus);
+    std::size_t nodes = 0;
+    for (std::size_t at = around.find("[id=\"character-"); at != std::string::npos; at = around.find("[id=\"character-", at + 1)) ++nodes;
+    EXPECT_EQ(nodes, near.size());
 }
 
 }  // namespace
