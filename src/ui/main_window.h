@@ -26,6 +26,7 @@ class QTimer;
 namespace npcgen {
 
 class CastList;
+class TieMapWindow;
 class FindBar;
 class OutputBox;
 class OutputCommands;
@@ -82,6 +83,8 @@ private:
     // beside it, the cast list (when shown) beyond them.
     void layoutClient();
     void setCastListShown(bool shown);
+    // View > Relationship map: the ties of the cast in the text, drawn.
+    void showRelationshipMap();
     // The sheets the cursor or the selection touches, made anew.
     void rerollCharacter();
     void zoomText(int steps);
@@ -139,6 +142,7 @@ private:
     RecoveryFile* recovery_ = nullptr;
     FindBar* findBar_ = nullptr;
     CastList* castList_ = nullptr;
+    TieMapWindow* tieMap_ = nullptr;
     QAction* generateAgain_ = nullptr;
     QAction* generateAndAdd_ = nullptr;
     // "Story": whether new sheets get a story (off at every start), and the

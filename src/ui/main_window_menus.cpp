@@ -143,6 +143,8 @@ void MainWindow::buildMenus() {
     auto* cast = command(view, QStringLiteral("&Cast list"), "castList");
     cast->setCheckable(true);
     connect(cast, &QAction::toggled, this, &MainWindow::setCastListShown);
+    connect(command(view, QStringLiteral("&Relationship map"), "relationshipMap"), &QAction::triggered, this,
+            &MainWindow::showRelationshipMap);
 
     QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
