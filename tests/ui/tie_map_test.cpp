@@ -6,6 +6,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -68,6 +70,29 @@ private slots:
         QFile saved(w.questions.svgPath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), svg);
+    }
+
+    // The PDF of a cast with ties opens with its map, on a page of its own
+    // before the cards. (Qt's SVG renderer writes the map's words as
+    // outlines, so pdftotext sees only the page's title: the map's nodes and
+    // edges are counted in its SVG above.)
+    void thePdfOpensWithTheMap() {
+        test::Window w;
+        const std::vector<npcgen::Character> cast = tiedCast(12, 42);
+        w.output()->setPlainText(QString::fromStdString(npcgen::sheetText(cast)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QTemporaryDir folder;
+        w.questions.pdfPath = folder.filePath(QStringLiteral("cast.pdf"));
+        w.commands()->exportPdf();
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!tool.isEmpty(), "pdftotext is missing (poppler-utils): run scripts/setup");
+        QProcess process;
+        process.start(tool, {w.questions.pdfPath, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(60000));
+        const QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
+        QVERIFY(pages.size() >= 2);
+        QVERIFY(pages[0].simplified().startsWith(QStringLiteral("Relationship map")));
+        QVERIFY(!pages[0].contains(QStringLiteral("SKILLS")));
+        QVERIFY(pages[1].contains(QString::fromStdString(cast[0].name)));
     }
 
     void aLargeCastIsMappedAroundOneCharacter() {

@@ -916,7 +916,7 @@ void WorkPlaceTest::menusHoldTheCommands() {
         {"editMenu",
          {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select all", "", "Find...", "", "Generate", "Generate and add",
           "Story", "Re-roll this character", "Clear text"}},
-        {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list"}},
+        {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list", "Relationship map"}},
         {"helpMenu", {"Read me", "About npcgen"}},
     };
     for (const auto& menu : menus) {
@@ -963,7 +963,9 @@ void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
     // Notes typed after the second sheet's story belong to it, and a
     // re-roll of that sheet gives it a new story and keeps the notes.
     const QList<int> starts = sheetStarts(w.text());
-    const int hookLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^HOOK: .*"), starts[1]));
+    int hookLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^HOOK: .*"), starts[1]));
+    // The story's last line: its ties to the others, when it has any.
+    if (w.text().split('\n').value(hookLine + 1).startsWith("TIES: ")) ++hookLine;
     w.cursorToLine(hookLine);
     w.output()->moveCursor(QTextCursor::EndOfLine);
     QTest::keyClick(w.output(), Qt::Key_Return);
