@@ -132,6 +132,14 @@ QString statCardHtml(const Character& character) {
                        .arg(i == 0 ? 5 : 0)
                        .arg(html(kStoryFieldCaptions[i]), html(*field));
         }
+        // Its ties to the others of the cast; one that names nobody of it
+        // (a name typed over, a sheet deleted) says so.
+        for (const Tie& tie : character.story->ties) {
+            QString line = html(tie.text);
+            if (!tie.other) line += QStringLiteral(" <b>(names nobody in this cast)</b>");
+            out += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px\"><i>%1:</i> %2</p>")
+                       .arg(tie.secret ? QStringLiteral("Secret tie") : QStringLiteral("Tie"), line);
+        }
     }
     if (character.notes) {
         out += section(QStringLiteral("Notes:"), html(character.notes->text).replace(u'\n', QStringLiteral("<br>")));

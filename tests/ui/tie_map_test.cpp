@@ -17,6 +17,8 @@
 #include "run/generation_run.h"
 #include "story/cast_ties.h"
 #include "story/story_deck.h"
+#include "reading/sheet_reader.h"
+#include "ui/stat_card.h"
 #include "ui/tie_map_window.h"
 #include "window_driver.h"
 #include "writing/sheet_text.h"
@@ -93,6 +95,26 @@ private slots:
         QVERIFY(pages[0].simplified().startsWith(QStringLiteral("Relationship map")));
         QVERIFY(!pages[0].contains(QStringLiteral("SKILLS")));
         QVERIFY(pages[1].contains(QString::fromStdString(cast[0].name)));
+    }
+
+    // A tie whose name was typed over names nobody: its card says so, the
+    // others' cards show their ties as they stand.
+    void aCardShowsATieThatNamesNobody() {
+        const std::vector<npcgen::Character> cast = tiedCast(20, 42);
+        std::string text = npcgen::sheetText(cast);
+        const std::size_t named = *cast[0].story->ties.at(0).other;
+        const std::string old = "NAME: " + cast[named].name + " ";
+        text.replace(text.find(old), old.size(), "NAME: Somebody Else ");
+        const npcgen::Reading read = npcgen::readSheets(text);
+        const QString card = npcgen::statCardHtml(read.roster.characters[0]);
+        QVERIFY(card.contains(QStringLiteral("(names nobody in this cast)")));
+        QVERIFY(card.contains(QString::fromStdString(cast[named].name)));
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            const QString other = npcgen::statCardHtml(read.roster.characters[i]);
+            for (const npcgen::Tie& tie : cast[i].story->ties) {
+                QVERIFY(other.contains(QString::fromUtf8(tie.text.view().data(), static_cast<qsizetype>(tie.text.view().size())).toHtmlEscaped()));
+            }
+        }
     }
 
     void aLargeCastIsMappedAroundOneCharacter() {

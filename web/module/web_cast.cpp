@@ -90,6 +90,11 @@ struct SteppedRun {
     NpcRecord record;
     Character character;
     std::unique_ptr<StoryDeck> stories;
+    // With stories, the ties: a circle of characters is made and tied at
+    // once (as a run made at once does), then handed out.
+    std::unique_ptr<TieDraw> ties;
+    std::vector<Character> circle;
+    std::size_t nextInCircle = 0;
     int count = 0;
     int made = 0;
 };
@@ -225,6 +230,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_start(int level, int species, int type, int 
     run.options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     run.random.emplace(Pcg32RandomSource::reproducible(seedInUse()));
     run.stories = storyDeckFor(seedInUse());
+    if (run.stories) run.ties = std::make_unique<TieDraw>(run.stories->tablesShared(), run.stories->seed());
     run.count = charactersInRun(run.options);
     return run.count;
 }
@@ -234,6 +240,23 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_start(int level, int species, int type, int 
 EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
     std::vector<std::string> sheets;
     while (run.made < run.count && static_cast<int>(sheets.size()) < most) {
+        if (run.ties) {
+            if (run.nextInCircle == run.circle.size()) {
+                const auto total = static_cast<std::size_t>(run.count);
+                const TieDraw::Circle at = TieDraw::circleOf(total, static_cast<std::size_t>(run.made));
+                run.circle.assign(at.size, Character{});
+                for (std::size_t i = 0; i < at.size; ++i) {
+                    run.record.resetForNextCharacter();
+                    makeCharacter(run.options, run.record, *run.random, run.circle[i]);
+                    addStory(*run.stories, at.first + i, run.record, run.circle[i]);
+                }
+                run.ties->draw(run.circle, at.first);
+                run.nextInCircle = 0;
+            }
+            sheets.push_back(sheetOf(run.circle[run.nextInCircle++]));
+            ++run.made;
+            continue;
+        }
         run.record.resetForNextCharacter();
         run.character.clear();
         makeCharacter(run.options, run.record, *run.random, run.character);
