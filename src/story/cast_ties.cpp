@@ -132,6 +132,9 @@ std::optional<Kind> gameText(std::string_view text, const std::array<std::string
     return find(text);
 }
 
+// What parts one tie from the next on a line (the sheet's own separator).
+constexpr std::string_view kTieSeparatorText = "; ";
+
 bool wordEdge(std::string_view text, std::size_t at) {
     if (at == 0 || at >= text.size()) return true;
     const auto letter = [](char c) {
@@ -383,26 +386,54 @@ void linkTies(std::vector<Character>& cast, const TieTables& tables) {
         places.emplace(cast[i].name, i);
         longest = std::max(longest, cast[i].name.size());
     }
+    // The whole names of the cast that stand in `text` as words of their
+    // own: the longest, the first of them.
+    const auto findName = [&](std::string_view text, Tie& tie) {
+        tie.other.reset();
+        tie.nameAt = tie.nameSize = 0;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (!wordEdge(text, at)) continue;
+            for (std::size_t size = std::min(longest, text.size() - at); size > tie.nameSize; --size) {
+                if (!wordEdge(text, at + size)) continue;
+                const auto found = places.find(text.substr(at, size));
+                if (found == places.end()) continue;
+                tie.other = found->second;
+                tie.nameAt = at;
+                tie.nameSize = size;
+                break;
+            }
+        }
+    };
     for (Character& character : cast) {
         if (!character.story) continue;
-        for (Tie& tie : character.story->ties) {
-            const std::string_view text = tie.text.view();
-            tie.other.reset();
-            tie.nameAt = tie.nameSize = 0;
-            // The longest name of the cast that stands in the words as
-            // words of their own, the first of them.
-            for (std::size_t at = 0; at < text.size(); ++at) {
-                if (!wordEdge(text, at)) continue;
-                for (std::size_t size = std::min(longest, text.size() - at); size > tie.nameSize; --size) {
-                    if (!wordEdge(text, at + size)) continue;
-                    const auto found = places.find(text.substr(at, size));
-                    if (found == places.end()) continue;
-                    tie.other = found->second;
-                    tie.nameAt = at;
-                    tie.nameSize = size;
-                    break;
-                }
+        // The secret ties at the end of the secret field's line, each after
+        // "; ", in the words of a secret entry.
+        if (kSecretTiesField && character.story->fields[static_cast<std::size_t>(*kSecretTiesField)]) {
+            std::optional<SheetText>& field = character.story->fields[static_cast<std::size_t>(*kSecretTiesField)];
+            std::string_view line = field->view();
+            std::vector<Tie> secrets;
+            for (std::size_t cut = line.rfind(kTieSeparatorText); cut != std::string_view::npos;
+                 cut = line.rfind(kTieSeparatorText)) {
+                Tie tie;
+                const std::string_view part = line.substr(cut + kTieSeparatorText.size());
+                findName(part, tie);
+                const auto entry = tie.nameSize > 0 ? entryOf(tables, part, tie.nameAt, tie.nameSize) : std::nullopt;
+                if (!entry || entry->second != 0 || !entry->first->secret) break;
+                tie.text = SheetText(std::string(part));
+                tie.kind = entry->first->kind;
+                tie.secret = true;
+                secrets.insert(secrets.begin(), std::move(tie));
+                line = line.substr(0, cut);
             }
+            if (!secrets.empty()) {
+                field = SheetText(std::string(line));
+                std::vector<Tie>& ties = character.story->ties;
+                ties.insert(ties.begin(), secrets.begin(), secrets.end());
+            }
+        }
+        for (Tie& tie : character.story->ties) {
+            if (tie.secret) continue;  // found above, with its entry
+            findName(tie.text.view(), tie);
             describe(tie, tables);
         }
     }
