@@ -162,7 +162,8 @@ void BM_WriteFoundryActors(benchmark::State& state) {
 BENCHMARK(BM_WriteFoundryActors)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // The whole cast as a Foundry module on disk: the pack's documents, the
-// LevelDB database (written and compacted) and module.json, into a fresh
+// LevelDB databases (the actors and the journal, written and compacted),
+// the tokens and module.json, into a fresh
 // folder each time. "bytes" is the module's size on disk.
 void BM_WriteFoundryModule(benchmark::State& state) {
     namespace fs = std::filesystem;

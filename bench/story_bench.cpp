@@ -92,21 +92,28 @@ void BM_StoriesBesideTheRun(benchmark::State& state) {
 }
 BENCHMARK(BM_StoriesBesideTheRun)->Iterations(40)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// A file of 10,000 entries, two thousand a field, a third of them marked.
+// A file of 10,000 entries over the seven fields, most of them marked the
+// ways a game master marks them: for kinds and against them, for levels and
+// sheet marks, with tags, shuns and themes.
 std::string gameMastersFile() {
     std::string text = "{\n";
-    constexpr const char* kFields[] = {"looks", "manner", "wants", "quirk", "hook"};
-    constexpr const char* kSpecies[] = {"Wookiee", "Human", "Twi\u00B4lek", "Rodian"};
-    constexpr const char* kTypes[] = {"pilot", "doctor", "smuggler/pirate", "soldier"};
-    for (int f = 0; f < 5; ++f) {
+    constexpr const char* kFields[] = {"looks", "manner", "wants", "quirk", "hook", "secret", "voice"};
+    constexpr const char* kSpecies[] = {"Wookiee", "Human", "Twi'lek", "Rodian"};
+    constexpr const char* kTypes[] = {"Pilot", "Doctor/Medic", "smuggler/pirate", "soldier"};
+    constexpr const char* kMarks[] = {"force", "blaster", "droid", "speeder"};
+    constexpr int kFieldCount = 7;
+    for (int f = 0; f < kFieldCount; ++f) {
         text += std::string(f == 0 ? "" : ",\n") + "  \"" + kFields[f] + "\": [\n";
-        for (int i = 0; i < 2000; ++i) {
+        const int entries = (10000 + f) / kFieldCount;
+        for (int i = 0; i < entries; ++i) {
             text += std::string(i == 0 ? "" : ",\n") + "    {\"text\": \"Entry " + std::to_string(i) + " of the " +
                     kFields[f] + " of our campaign, written for this table\"";
-            if (i % 3 == 1) text += std::string(", \"species\": [\"") + kSpecies[i % 4] + "\"]";
-            if (i % 3 == 2) text += std::string(", \"types\": [\"") + kTypes[i % 4] + "\"], \"levels\": [2, 3, 4]";
+            if (i % 5 == 1) text += std::string(", \"species\": [\"") + kSpecies[i % 4] + "\"]";
+            if (i % 5 == 2) text += std::string(", \"types\": [\"") + kTypes[i % 4] + "\"], \"levels\": [2, 3, 4]";
+            if (i % 5 == 3) text += ", \"notTypes\": [\"Savage\", \"Shaman\"], \"notSpecies\": [\"wookiee\"]";
+            if (i % 5 == 4) text += std::string(", \"sheet\": [\"") + kMarks[i % 4] + "\"]";
             if (i % 7 == 0) text += ", \"tags\": [\"campaign\"], \"shuns\": [\"quiet\"]";
-            text += "}";
+            text += ", \"theme\": \"theme" + std::to_string(i % 50) + "\"}";
         }
         text += "\n  ]";
     }

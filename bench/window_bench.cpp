@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPdfWriter>
@@ -696,6 +699,143 @@ void BM_StartupEmptyWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Long work in a long text, each beside its own floor in the toolkit, one
+// after the other in each iteration so both meet the same load ("ratio":
+// the window's time over the floor's).
+
+// The largest run's text, cut to about 20 MB of characters.
+QString twentyMegabytes() {
+    QString text = TwinRuns().next();
+    text.truncate(20'000'000);
+    return text;
+}
+
+// Paste of 20 MB into an empty text box, until idle; the floor is the same
+// text set into a fresh box.
+void BM_PasteBesideTheFloor(benchmark::State& state) {
+    LargestCountWindow largest;
+    const QString text = twentyMegabytes();
+    double windowTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        largest.output->clear();
+        QGuiApplication::clipboard()->setText(text);
+        settle();
+        floorTotal += floorSeconds(text);
+        const auto start = SteadyClock::now();
+        largest.output->paste();
+        settle();
+        const double paste = secondsSince(start);
+        state.SetIterationTime(paste);
+        windowTotal += paste;
+    }
+    state.counters["floor_ms"] = 1000 * floorTotal / static_cast<double>(state.iterations());
+    state.counters["ratio"] = windowTotal / floorTotal;
+}
+BENCHMARK(BM_PasteBesideTheFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Select all and Copy of the largest run, until idle; the floor is the
+// least the toolkit does for it: the document's raw text taken, and the
+// same plain text handed to the clipboard.
+void BM_SelectAllCopyBesideTheFloor(benchmark::State& state) {
+    LargestRunWindow w;
+    const QString plain = w.output->toPlainText();
+    double windowTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        w.output->moveCursor(QTextCursor::Start);
+        QGuiApplication::clipboard()->clear();
+        settle();
+        auto start = SteadyClock::now();
+        benchmark::DoNotOptimize(w.output->document()->toRawText().size());
+        QGuiApplication::clipboard()->setText(plain);
+        settle();
+        floorTotal += secondsSince(start);
+        QGuiApplication::clipboard()->clear();
+        settle();
+        start = SteadyClock::now();
+        w.output->selectAll();
+        w.output->copy();
+        settle();
+        const double copy = secondsSince(start);
+        state.SetIterationTime(copy);
+        windowTotal += copy;
+    }
+    state.counters["floor_ms"] = 1000 * floorTotal / static_cast<double>(state.iterations());
+    state.counters["ratio"] = windowTotal / floorTotal;
+}
+BENCHMARK(BM_SelectAllCopyBesideTheFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A find that matches nothing in the largest run, from the press of F3 to
+// the bar's answer; the floor is the same pattern run over the text in one
+// string. "key_gap_ms_max": the longest the window's thread was held up
+// meanwhile, as a timer that ticks every millisecond sees it.
+void BM_FindNoMatchBesideTheFloor(benchmark::State& state) {
+    LargestRunWindow w;
+    QAction* find = menuCommand(w.window, "find");
+    auto* bar = w.window.findChild<npcgen::FindBar*>();
+    find->trigger();
+    bar->field()->setText(QStringLiteral("Zqxjv nowhere"));
+    settle();
+    const QString raw = w.output->document()->toRawText();
+    const QRegularExpression pattern = npcgen::findPattern(bar->field()->text(), false);
+    double windowTotal = 0;
+    double floorTotal = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        auto start = SteadyClock::now();
+        benchmark::DoNotOptimize(pattern.match(raw).hasMatch());
+        floorTotal += secondsSince(start);
+        bool answered = false;
+        const QMetaObject::Connection done =
+            QObject::connect(bar, &npcgen::FindBar::searched, [&answered] { answered = true; });
+        QTimer tick;
+        auto lastTick = SteadyClock::now();
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, 1000 * secondsSince(lastTick));
+            lastTick = SteadyClock::now();
+        });
+        start = SteadyClock::now();
+        tick.start(1);
+        lastTick = start;
+        bar->findNext();
+        while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const double search = secondsSince(start);
+        tick.stop();
+        QObject::disconnect(done);
+        state.SetIterationTime(search);
+        windowTotal += search;
+    }
+    state.counters["floor_ms"] = 1000 * floorTotal / static_cast<double>(state.iterations());
+    state.counters["ratio"] = windowTotal / floorTotal;
+    state.counters["key_gap_ms_max"] = longestGap;
+}
+BENCHMARK(BM_FindNoMatchBesideTheFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// "Re-roll the rest" of the largest run with its first character kept
+// (32,766 re-rolled), until idle; the floor is the resulting text set into
+// a fresh box.
+void BM_RerollTheRestOfTheLargestRun(benchmark::State& state) {
+    LargestRunWindow w;
+    w.cursorToLine(1);
+    menuCommand(w.window, "keep")->trigger();
+    QAction* rerollRest = menuCommand(w.window, "rerollRest");
+    double windowTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        const auto start = SteadyClock::now();
+        rerollRest->trigger();
+        settle();
+        const double reroll = secondsSince(start);
+        state.SetIterationTime(reroll);
+        windowTotal += reroll;
+        floorTotal += floorSeconds(w.output->toPlainText());
+    }
+    state.counters["floor_ms"] = 1000 * floorTotal / static_cast<double>(state.iterations());
+    state.counters["ratio"] = windowTotal / floorTotal;
+}
+BENCHMARK(BM_RerollTheRestOfTheLargestRun)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -396,11 +396,15 @@ TEST(TextMode, FoundryActorsGoOneFilePerCharacterIntoAFolder) {
     const nlohmann::json cast = nlohmann::json::parse(runWith({"--input", "-", "--format", "json"}, sheets).out);
     nlohmann::json renamed = cast;
     renamed["characters"][1]["name"] = cast["characters"][0]["name"];
-    renamed["characters"][2]["name"] = "../Boss: the \"Hutt\"";
+    renamed["characters"][2]["name"] = "../Boss: the \"Chief\"";
     const Outcome written = runWith({"--input", "-", "--format", "foundry", "--output", actors.string()}, renamed.dump());
     EXPECT_EQ(written.status, kExitOk) << written.err;
     const std::string first = cast["characters"][0]["name"];
-    EXPECT_EQ(filesIn(actors), (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Hutt_.json"}));
+    // The tokens the actors name go into a folder beside them.
+    EXPECT_EQ(filesIn(actors),
+              (std::vector<std::string>{first + " (2).json", first + ".json", "_Boss_ the _Chief_.json", "npcgen-tokens"}));
+    const nlohmann::json firstActor = nlohmann::json::parse(contents(actors / (first + ".json")));
+    EXPECT_TRUE(fs::is_regular_file(actors / firstActor["img"].get<std::string>())) << firstActor["img"];
     EXPECT_EQ(nlohmann::json::parse(contents(actors / (first + ".json")))["name"], first);
 
     // Nothing is written over an existing file unasked, not even the others.
@@ -478,8 +482,10 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
 
     const nlohmann::json manifest = nlohmann::json::parse(contents(module / "module.json"));
     EXPECT_EQ(manifest["id"], "my-cast");
-    ASSERT_EQ(manifest["packs"].size(), 1U);
+    // The cast's actors, then the game master's journal.
+    ASSERT_EQ(manifest["packs"].size(), 2U);
     EXPECT_EQ(manifest["packs"][0]["type"], "Actor");
+    EXPECT_EQ(manifest["packs"][1]["type"], "JournalEntry");
     EXPECT_EQ(manifest["packs"][0]["system"], manifest["relationships"]["systems"][0]["id"]);
     const PackDocuments pack = packDocuments(module / manifest["packs"][0]["path"].get<std::string>());
     std::vector<std::string> actorArgs = run;
@@ -488,7 +494,14 @@ TEST(TextMode, FoundryModuleIsWrittenWholeAndNeverOverAFolderUnasked) {
     ASSERT_EQ(pack.actors.size(), actors.size());
     std::map<std::string, nlohmann::json> actorById;
     for (const nlohmann::json& actor : pack.actors) actorById[actor["_id"]] = actor;
-    for (const nlohmann::json& actor : actors) EXPECT_EQ(actorById[actor["_id"]], actor);
+    // The same actors, their tokens in the module's own folder.
+    for (nlohmann::json actor : actors) {
+        const std::string file = actor["img"].get<std::string>().substr(std::string("npcgen-tokens/").size());
+        EXPECT_TRUE(fs::is_regular_file(module / "tokens" / file)) << file;
+        actor["img"] = "modules/my-cast/tokens/" + file;
+        actor["prototypeToken"]["texture"]["src"] = actor["img"];
+        EXPECT_EQ(actorById[actor["_id"]], actor);
+    }
     ASSERT_EQ(pack.folders.size(), 1U);
     EXPECT_EQ(pack.folders[0]["name"], "run of seed 31");
     EXPECT_EQ(pack.folders[0]["_id"], actors[0]["folder"]);
@@ -565,7 +578,7 @@ TEST(TextMode, StoriesAreTheRunsSheetsPlusTheirBlocksAndComeBackWithTheSeed) {
     std::size_t blocks = 0;
     for (std::size_t at = stripped.find("\r\n\r\nLOOKS: "); at != std::string::npos;
          at = stripped.find("\r\n\r\nLOOKS: ", at)) {
-        stripped.erase(at, stripped.find("\r\n", stripped.find("\r\nHOOK: ", at) + 2) - at);
+        stripped.erase(at, stripped.find("\r\n", stripped.find("\r\nVOICE: ", at) + 2) - at);
         // The ties to others of the cast close the block.
         if (stripped.compare(at, 8, "\r\nTIES: ") == 0) stripped.erase(at, stripped.find("\r\n", at + 2) - at);
         ++blocks;
@@ -575,7 +588,7 @@ TEST(TextMode, StoriesAreTheRunsSheetsPlusTheirBlocksAndComeBackWithTheSeed) {
     // JSON carries the stories, and back to text gives the same bytes.
     const Outcome json = runWith({"--seed", "42", "-n", "20", "--story", "--format", "json"});
     const nlohmann::json fields = nlohmann::json::parse(json.out)["characters"][3]["story"];
-    EXPECT_EQ(fields.size() - fields.count("ties"), 5U);
+    EXPECT_EQ(fields.size() - fields.count("ties"), kStoryFieldCount);
     EXPECT_EQ(runWith({"--input", "-"}, json.out).out, story.out);
     // Without a seed, stories are new every run.
     EXPECT_NE(runWith({"-n", "5", "--story"}).out, runWith({"-n", "5", "--story"}).out);

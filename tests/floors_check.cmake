@@ -4,7 +4,7 @@
 # knows no game rule: it includes no rules, and never sorts equipment by the
 # id of the rule that wrote it (the item reader says what an item is).
 # Run with -DSOURCE_DIR=<src> -DWEB_MODULE_DIR=<web/module>.
-set(floors game character random rules story run reading writing export frontend)
+set(floors bytes game character random rules story run reading writing export frontend)
 set(problems "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(file IN LISTS files)

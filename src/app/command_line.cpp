@@ -157,6 +157,12 @@ private:
         for (ExportedFile& file : exportRoster(roster, format_, lineEnds_)) {
             files.push_back({std::move(file.name), std::move(file.bytes)});
         }
+        // The pictures the files name go beside them; one already there as
+        // it would be written (an earlier export's) is no file in the way.
+        for (ExportedFile& picture : exportPictures(roster, format_)) {
+            if (holdsExactly(path_ / picture.name, picture.bytes)) continue;
+            files.push_back({std::move(picture.name), std::move(picture.bytes)});
+        }
         const FolderResult result = writeFolder(path_, files, overwrite_);
         if (result.problem) {
             throw FileTrouble{*result.problem + (result.written > 0 ? " (" + std::to_string(result.written) +
@@ -308,6 +314,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             // JSON carries them: a re-roll in the window makes each again so.
             GeneratorOptions made = options;
             made.count = 1;
+            made.story = stories != nullptr;
             for (Character& character : roster.characters) character.madeWith = made;
         } else {
             InputFile file = readInputFile(input, in, kLargestInput);

@@ -1,11 +1,14 @@
 #include "app/file_io.h"
 
+#include "game/byte_size.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace npcgen {
@@ -13,7 +16,6 @@ namespace {
 
 std::string describeError(int error) { return std::generic_category().message(error); }
 
-std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"; }
 
 // Writes all of `bytes` to the descriptor, and makes sure they reached the
 // disk before the file takes its name.
@@ -45,7 +47,8 @@ InputFile readInputFile(const std::string& path, std::istream& in, std::size_t l
         }
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (!error && size > limit) {
-            input.problem = path + " is " + megabytes(size) + "; npcgen reads at most " + megabytes(limit);
+            const ByteSizePair sizes = byteSizeTexts(size, limit);
+            input.problem = path + " is " + sizes.first + "; npcgen reads at most " + sizes.second;
             input.tooLarge = true;
             return input;
         }
@@ -64,7 +67,7 @@ InputFile readInputFile(const std::string& path, std::istream& in, std::size_t l
     if (stream->bad()) {
         input.problem = "cannot read " + name + ": " + describeError(errno);
     } else if (input.text.size() > limit) {
-        input.problem = name + " holds more than " + megabytes(limit) + "; npcgen reads at most " + megabytes(limit);
+        input.problem = name + " holds more than npcgen reads (at most " + byteSizeText(limit) + ")";
         input.tooLarge = true;
     }
     if (input.problem) input.text.clear();
@@ -115,6 +118,13 @@ std::optional<std::string> writeWholeFile(const std::filesystem::path& path, std
     return std::nullopt;
 }
 
+bool holdsExactly(const std::filesystem::path& path, std::string_view bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::string held((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return held == bytes;
+}
+
 FolderResult writeFolder(const std::filesystem::path& folder, const std::vector<FolderFile>& files, bool overwrite) {
     FolderResult result;
     std::error_code error;
@@ -136,6 +146,15 @@ FolderResult writeFolder(const std::filesystem::path& folder, const std::vector<
         }
     }
     for (const FolderFile& file : files) {
+        // A name may hold a folder of its own ("npcgen-tokens/...").
+        const std::filesystem::path parent = (folder / file.name).parent_path();
+        if (parent != folder) {
+            std::filesystem::create_directories(parent, error);
+            if (error) {
+                result.problem = "cannot make the folder " + parent.string() + ": " + error.message();
+                return result;
+            }
+        }
         if (auto problem = writeWholeFile(folder / file.name, file.bytes, overwrite)) {
             result.problem = std::move(problem);
             return result;

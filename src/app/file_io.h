@@ -41,6 +41,9 @@ struct FolderResult {
     std::size_t written = 0;
     std::optional<std::string> problem;
 };
+// Whether the file at `path` exists and holds exactly `bytes`.
+bool holdsExactly(const std::filesystem::path& path, std::string_view bytes);
+
 FolderResult writeFolder(const std::filesystem::path& folder, const std::vector<FolderFile>& files, bool overwrite);
 
 }  // namespace npcgen

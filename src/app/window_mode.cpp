@@ -11,6 +11,7 @@
 #include "app/system_random_source.h"
 #include "app/window_mode.h"
 #include "ui/main_window.h"
+#include "ui/qt_window_questions.h"
 
 namespace npcgen {
 namespace {
@@ -86,7 +87,9 @@ int runWindow(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(NPCGEN_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("npcgen"));
     const auto random = makeSystemRandomSource();
-    MainWindow window(*random);
+    // The window is given its dialogs: the toolkit's, here.
+    QtWindowQuestions dialogs;
+    MainWindow window(*random, dialogs);
     window.show();
     // Once the window is up: the text a session that did not close left.
     window.offerRecoveryOnceShown();

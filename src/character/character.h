@@ -79,6 +79,9 @@ struct Character {
     // end knows them: a sheet does not say its level, and a re-roll makes
     // the character again with them.
     std::optional<GeneratorOptions> madeWith;
+    // The game master keeps this character: a re-roll of the rest leaves it
+    // as it is. No sheet text says so; JSON carries it.
+    bool kept = false;
 
     int pips(Attribute attribute) const { return attributes[attributeIndex(attribute)]; }
 
@@ -95,6 +98,7 @@ struct Character {
         story.reset();
         notes.reset();
         madeWith.reset();
+        kept = false;
     }
 
     friend bool operator==(const Character&, const Character&) = default;

@@ -21,6 +21,10 @@ struct GeneratorOptions {
     bool mostlyHumans = false;
     // "No shamans or savages": a random class is never one of the two.
     bool noShamansOrSavages = false;
+    // The characters were made with a story: a re-roll of one draws a story
+    // again. The run itself never looks at it (a story is drawn by a deck the
+    // front end gives the run).
+    bool story = false;
 
     friend bool operator==(const GeneratorOptions&, const GeneratorOptions&) = default;
 };

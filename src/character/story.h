@@ -13,15 +13,18 @@
 
 namespace npcgen {
 
-// The five fields of a character's story, in the order the sheet shows them.
-enum class StoryField : std::uint8_t { Looks, Manner, Wants, Quirk, Hook };
-inline constexpr std::size_t kStoryFieldCount = 5;
+// The fields of a character's story, in the order the sheet shows them. The
+// Hook is what the players meet; the Secret what only the game master
+// knows; the Voice how to play the character aloud.
+enum class StoryField : std::uint8_t { Looks, Manner, Wants, Quirk, Hook, Secret, Voice };
+inline constexpr std::size_t kStoryFieldCount = 7;
 // The fields' names in the story tables and in JSON, by StoryField.
 inline constexpr std::array<std::string_view, kStoryFieldCount> kStoryFieldKeys{"looks", "manner", "wants", "quirk",
-                                                                                "hook"};
+                                                                                "hook",  "secret", "voice"};
 // The fields' captions where a format shows them to people.
 inline constexpr std::array<std::string_view, kStoryFieldCount> kStoryFieldCaptions{"Looks", "Manner", "Wants",
-                                                                                    "Quirk", "Hook"};
+                                                                                    "Quirk", "Hook",   "Secret",
+                                                                                    "Voice"};
 
 // The field whose line a secret tie is added to, after "; ": what the
 // character hides. None while the story has no such field: then no secret

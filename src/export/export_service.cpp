@@ -82,6 +82,15 @@ std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format
     return files;
 }
 
+std::vector<ExportedFile> exportPictures(const Roster& roster, ExportFormat format) {
+    std::vector<ExportedFile> pictures;
+    if (format != ExportFormat::FoundryActors) return pictures;
+    for (FoundryToken& token : foundryTokens(roster.characters)) {
+        pictures.push_back({std::string(kFoundryTokenFolder) + "/" + token.fileName, std::move(token.svg)});
+    }
+    return pictures;
+}
+
 TextExport exportFromText(std::string_view text, ExportFormat format, std::optional<LineEnds> lineEnds,
                           std::string_view baseName, const AddMadeWith& addMadeWith) {
     TextExport exported;
@@ -98,6 +107,7 @@ TextExport exportFromText(std::string_view text, ExportFormat format, std::optio
     }
     if (addMadeWith) addMadeWith(reading.roster.characters);
     exported.files = exportRoster(reading.roster, format, lineEnds, baseName);
+    exported.pictures = exportPictures(reading.roster, format);
     exported.unread = std::move(reading.roster.unread);
     exported.characters = reading.roster.characters.size();
     return exported;

@@ -71,6 +71,13 @@ std::vector<ExportedFile> exportRoster(const Roster& roster, ExportFormat format
                                        std::optional<LineEnds> lineEnds = std::nullopt,
                                        std::string_view baseName = kExportBaseName);
 
+// The pictures a format's files name, to be written beside them: for the
+// Foundry actors, their tokens, each once, as "npcgen-tokens/<file>.svg"
+// (the actors name them so, relative to Foundry's user data folder, where
+// the folder is to be copied). None for the other formats; a module holds
+// its own (writeFoundryModule).
+std::vector<ExportedFile> exportPictures(const Roster& roster, ExportFormat format);
+
 // The bytes of a single-file format (everything but FoundryActors and
 // FoundryModule, whose files are all its actors as one JSON array here).
 std::string exportText(const Roster& roster, ExportFormat format, std::optional<LineEnds> lineEnds = std::nullopt);
@@ -85,10 +92,14 @@ struct TextExport {
     std::vector<UnreadPart> unread;
     std::size_t characters = 0;
     std::vector<ExportedFile> files;
+    // The pictures the files name (exportPictures), their names holding the
+    // folder they go into beside the files.
+    std::vector<ExportedFile> pictures;
 };
 
-// Gives the characters read from a front end's text the options the front
-// end knows each was made with (Character::madeWith), if it knows any.
+// Gives the characters read from a front end's text what the front end
+// knows of each beyond its sheet: the options it was made with
+// (Character::madeWith) and its keep mark (Character::kept).
 using AddMadeWith = std::function<void(std::vector<Character>&)>;
 
 // Exports a front end's text: sheet text is the text as it stands, edits,

@@ -11,6 +11,7 @@
 #include "export/export_service.h"
 #include "export/foundry_pack.h"
 #include "writing/foundry_actors.h"
+#include "writing/foundry_journal.h"
 #include "writing/foundry_module.h"
 
 namespace npcgen {
@@ -73,15 +74,31 @@ std::optional<std::string> writeFoundryModule(const Roster& roster, const fs::pa
                                  foundryModuleManifest(place.filename().string(), castName))) {
         return fail(*problem);
     }
+    const std::string id = place.filename().string();
     fs::create_directories(made / kFoundryPackPath, error);
     if (error) return fail("cannot write " + where + ": " + error.message());
     // LevelDB makes the pack's folder itself.
     fs::remove(made / kFoundryPackPath, error);
+    const std::string tokenPath = foundryModuleTokenPath(id);
     const auto entries = [&](const std::function<void(FoundryPackEntry&&)>& put) {
-        forEachFoundryPackEntry(roster.characters, castName, put, place.filename().string());
+        forEachFoundryPackEntry(roster.characters, castName, tokenPath, put, id);
     };
     if (auto problem = writeFoundryPack(made / kFoundryPackPath, entries)) {
         return fail(*problem);
+    }
+    const auto journal = [&](const std::function<void(FoundryPackEntry&&)>& put) {
+        forEachFoundryJournalEntry(roster.characters, castName, id, kFoundryPackName, put);
+    };
+    if (auto problem = writeFoundryPack(made / kFoundryJournalPackPath, journal)) {
+        return fail(*problem);
+    }
+    // The tokens the actors name, each once.
+    fs::create_directories(made / kFoundryModuleTokenFolder, error);
+    if (error) return fail("cannot write " + where + ": " + error.message());
+    for (const FoundryToken& token : foundryTokens(roster.characters)) {
+        if (auto problem = writeFile(made / kFoundryModuleTokenFolder / token.fileName, token.svg)) {
+            return fail(*problem);
+        }
     }
 
     fs::path old;

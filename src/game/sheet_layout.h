@@ -23,8 +23,8 @@ inline constexpr std::string_view kSwimmingOpen = " (swimming: ";
 inline constexpr std::string_view kSwimmingClose = ")";
 // The story block after the move line, when a story was asked for: one line
 // a field, after an empty line, in the order of StoryField.
-inline constexpr std::array<std::string_view, 5> kStoryHeaders{"LOOKS: ", "MANNER: ", "WANTS: ", "QUIRK: ",
-                                                               "HOOK: "};
+inline constexpr std::array<std::string_view, 7> kStoryHeaders{"LOOKS: ", "MANNER: ", "WANTS: ", "QUIRK: ",
+                                                               "HOOK: ",  "SECRET: ", "VOICE: "};
 // After the story's fields: the character's ties to others of the cast,
 // parted by kTieSeparator; the secret ones end the secret field's line.
 inline constexpr std::string_view kTiesHeader = "TIES: ";

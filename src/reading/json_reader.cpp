@@ -9,11 +9,11 @@
 #include <limits>
 #include <span>
 
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "game/dice_code.h"
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 #include "game/sheet_number.h"
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"
@@ -152,7 +152,8 @@ GeneratorOptions madeWithField(const Json& json) {
     made.speciesChoice = choice("species", [](std::string_view text) { return findSpecies(text); });
     made.classChoice = choice("type", [](std::string_view text) { return findClass(text); });
     for (const auto& [key, flag] :
-         {std::pair{"mostlyHumans", &made.mostlyHumans}, std::pair{"noShamansOrSavages", &made.noShamansOrSavages}}) {
+         {std::pair{"mostlyHumans", &made.mostlyHumans}, std::pair{"noShamansOrSavages", &made.noShamansOrSavages},
+          std::pair{"story", &made.story}}) {
         const auto at = json.find(key);
         if (at == json.end() || at->is_null()) continue;
         if (!at->is_boolean()) throw BadField{"'madeWith' '" + std::string(key) + "' must be true or false"};
@@ -279,6 +280,11 @@ Character readCharacter(const Json& json) {
     }
     const auto made = json.find("madeWith");
     if (made != json.end() && !made->is_null()) character.madeWith = madeWithField(*made);
+    const auto kept = json.find("kept");
+    if (kept != json.end() && !kept->is_null()) {
+        if (!kept->is_boolean()) throw BadField{"'kept' must be true or false"};
+        character.kept = kept->get<bool>();
+    }
     return character;
 }
 
@@ -572,8 +578,8 @@ private:
     }
 
     GeneratorOptions madeWith() {
-        static constexpr std::array<std::string_view, 5> kKeys{"level", "species", "type", "mostlyHumans",
-                                                               "noShamansOrSavages"};
+        static constexpr std::array<std::string_view, 6> kKeys{"level", "species", "type", "mostlyHumans",
+                                                               "noShamansOrSavages", "story"};
         GeneratorOptions made;
         unsigned seen = 0;
         object([&](std::string_view key) {
@@ -587,6 +593,7 @@ private:
                     break;
                 case 3: made.mostlyHumans = truth(); break;
                 case 4: made.noShamansOrSavages = truth(); break;
+                case 5: made.story = truth(); break;
                 default: giveUp();
             }
         });
@@ -595,10 +602,10 @@ private:
     }
 
     Character character() {
-        static constexpr std::array<std::string_view, 15> kKeys{
+        static constexpr std::array<std::string_view, 16> kKeys{
             "name",          "species",     "type",           "sex",         "attributes",
             "skills",        "equipment",   "credits",        "forceSensitive", "forcePoints",
-            "characterPoints", "specialAbilities", "move",    "swimmingMove", "madeWith"};
+            "characterPoints", "specialAbilities", "move",    "swimmingMove", "madeWith", "kept"};
         constexpr unsigned kRequired = (1U << 14) - 1 - (1U << 7) - (1U << 11) - (1U << 13);
         Character c;
         unsigned seen = 0;
@@ -674,6 +681,9 @@ private:
                 case 14:
                     if (!null()) c.madeWith = madeWith();
                     break;
+                case 15:
+                    if (!null()) c.kept = truth();
+                    break;
                 default: giveUp();  // the full reader says what it is ("system": an actor)
             }
         });
@@ -715,11 +725,18 @@ private:
 
 }  // namespace
 
+std::optional<Roster> readJsonQuickly(std::string_view text) {
+    std::optional<Roster> quick = QuickReader(text).read();
+    if (quick) describeTies(quick->characters, programsTieTables());
+    return quick;
+}
+
 Reading readJson(std::string_view text) {
-    if (std::optional<Roster> quick = QuickReader(text).read()) {
-        describeTies(quick->characters, programsTieTables());
-        return {std::move(*quick), std::nullopt};
-    }
+    if (std::optional<Roster> quick = readJsonQuickly(text)) return {std::move(*quick), std::nullopt};
+    return readJsonFully(text);
+}
+
+Reading readJsonFully(std::string_view text) {
     Reading reading;
     Roster& roster = reading.roster;
     std::optional<std::string> refusal;

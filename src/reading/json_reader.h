@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "game/attribute.h"
@@ -20,5 +21,13 @@ inline constexpr std::array<std::string_view, kAttributeCount> kAttributeKeys{
 // Reads npcgen's JSON (writing/character_json.h writes it). Writing its
 // characters as sheet text gives the bytes of the sheets it was written from.
 Reading readJson(std::string_view text);
+
+// The two ways readJson goes, apart, so that they can be compared. The
+// quick way reads a document as npcgen writes it straight from the text,
+// and gives nothing at anything else; the full way reads any JSON through
+// a tree of each character. Where the quick way reads a document, the
+// full way reads the same roster from it.
+std::optional<Roster> readJsonQuickly(std::string_view text);
+Reading readJsonFully(std::string_view text);
 
 }  // namespace npcgen

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/byte_scan.h"
-#include "game/utf8_text.h"
+#include "bytes/byte_scan.h"
+#include "bytes/utf8_text.h"
 #include "game/ascii_case.h"
 #include "game/dice_code.h"
 #include "rules/special_abilities.h"
@@ -15,7 +15,7 @@
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/json_reader.h"
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 #include "game/sheet_layout.h"
 #include "game/sheet_number.h"
 

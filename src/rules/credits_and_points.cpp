@@ -26,7 +26,7 @@ void addCreditsAndPoints(NpcRecord& record, RandomSource& random, Character& cha
     if (hasForce) forcePoints *= 2;
     character.forcePoints = forcePoints;
 
-    character.characterPoints = 3 * level + RollRange(random, 0, 2);
+    character.characterPoints = kCharacterPointsPerLevel * level + RollRange(random, 0, 2);
 }
 
 }  // namespace npcgen

@@ -35,13 +35,15 @@ int charactersInRun(const GeneratorOptions& options) {
 }
 
 void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character) {
-    stories.draw(place, record.species, record.characterClass, record.experienceLevel, character.story.emplace());
+    stories.draw(place, record.species, record.characterClass, record.experienceLevel, sheetMarks(character),
+                 character.story.emplace());
 }
 
 void StoryBatch::draw() {
     for (std::size_t i = 0; i < size_; ++i) {
         const Waiting& waiting = waiting_[i];
-        stories_.draw(waiting.place, waiting.species, waiting.type, waiting.level, waiting.character->story.emplace());
+        stories_.draw(waiting.place, waiting.species, waiting.type, waiting.level, sheetMarks(*waiting.character),
+                      waiting.character->story.emplace());
     }
     size_ = 0;
 }

@@ -26,7 +26,8 @@ void makeCharacter(const GeneratorOptions& options, NpcRecord& record, RandomSou
                    Character& character);
 
 // Gives a character just made at `place` in its run (counting from 0) its
-// story, for the species, type and level the record holds.
+// story, for the species, type and level the record holds and what its
+// sheet holds (the story is drawn after the sheet is made).
 void addStory(StoryDeck& stories, std::size_t place, const NpcRecord& record, Character& character);
 
 // Draws the stories of a run's characters a batch at a time, in the run's

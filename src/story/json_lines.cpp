@@ -17,6 +17,35 @@ public:
         return static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at_), '\n')) + 1;
     }
 
+    std::size_t keyLine(const JsonPath& path, std::string_view key, std::size_t occurrence) {
+        blanks();
+        for (const auto& step : path) {
+            if (!enter(step)) break;
+        }
+        if (!done() && text_[at_] == '{') {
+            ++at_;
+            std::size_t seen = 0;
+            while (true) {
+                blanks();
+                if (done() || text_[at_] != '"') break;
+                const std::size_t start = at_;
+                const std::string_view name = string();
+                if (name == key && ++seen == occurrence) {
+                    at_ = start;
+                    break;
+                }
+                blanks();
+                ++at_;  // ':'
+                blanks();
+                value();
+                blanks();
+                if (done() || text_[at_] != ',') break;
+                ++at_;
+            }
+        }
+        return static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(std::min(at_, text_.size())), '\n')) + 1;
+    }
+
 private:
     bool done() const { return at_ >= text_.size(); }
 
@@ -100,5 +129,9 @@ private:
 }  // namespace
 
 std::size_t jsonValueLine(std::string_view text, const JsonPath& path) { return Scanner(text).line(path); }
+
+std::size_t jsonKeyLine(std::string_view text, const JsonPath& path, std::string_view key, std::size_t occurrence) {
+    return Scanner(text).keyLine(path, key, occurrence);
+}
 
 }  // namespace npcgen

@@ -16,4 +16,8 @@ using JsonPath = std::vector<std::variant<std::string, std::size_t>>;
 // messages about a file that parsed but says something wrong.
 std::size_t jsonValueLine(std::string_view text, const JsonPath& path);
 
+// The line on which the `occurrence`-th member named `key` (counting from 1)
+// of the object at `path` starts: where a key given twice is given again.
+std::size_t jsonKeyLine(std::string_view text, const JsonPath& path, std::string_view key, std::size_t occurrence);
+
 }  // namespace npcgen

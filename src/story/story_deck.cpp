@@ -36,6 +36,29 @@ const std::shared_ptr<const StoryTables>& programsTables() {
     return tables;
 }
 
+// For each field, the chance that a character looks first among the entries
+// written for its species, its type, its level, its sheet (one coin chooses
+// at most one of them); the rest of the time, among all that fit it. Looks
+// and voices speak of the body and the species, wants and hooks of the
+// trade, secrets of how far a character has come and what it carries.
+constexpr std::array<std::array<double, 4>, kStoryFieldCount> kLeaning{{
+    // species type  level  sheet
+    {0.52,     0.04, 0.00,  0.06},  // looks
+    {0.08,     0.25, 0.00,  0.08},  // manner
+    {0.00,     0.38, 0.22,  0.06},  // wants
+    {0.08,     0.12, 0.00,  0.15},  // quirk
+    {0.00,     0.30, 0.28,  0.08},  // hook
+    {0.00,     0.12, 0.55,  0.20},  // secret
+    {0.30,     0.08, 0.00,  0.08},  // voice
+}};
+
+// A few entries written for a character must not stand in every cast of its
+// kind: the chance of looking among them first is at most their number
+// over this (a character of a kind with 30 such looks looks there at most
+// half the time), so the next cast of twenty of that kind meets other
+// lines.
+constexpr double kEntriesPerChance = 60.0;
+
 }  // namespace
 
 StoryDeck::~StoryDeck() = default;
@@ -55,34 +78,70 @@ StoryDeck::StoryDeck(std::shared_ptr<const StoryTables> tables, std::uint64_t se
         }
         start_[f] = static_cast<double>(splitmix64(state) >> 11) * 0x1.0p-53;
         marks_[f].reserve(entries.size());
-        for (const StoryEntry& entry : entries) marks_[f].push_back({entry.tags, entry.shuns, entry.levels});
+        tagBits_[f].reserve(entries.size());
+        for (const StoryEntry& entry : entries) {
+            marks_[f].push_back({entry.sheet, entry.notSheet, 0, entry.theme, static_cast<std::uint8_t>(entry.levels)});
+            tagBits_[f].push_back({entry.tags, entry.shuns});
+        }
     }
 }
 
-void StoryDeck::deal(std::size_t field, Species species, CharacterClass type, Dealt& dealt) {
-    constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
-    constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
-    dealt.made = true;
-    const std::vector<StoryEntry>& entries = tables_->entries(static_cast<StoryField>(field));
-    const std::uint32_t speciesBit = 1u << static_cast<unsigned>(species);
-    const std::uint32_t typeBit = 1u << static_cast<unsigned>(type);
-    for (const std::uint32_t i : order_[field]) {
-        const StoryEntry& entry = entries[i];
-        if ((entry.species & speciesBit) == 0 || (entry.types & typeBit) == 0) continue;
-        dealt.all.push_back(i);
-        if (entry.species != kAllSpecies || entry.types != kAllTypes) dealt.marked.push_back(i);
+void StoryDeck::deal(std::size_t kind) {
+    dealtKinds_[kind] = 1;
+    const StoryKindIndex& index = tables_->kindIndex();
+    Kind& dealt = kinds_[kind];
+    std::size_t total = 0;
+    std::size_t sheetTotal = 0;
+    for (const StoryKindIndex::Field& field : index.fields) {
+        for (const std::uint32_t size : field.sizes[kind]) total += size;
+        sheetTotal += field.sizes[kind][1 + kSheetWay];
+    }
+    // Sized once: the spans below point into them.
+    dealt.lists.resize(total);
+    dealt.sheetAsks.resize(sheetTotal);
+    std::uint32_t* next = dealt.lists.data();
+    SheetAsks* nextAsks = dealt.sheetAsks.data();
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        const StoryKindIndex::Field& field = index.fields[f];
+        const std::array<std::uint32_t, 1 + kWays>& sizes = field.sizes[kind];
+        Dealt& lists = dealt.fields[f];
+        std::uint32_t* all = next;
+        lists.all = {next, sizes[0]};
+        next += sizes[0];
+        std::array<std::uint32_t*, kWays> written{};
+        for (std::size_t way = 0; way < kWays; ++way) {
+            written[way] = next;
+            lists.written[way] = {next, sizes[1 + way]};
+            next += sizes[1 + way];
+        }
+        SheetAsks* asks = nextAsks;
+        lists.sheetAsks = {nextAsks, sizes[1 + kSheetWay]};
+        nextAsks += sizes[1 + kSheetWay];
+        lists.fitting = field.fitting[kind];
+        const std::vector<Marks>& marks = marks_[f];
+        for (const std::uint32_t i : order_[f]) {
+            if (!field.fitsKind(kind, i)) continue;
+            *all++ = i;
+            const std::uint8_t writtenFor = field.written[i];
+            if (writtenFor == 0) continue;
+            for (std::size_t way = 0; way < kWays; ++way) {
+                if ((writtenFor >> way & 1u) != 0) *written[way]++ = i;
+            }
+            if ((writtenFor >> kSheetWay & 1u) != 0) *asks++ = {marks[i].sheet, marks[i].notSheet, marks[i].levels};
+        }
     }
 }
 
-Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level) {
+Story StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet) {
     Story story;
-    draw(place, species, type, level, story);
+    draw(place, species, type, level, sheet, story);
     return story;
 }
 
-void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, Story& story) {
+void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet,
+                     Story& story) {
     Chosen chosen{};
-    choose(place, species, type, level, chosen);
+    choose(place, species, type, level, sheet, chosen);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         if (chosen[f] != nullptr) {
             story.fields[f].emplace(chosen[f]->sheetText());
@@ -92,7 +151,8 @@ void StoryDeck::draw(std::size_t place, Species species, CharacterClass type, in
     }
 }
 
-void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, Chosen& chosen) {
+void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet,
+                       Chosen& chosen) {
     // How many fitting entries a character looks at, at most: enough for a
     // fresh one, few enough for the largest run.
     constexpr std::size_t kLooked = 32;
@@ -103,7 +163,7 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     std::array<bool, kStoryFieldCount> drawn{};
     drawn.fill(true);
     if (programs_) {
-        programs_->choose(place, species, type, level, chosen);
+        programs_->choose(place, species, type, level, sheet, chosen);
         for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
             drawn[f] = tables_->changed(static_cast<StoryField>(f));
             if (drawn[f]) chosen[f] = nullptr;
@@ -114,100 +174,148 @@ void StoryDeck::choose(std::size_t place, Species species, CharacterClass type, 
     const double step = stepped - std::floor(stepped);
     const std::uint32_t levelBit = std::uint32_t{1} << StoryEntry::levelBit(level);
     std::uint64_t coins = seed_ ^ (static_cast<std::uint64_t>(place) * 0xD1B54A32D192ED03ULL);
-    const std::uint64_t coin = splitmix64(coins);
-    // Where each field's draw starts, and in which list: asked of memory for
-    // all fields at once, so that one field's wait overlaps the others'. The
-    // coin falls either way at random, so its side is taken without a branch
-    // that would be guessed wrong half the time.
-    std::array<const Dealt*, kStoryFieldCount> lists{};
-    std::array<double, kStoryFieldCount> starts{};
-    std::array<bool, kStoryFieldCount> markedFirst{};
-    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
-        if (!drawn[f]) continue;
-        lists[f] = &dealt(f, species, type);
-        starts[f] = start_[f] + step;
-        // Less one past the end, looked up rather than branched on.
-        constexpr std::array<double, 2> kPastTheEnd{0.0, 1.0};
-        starts[f] -= kPastTheEnd[starts[f] >= 1.0 ? 1 : 0];
-        markedFirst[f] = ((coin >> f & 1u) != 0) & !lists[f]->marked.empty();
-        const std::vector<std::uint32_t>& list = markedFirst[f] ? lists[f]->marked : lists[f]->all;
-        if (!list.empty()) __builtin_prefetch(&list[firstPlace(starts[f], list.size())]);
-    }
-    // What the fields drawn so far say, and what they never stand beside.
-    std::uint64_t tags = 0;
+
+    // What the story says so far, and what it never stands beside: the
+    // sheet's marks are tags of the character too.
+    std::uint64_t tags = sheet;
     std::uint64_t shuns = 0;
+    std::array<std::uint16_t, kStoryFieldCount> themes{};
+    std::size_t themeCount = 0;
     for (const StoryEntry* other : chosen) {
         if (other == nullptr) continue;
         tags |= other->tags;
         shuns |= other->shuns;
+        if (other->theme != 0) themes[themeCount++] = other->theme;
+    }
+    // Each field's coin, list and starting place, asked of memory for all
+    // fields at once, so that one field's wait overlaps the others'. Every
+    // field tosses its coin, drawn or not: a game master's file leaves the
+    // other fields' coins as they were.
+    std::array<double, kStoryFieldCount> coinOf{};
+    std::array<std::size_t, kStoryFieldCount> wayOf{};
+    std::array<double, kStoryFieldCount> startOf{};
+    std::array<const Dealt*, kStoryFieldCount> dealtOf{};
+    const Kind& kind = dealt(species, type);
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        coinOf[f] = static_cast<double>(splitmix64(coins) >> 11) * 0x1.0p-53;
+        if (!drawn[f]) continue;
+        dealtOf[f] = &kind.fields[f];
+        startOf[f] = start_[f] + step;
+        if (startOf[f] >= 1.0) startOf[f] -= 1.0;
+        // Which entries the coin says to look at first, if any.
+        std::size_t way = 0;
+        for (double below = 0.0; way < kWays; ++way) {
+            below += kLeaning[f][way];
+            if (coinOf[f] < below) break;
+        }
+        wayOf[f] = way;
+        // The list of all is where most draws end, even when the coin
+        // chose another first.
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
+        if (!all.empty()) __builtin_prefetch(&all[firstPlace(startOf[f], all.size())]);
+        if (way == kSheetWay) {
+            __builtin_prefetch(dealtOf[f]->sheetAsks.data());
+        } else if (way < kWays && !dealtOf[f]->written[way].empty()) {
+            const std::span<const std::uint32_t> written = dealtOf[f]->written[way];
+            __builtin_prefetch(&written[firstPlace(startOf[f], written.size())]);
+        }
+    }
+    // Then the marks of the entries at those places, which the lists name.
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        if (!drawn[f]) continue;
+        const std::span<const std::uint32_t> all = dealtOf[f]->all;
+        const std::span<const std::uint32_t> first = wayOf[f] < kWays && wayOf[f] != kSheetWay &&
+                                                          !dealtOf[f]->written[wayOf[f]].empty()
+                                                      ? dealtOf[f]->written[wayOf[f]]
+                                                      : all;
+        if (first.empty()) continue;
+        const std::uint32_t index = first[firstPlace(startOf[f], first.size())];
+        __builtin_prefetch(&marks_[f][index]);
+        __builtin_prefetch(&tagBits_[f][index]);
     }
     constexpr std::uint32_t kNone = UINT32_MAX;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         if (!drawn[f]) continue;
-        const Dealt& dealt = *lists[f];
+        const Dealt& dealt = *dealtOf[f];
         if (dealt.all.empty()) continue;
         std::vector<Marks>& marks = marks_[f];
         if (draws_[f] < UINT32_MAX) ++draws_[f];
         const std::uint32_t now = draws_[f];
-        const double start = starts[f];
+        const double start = startOf[f];
+        const double coin = coinOf[f];
         const auto age = [now](const Marks& entry) { return entry.lastDrawn == 0 ? UINT32_MAX : now - entry.lastDrawn; };
         // The dealt lists fit the character's species and type already.
-        const auto fits = [levelBit](const Marks& entry) { return (entry.levels & levelBit) != 0; };
-        const auto clashes = [tags, shuns](const Marks& entry) {
-            return (entry.tags & shuns) != 0 || (entry.shuns & tags) != 0;
+        const auto fits = [levelBit, sheet](const Marks& entry) {
+            return (entry.levels & levelBit) != 0 && (entry.sheet & ~sheet) == 0 && (entry.notSheet & sheet) == 0;
+        };
+        const std::vector<TagBits>& tagBits = tagBits_[f];
+        const auto standsBeside = [tags, shuns, &themes, themeCount, &tagBits](const Marks& entry, std::uint32_t index) {
+            for (std::size_t t = 0; t < themeCount; ++t) {
+                if (themes[t] == entry.theme) return false;
+            }
+            return (tagBits[index].tags & shuns) == 0 && (tagBits[index].shuns & tags) == 0;
         };
 
-        // The best entry: a fresh one, else the one drawn longest ago; one
-        // that clashes with a field drawn already only if all do. Half the
-        // time a fresh marked one first.
+        // Whether the entries the coin chose are enough for it (the coin's
+        // place in its way's share is a coin of its own).
+        std::size_t way = wayOf[f];
+        if (way < kWays) {
+            double below = 0.0;
+            for (std::size_t w = 0; w <= way; ++w) below += kLeaning[f][w];
+            const double within = (coin - (below - kLeaning[f][way])) / kLeaning[f][way];
+            std::size_t fitting = 0;
+            if (way == kSheetWay) {
+                for (const SheetAsks& asks : dealt.sheetAsks) {
+                    fitting += (asks.levels & levelBit) != 0 && (asks.sheet & ~sheet) == 0 && (asks.notSheet & sheet) == 0;
+                }
+            } else {
+                fitting = dealt.fitting[way][StoryEntry::levelBit(level)];
+            }
+            if (within * kLeaning[f][way] * kEntriesPerChance >= static_cast<double>(fitting)) way = kWays;
+        }
         std::uint32_t best = kNone;
-        if (markedFirst[f]) {
-            const std::vector<std::uint32_t>& marked = dealt.marked;
-            const std::size_t size = marked.size();
-            for (std::size_t k = 0, at = firstPlace(start, size); k < size; ++k, at = at + 1 == size ? 0 : at + 1) {
-                const Marks& entry = marks[marked[at]];
-                if (fits(entry) && age(entry) > kRecent && !clashes(entry)) {
-                    best = marked[at];
+        if (way < kWays) {
+            const std::span<const std::uint32_t> written = dealt.written[way];
+            const std::size_t size = written.size();
+            for (std::size_t k = 0, at = size == 0 ? 0 : firstPlace(start, size); k < size;
+                 ++k, at = at + 1 == size ? 0 : at + 1) {
+                const Marks& entry = marks[written[at]];
+                if (fits(entry) && age(entry) > kRecent && standsBeside(entry, written[at])) {
+                    best = written[at];
                     break;
                 }
             }
         }
+        // Else a fresh one of all, or the one drawn longest ago; none that
+        // would contradict the story (the field is left out first).
         if (best == kNone) {
-            const std::vector<std::uint32_t>& all = dealt.all;
+            const std::span<const std::uint32_t> all = dealt.all;
             const std::size_t size = all.size();
             std::uint32_t bestScore = UINT32_MAX;
-            std::uint32_t clashingScore = UINT32_MAX;
-            std::uint32_t bestClashing = kNone;
             std::size_t looked = 0;
             for (std::size_t k = 0, at = firstPlace(start, size); k < size && looked < kLooked;
                  ++k, at = at + 1 == size ? 0 : at + 1) {
                 const std::uint32_t index = all[at];
                 const Marks& entry = marks[index];
-                if (!fits(entry)) continue;
+                if (!fits(entry) || !standsBeside(entry, index)) continue;
                 ++looked;
                 const std::uint32_t drawnAgo = age(entry);
                 const std::uint32_t score = drawnAgo > kRecent ? 0 : 1 + (kRecent - drawnAgo);
-                if (clashes(entry)) {
-                    if (score < clashingScore) {
-                        clashingScore = score;
-                        bestClashing = index;
-                    }
-                    continue;
-                }
                 if (score < bestScore) {
                     bestScore = score;
                     best = index;
                 }
                 if (bestScore == 0) break;
             }
-            if (best == kNone) best = bestClashing;
             if (best == kNone) continue;
         }
         Marks& drawnEntry = marks[best];
         drawnEntry.lastDrawn = now;
-        tags |= drawnEntry.tags;
-        shuns |= drawnEntry.shuns;
+        tags |= tagBits[best].tags;
+        shuns |= tagBits[best].shuns;
+        if (drawnEntry.theme != 0) themes[themeCount++] = drawnEntry.theme;
         chosen[f] = &tables_->entries(static_cast<StoryField>(f))[best];
+        // Its text is read when the story is made, after every field.
         __builtin_prefetch(chosen[f]);
     }
 }

@@ -1,10 +1,12 @@
 #include "story/story_tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "game/choice_names.h"
 #include "story/json_lines.h"
 
 namespace npcgen {
@@ -43,12 +45,76 @@ std::string describeCharacter(std::size_t species, std::size_t type, std::size_t
            std::to_string(level + 1);
 }
 
+// The names a refusal lists, as `npcgen --list` shows them ("Random" is a
+// choice of the command line, not a species of a table).
+std::string listedNames(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (const std::string_view name : names) {
+        if (name == "Random") continue;
+        list.append(list.empty() ? "" : ", ").append(name);
+    }
+    return list;
+}
+
+const std::string& speciesExpected() {
+    static const std::string expected = "a species; the species are " + listedNames(speciesNames()) +
+                                        " (as npcgen --list species shows them; case, blanks and punctuation do not "
+                                        "matter, and any apostrophe will do)";
+    return expected;
+}
+
+const std::string& typesExpected() {
+    static const std::string expected = "a type; the types are " + listedNames(classNames()) +
+                                        " (as npcgen --list types shows them, or either half of a two-part name; "
+                                        "case, blanks and punctuation do not matter)";
+    return expected;
+}
+
+std::optional<unsigned> speciesBit(const Json& item) {
+    if (!item.is_string()) return std::nullopt;
+    const auto named = speciesFromName(item.get_ref<const std::string&>());
+    if (!named || !named->fixed) return std::nullopt;
+    return static_cast<unsigned>(*named->fixed);
+}
+
+std::optional<unsigned> typeBit(const Json& item) {
+    if (!item.is_string()) return std::nullopt;
+    const auto named = classFromName(item.get_ref<const std::string&>());
+    if (!named || !named->fixed) return std::nullopt;
+    return static_cast<unsigned>(*named->fixed);
+}
+
+// A tag or a theme: a lower-case word, hyphens allowed ("hot-headed").
+bool isWord(const std::string& word) {
+    if (word.empty() || word[0] < 'a' || word[0] > 'z') return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// Characters, not bytes: a line's length as a reader sees it.
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+constexpr std::uint32_t kAllSpecies = (1u << kSpeciesCount) - 1;
+constexpr std::uint32_t kAllTypes = (1u << kClassCount) - 1;
+
+// One field a file replaces, for the characters of some species or types
+// only (all of them: every character).
+struct Replaced {
+    std::size_t field;
+    std::uint32_t species = kAllSpecies;
+    std::uint32_t types = kAllTypes;
+};
+
 // Reads one file into staged fields and tags. Without exceptions (the web
 // page's module has none): the first refusal is kept, and reading stops.
 class TablesFile {
 public:
-    TablesFile(std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields, std::vector<std::string>& tagNames)
-        : fields_(fields), tagNames_(tagNames) {}
+    TablesFile(std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields, std::vector<std::string>& tagNames,
+               std::vector<std::string>& themeNames)
+        : fields_(fields), tagNames_(tagNames), themeNames_(themeNames) {}
 
     // Which fields the file gave or replaced, for the check that each still
     // fits every character; nothing when it is refused (see refusal()).
@@ -63,17 +129,33 @@ public:
                                      " (and 'replace' names those a file replaces)");
         }
         if (const auto replace = document.find("replace"); replace != document.end()) {
-            if (!replace->is_array()) return refuse({"replace"}, "'replace' must be a list of field names");
+            if (!replace->is_array()) return refuse({"replace"}, "'replace' must be a list of fields");
+            std::vector<Replaced> replaced;
             for (std::size_t i = 0; i < replace->size(); ++i) {
-                const Json& name = (*replace)[i];
-                if (name == "ties") continue;  // the tie tables' own
-                const std::optional<StoryField> field = name.is_string() ? fieldNamed(name.get<std::string>()) : std::nullopt;
-                if (!field) {
-                    return refuse({"replace", i}, (name.is_string() ? inQuotes(name.get<std::string>()) : name.dump()) +
-                                                      " is not a field; the fields are " + listed(kStoryFieldKeys));
+                if ((*replace)[i] == "ties") continue;  // the tie tables' own
+                std::optional<Replaced> one = replacedField((*replace)[i], {"replace", i});
+                if (!one) return std::nullopt;
+                for (const Replaced& earlier : replaced) {
+                    if (earlier.field == one->field) {
+                        return refuse({"replace", i}, inQuotes(kStoryFieldKeys[one->field]) +
+                                                          " is replaced twice; give its species or types in one place");
+                    }
                 }
-                fields_[static_cast<std::size_t>(*field)].clear();
-                touched[static_cast<std::size_t>(*field)] = true;
+                replaced.push_back(*one);
+            }
+            for (const Replaced& one : replaced) {
+                std::vector<StoryEntry>& entries = fields_[one.field];
+                touched[one.field] = true;
+                if (one.species == kAllSpecies && one.types == kAllTypes) {
+                    entries.clear();
+                    continue;
+                }
+                // The program's entries stay for every other character.
+                for (StoryEntry& entry : entries) {
+                    if (one.types == kAllTypes) entry.species &= ~one.species;
+                    if (one.species == kAllSpecies) entry.types &= ~one.types;
+                }
+                std::erase_if(entries, [](const StoryEntry& entry) { return entry.species == 0 || entry.types == 0; });
             }
         }
         for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
@@ -89,6 +171,7 @@ public:
                 fields_[f].push_back(std::move(*read));
             }
         }
+        if (!shunnedTagsAreCarried(document)) return std::nullopt;
         return touched;
     }
 
@@ -98,6 +181,46 @@ private:
     std::nullopt_t refuse(JsonPath path, std::string what) {
         refusal_ = {std::move(path), std::move(what)};
         return std::nullopt;
+    }
+
+    std::optional<Replaced> replacedField(const Json& item, const JsonPath& at) {
+        const std::string kinds = "a field, or an object with a 'field' and its 'species' or its 'types'";
+        if (item.is_string()) {
+            const std::optional<StoryField> field = fieldNamed(item.get_ref<const std::string&>());
+            if (!field) {
+                return refuse(at, inQuotes(item.get<std::string>()) + " is not a field; the fields are " +
+                                      listed(kStoryFieldKeys));
+            }
+            return Replaced{static_cast<std::size_t>(*field)};
+        }
+        if (!item.is_object()) return refuse(at, "an item of 'replace' must be " + kinds);
+        Replaced replaced{kStoryFieldCount};
+        for (const auto& [key, value] : item.items()) {
+            JsonPath inside = at;
+            inside.emplace_back(key);
+            if (key == "field") {
+                const std::optional<StoryField> field =
+                    value.is_string() ? fieldNamed(value.get_ref<const std::string&>()) : std::nullopt;
+                if (!field) return refuse(inside, "'field' must name a field; the fields are " + listed(kStoryFieldKeys));
+                replaced.field = static_cast<std::size_t>(*field);
+            } else if (key == "species") {
+                const std::optional<std::uint32_t> bits = marks(value, inside, speciesBit, speciesExpected());
+                if (!bits) return std::nullopt;
+                replaced.species = *bits;
+            } else if (key == "types") {
+                const std::optional<std::uint32_t> bits = marks(value, inside, typeBit, typesExpected());
+                if (!bits) return std::nullopt;
+                replaced.types = *bits;
+            } else {
+                return refuse(inside, inQuotes(key) + " is not a key of a field replaced; it has 'field' and its "
+                                                      "'species' or its 'types'");
+            }
+        }
+        if (replaced.field == kStoryFieldCount) return refuse(at, "an item of 'replace' must be " + kinds);
+        if (replaced.species != kAllSpecies && replaced.types != kAllTypes) {
+            return refuse(at, "a field is replaced for some species or for some types, not both at once");
+        }
+        return replaced;
     }
 
     std::optional<StoryEntry> entry(const Json& json, const JsonPath& path) {
@@ -116,20 +239,29 @@ private:
                 entry.text = *entry.owned;
                 continue;
             }
-            if (key == "species") {
-                bits = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
-                    const auto species = item.is_string() ? findSpecies(item.get<std::string>()) : std::nullopt;
-                    if (!species) return std::nullopt;
-                    return static_cast<unsigned>(*species);
-                }, "a species; the species are " + listed(SpeciesTexts));
-                if (bits) entry.species = *bits;
-            } else if (key == "types") {
-                bits = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
-                    const auto type = item.is_string() ? findClass(item.get<std::string>()) : std::nullopt;
-                    if (!type) return std::nullopt;
-                    return static_cast<unsigned>(*type);
-                }, "a type; the types are " + listed(ClassTexts));
-                if (bits) entry.types = *bits;
+            if (key == "theme") {
+                if (!value.is_string() || !isWord(value.get_ref<const std::string&>())) {
+                    return refuse(at, "'theme' must be one lower-case word, such as 'money'");
+                }
+                const std::string& name = value.get_ref<const std::string&>();
+                auto known = std::find(themeNames_.begin(), themeNames_.end(), name);
+                if (known == themeNames_.end()) {
+                    if (themeNames_.size() == UINT16_MAX) return refuse(at, "too many different themes");
+                    known = themeNames_.insert(themeNames_.end(), name);
+                }
+                entry.theme = static_cast<std::uint16_t>(known - themeNames_.begin() + 1);
+                continue;
+            }
+            if ((key == "species" && json.contains("notSpecies")) || (key == "types" && json.contains("notTypes"))) {
+                return refuse(at, inQuotes(key) + " and " + inQuotes(key == "species" ? "notSpecies" : "notTypes") +
+                                      " cannot both mark one entry");
+            }
+            if (key == "species" || key == "notSpecies") {
+                bits = marks(value, at, speciesBit, speciesExpected());
+                if (bits) entry.species = key == "species" ? *bits : kAllSpecies & ~*bits;
+            } else if (key == "types" || key == "notTypes") {
+                bits = marks(value, at, typeBit, typesExpected());
+                if (bits) entry.types = key == "types" ? *bits : kAllTypes & ~*bits;
             } else if (key == "levels") {
                 bits = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
                     if (!item.is_number_integer()) return std::nullopt;
@@ -138,33 +270,44 @@ private:
                     return static_cast<unsigned>(level - 1);
                 }, "a level; the levels are 1 to 6");
                 if (bits) entry.levels = *bits;
+            } else if (key == "sheet" || key == "notSheet") {
+                bits = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
+                    if (!item.is_string()) return std::nullopt;
+                    const auto named = std::find(kSheetMarkNames.begin(), kSheetMarkNames.end(), item.get_ref<const std::string&>());
+                    if (named == kSheetMarkNames.end()) return std::nullopt;
+                    return static_cast<unsigned>(named - kSheetMarkNames.begin());
+                }, "a sheet mark; the marks are " + listed(kSheetMarkNames));
+                if (bits) (key == "sheet" ? entry.sheet : entry.notSheet) = *bits;
             } else if (key == "tags" || key == "shuns") {
                 tagBits = tags(value, at);
                 if (tagBits) (key == "tags" ? entry.tags : entry.shuns) = *tagBits;
             } else {
-                return refuse(at, inQuotes(key) + " is not a mark; an entry has text, species, types, levels, tags and shuns");
+                return refuse(at, inQuotes(key) + " is not a key of an entry; an entry has text, species, notSpecies, "
+                                                  "types, notTypes, levels, sheet, notSheet, tags, shuns and theme");
             }
             if (!bits && !tagBits) return std::nullopt;
         }
         if (!entry.owned) return refuse(path, "an entry of " + inQuotes(field) + " has no 'text'");
+        if (entry.species == 0 || entry.types == 0) {
+            return refuse(path, "the entry's 'notSpecies' or 'notTypes' leaves no character to draw it");
+        }
         return entry;
     }
 
     std::optional<std::string> text(const Json& value, const JsonPath& at) {
         if (!value.is_string()) return refuse(at, "'text' must be a text");
         std::string text = value.get<std::string>();
-        // The sheet reader takes a line without the blanks around it.
-        const std::size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos) return refuse(at, "'text' is empty");
-        text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
         if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
             return refuse(at, "'text' must be one line, with no line breaks, tabs or control characters");
         }
-        if (text.size() > kLongestEntry) {
-            return refuse(at, "'text' is " + std::to_string(text.size()) + " bytes long; an entry holds at most " +
+        if (const std::size_t length = characterCount(text); length > kLongestEntry) {
+            return refuse(at, "'text' is " + std::to_string(length) + " characters long; an entry holds at most " +
                                   std::to_string(kLongestEntry));
         }
-        return text;
+        // The sheet reader takes a line without the blanks around it.
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string::npos) return refuse(at, "'text' is empty");
+        return text.substr(first, text.find_last_not_of(' ') + 1 - first);
     }
 
     template <class Bit>
@@ -175,12 +318,13 @@ private:
         }
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
+            JsonPath item = at;
+            item.emplace_back(i);
             const std::optional<unsigned> found = bit(value[i]);
-            if (!found) {
-                JsonPath item = at;
-                item.emplace_back(i);
-                const std::string shown = value[i].is_string() ? inQuotes(value[i].get<std::string>()) : value[i].dump();
-                return refuse(item, shown + " is not " + expected);
+            const std::string shown = value[i].is_string() ? inQuotes(value[i].get<std::string>()) : value[i].dump();
+            if (!found) return refuse(item, shown + " is not " + expected);
+            if ((bits >> *found & 1u) != 0) {
+                return refuse(item, shown + " is named twice in " + inQuotes(std::get<std::string>(at.back())));
             }
             bits |= 1u << *found;
         }
@@ -188,32 +332,64 @@ private:
     }
 
     std::optional<std::uint64_t> tags(const Json& value, const JsonPath& at) {
-        if (!value.is_array()) return refuse(at, inQuotes(std::get<std::string>(at.back())) + " must be a list of tags");
+        const std::string key = std::get<std::string>(at.back());
+        if (!value.is_array()) return refuse(at, inQuotes(key) + " must be a list of tags");
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             JsonPath item = at;
             item.emplace_back(i);
-            if (!value[i].is_string() || value[i].get<std::string>().empty()) {
-                return refuse(item, "a tag must be a word, such as 'quiet'");
+            if (!value[i].is_string() || !isWord(value[i].get_ref<const std::string&>())) {
+                return refuse(item, "a tag must be one lower-case word, such as 'quiet'");
             }
-            const std::string name = value[i].get<std::string>();
+            const std::string& name = value[i].get_ref<const std::string&>();
             auto known = std::find(tagNames_.begin(), tagNames_.end(), name);
             if (known == tagNames_.end()) {
                 if (tagNames_.size() == kMostTags) return refuse(item, "more than " + std::to_string(kMostTags) + " different tags");
                 known = tagNames_.insert(tagNames_.end(), name);
             }
-            bits |= std::uint64_t{1} << static_cast<unsigned>(known - tagNames_.begin());
+            const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(known - tagNames_.begin());
+            if ((bits & bit) != 0) return refuse(item, inQuotes(name) + " is named twice in " + inQuotes(key));
+            bits |= bit;
         }
         return bits;
     }
 
+    // A shunned tag that no entry of the tables carries and no sheet holds
+    // is a misspelling: it would keep nothing apart.
+    bool shunnedTagsAreCarried(const Json& document) {
+        std::uint64_t carried = (std::uint64_t{1} << kSheetMarkCount) - 1;
+        for (const std::vector<StoryEntry>& entries : fields_) {
+            for (const StoryEntry& entry : entries) carried |= entry.tags;
+        }
+        for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+            const std::string key(kStoryFieldKeys[f]);
+            const auto list = document.find(key);
+            if (list == document.end()) continue;
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const auto shuns = (*list)[i].find("shuns");
+                if (shuns == (*list)[i].end()) continue;
+                for (std::size_t k = 0; k < shuns->size(); ++k) {
+                    const std::string& name = (*shuns)[k].get_ref<const std::string&>();
+                    const auto known = std::find(tagNames_.begin(), tagNames_.end(), name);
+                    if ((carried >> static_cast<unsigned>(known - tagNames_.begin()) & 1u) != 0) continue;
+                    refuse({key, i, std::string("shuns"), k},
+                           inQuotes(name) + " is shunned but no entry carries it in its 'tags' and no sheet holds it");
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields_;
     std::vector<std::string>& tagNames_;
+    std::vector<std::string>& themeNames_;
     Refusal refusal_;
 };
 
 // Builds the document and keeps where and why parsing stopped, without
-// exceptions.
+// exceptions; and stops at a key an object has already (the document would
+// keep only the last, and a game master's first list would be lost).
 class DocumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
     explicit DocumentParser(Json& document) : json_sax_dom_parser(document, false) {}
@@ -224,8 +400,67 @@ public:
         return false;
     }
 
+    bool start_object(std::size_t elements) {
+        open_.push_back({{}, stepHere(), std::string()});
+        return json_sax_dom_parser::start_object(elements);
+    }
+    bool key(std::string& name) {
+        Open& object = open_.back();
+        if (std::find(object.keys.begin(), object.keys.end(), name) != object.keys.end()) {
+            twice = name;
+            // The document itself is no step of the way.
+            for (std::size_t i = 1; i < open_.size(); ++i) twiceIn.push_back(open_[i].step);
+            return false;
+        }
+        object.keys.push_back(name);
+        object.next = name;
+        return json_sax_dom_parser::key(name);
+    }
+    bool end_object() {
+        open_.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t elements) {
+        open_.push_back({{}, stepHere(), std::size_t{0}});
+        return json_sax_dom_parser::start_array(elements);
+    }
+    bool end_array() {
+        open_.pop_back();
+        return json_sax_dom_parser::end_array();
+    }
+    bool null() { return stepHere(), json_sax_dom_parser::null(); }
+    bool boolean(bool value) { return stepHere(), json_sax_dom_parser::boolean(value); }
+    bool number_integer(number_integer_t value) { return stepHere(), json_sax_dom_parser::number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) { return stepHere(), json_sax_dom_parser::number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) {
+        return stepHere(), json_sax_dom_parser::number_float(value, text);
+    }
+    bool string(string_t& value) { return stepHere(), json_sax_dom_parser::string(value); }
+
     std::size_t byte = 0;  // 1 past the byte where parsing stopped
     std::string problem;
+    // A key given twice, and the way to the object that has it.
+    std::optional<std::string> twice;
+    JsonPath twiceIn;
+
+private:
+    using Step = std::variant<std::string, std::size_t>;
+    // An object or a list being read: its keys so far, the step to it from
+    // the one around it, and the step to the value read next in it.
+    struct Open {
+        std::vector<std::string> keys;
+        Step step;
+        Step next;
+    };
+    // The step to a value that starts now; in a list, the next value is one
+    // further on.
+    Step stepHere() {
+        if (open_.empty()) return std::string();
+        Step& next = open_.back().next;
+        if (auto* index = std::get_if<std::size_t>(&next)) return (*index)++;
+        return next;
+    }
+    std::vector<Open> open_;
 };
 
 // A character no entry of the list fits, if any: by species, type and level.
@@ -233,6 +468,9 @@ std::optional<std::string> unfitted(const std::vector<StoryEntry>& entries) {
     std::array<std::array<std::uint32_t, kClassCount>, kSpeciesCount> levels{};
     constexpr std::uint32_t kAllLevels = (1u << kLevelCount) - 1;
     for (const StoryEntry& entry : entries) {
+        // An entry asks for or against a sheet mark: some character lacks
+        // it, or has it.
+        if (entry.sheet != 0 || entry.notSheet != 0) continue;
         if (entry.species == (1u << kSpeciesCount) - 1 && entry.types == (1u << kClassCount) - 1 &&
             entry.levels == kAllLevels) {
             return std::nullopt;
@@ -290,13 +528,18 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
     Json document;
     DocumentParser parser(document);
     if (!Json::sax_parse(text.begin(), text.end(), &parser) || document.is_discarded()) {
+        if (parser.twice) {
+            return name + ":" + std::to_string(jsonKeyLine(text, parser.twiceIn, *parser.twice, 2)) + ": " +
+                   inQuotes(*parser.twice) + " is given twice in one object; give it once";
+        }
         const std::size_t byte = std::min<std::size_t>(parser.byte == 0 ? 0 : parser.byte - 1, text.size());
         const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n') + 1;
         return name + ":" + std::to_string(line) + ": not valid JSON: " + parseProblem(parser.problem);
     }
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields = fields_;
     std::vector<std::string> tagNames = tagNames_;
-    TablesFile file(fields, tagNames);
+    std::vector<std::string> themeNames = themeNames_;
+    TablesFile file(fields, tagNames, themeNames);
     const std::optional<std::array<bool, kStoryFieldCount>> touched = file.read(document);
     std::optional<Refusal> refusal;
     if (!touched) refusal = file.refusal();
@@ -318,8 +561,52 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
     ties_ = std::move(ties);
     fields_ = std::move(fields);
     tagNames_ = std::move(tagNames);
+    themeNames_ = std::move(themeNames);
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) changed_[f] = changed_[f] || (*touched)[f];
+    kindIndex_ = std::make_shared<const StoryKindIndex>(fields_);
     return std::nullopt;
+}
+
+StoryKindIndex::StoryKindIndex(const std::array<std::vector<StoryEntry>, kStoryFieldCount>& entries) {
+    for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+        Field& field = fields[f];
+        const std::vector<StoryEntry>& list = entries[f];
+        field.words = (list.size() + 63) / 64;
+        field.fits.assign(kKinds * field.words, 0);
+        field.fitting.assign(kKinds, Fitting{});
+        field.sizes.assign(kKinds, {});
+        field.written.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const StoryEntry& entry = list[i];
+            const std::uint8_t written = entry.writtenFor();
+            field.written.push_back(written);
+            for (std::size_t s = 0; s < kSpeciesCount; ++s) {
+                if ((entry.species >> s & 1u) == 0) continue;
+                for (std::size_t t = 0; t < kClassCount; ++t) {
+                    if ((entry.types >> t & 1u) == 0) continue;
+                    const std::size_t kind = s * kClassCount + t;
+                    field.fits[kind * field.words + i / 64] |= std::uint64_t{1} << (i % 64);
+                    ++field.sizes[kind][0];
+                    for (std::size_t way = 0; way < kWays; ++way) {
+                        if ((written >> way & 1u) == 0) continue;
+                        ++field.sizes[kind][1 + way];
+                        for (std::size_t level = 0; level < kLevelCount; ++level) {
+                            if ((entry.levels >> level & 1u) != 0) ++field.fitting[kind][way][level];
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::uint8_t StoryEntry::writtenFor() const {
+    std::uint8_t written = 0;
+    if (std::popcount(species) <= 6) written |= ForSpecies;
+    if (std::popcount(types) <= 4) written |= ForType;
+    if (std::popcount(levels) <= 2) written |= ForLevel;
+    if (sheet != 0) written |= ForSheet;
+    return written;
 }
 
 bool StoryTables::changedAny() const {

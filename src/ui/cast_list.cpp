@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "game/attribute.h"
 #include "game/dice_code.h"
 #include "reading/sheet_reader.h"
+#include "ui/kept_marks.h"
 #include "ui/output_box.h"
 #include "ui/sheet_files.h"
 #include "ui/text_mirror.h"
@@ -42,6 +44,7 @@ std::vector<CastRow> castRows(std::string_view sheetText) {
         row.name = QString::fromStdString(character.name);
         row.speciesAndType = qtext(character.species.view()) + u' ' + qtext(character.className.view());
         row.highestAttribute = qtext(words.name) + u' ' + QString::fromStdString(DiceCode(*best));
+        row.highestPips = *best;
         row.firstBlock = static_cast<int>(places.characters[i].first);
         if (character.story && character.story->fields[static_cast<std::size_t>(StoryField::Wants)]) {
             row.wants = qtext(character.story->fields[static_cast<std::size_t>(StoryField::Wants)]->view());
@@ -56,6 +59,12 @@ std::vector<CastRow> castRowsOfRawText(const QString& raw) {
     return castRows(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+CastModel::CastModel(KeptMarks& kept, QObject* parent) : QAbstractTableModel(parent), kept_(kept) {
+    connect(&kept_, &KeptMarks::changed, this, [this] {
+        if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole, SortRole});
+    });
+}
+
 void CastModel::setRows(std::vector<CastRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
@@ -68,9 +77,27 @@ int CastModel::rowCount(const QModelIndex& parent) const {
 
 int CastModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
 
+Qt::ItemFlags CastModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
 QVariant CastModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+    if (!index.isValid()) return {};
     const CastRow& shown = row(index.row());
+    if (role == Qt::CheckStateRole) {
+        if (index.column() != 0) return {};
+        return kept_.isKept(shown.name.toStdString()) ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role == SortRole) {
+        switch (index.column()) {
+            case 0: return shown.name;
+            case 1: return shown.speciesAndType;
+            default: return shown.highestPips;
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     // What drives the character, at a glance over any of its cells.
     if (role == Qt::ToolTipRole && !shown.wants.isEmpty()) return QStringLiteral("Wants: %1").arg(shown.wants);
     switch (index.column()) {
@@ -80,22 +107,75 @@ QVariant CastModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool CastModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
+    kept_.setKept(row(index.row()).name.toStdString(), value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
+}
+
 QVariant CastModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    // A's first, and the weakest first: the other way on the second click.
+    if (role == Qt::InitialSortOrderRole) return QVariant::fromValue(Qt::AscendingOrder);
+    if (role == Qt::ToolTipRole && section == 0) {
+        return QStringLiteral("Ticked: kept. Re-roll the rest leaves the kept characters as they are.");
+    }
+    if (role != Qt::DisplayRole) return {};
     switch (section) {
-        case 0: return QStringLiteral("Name");
+        case 0: return QStringLiteral("Kept / Name");
         case 1: return QStringLiteral("Species and type");
         default: return QStringLiteral("Highest");
     }
 }
 
-CastList::CastList(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(parent), box_(box), text_(text) {
+namespace {
+
+// Lower case, every apostrophe the same.
+QString folded(QString text) {
+    text = text.toCaseFolded();
+    for (QChar& c : text) {
+        if (c == QChar(0x00B4) || c == QChar(0x2019) || c == QChar(0x2018) || c == u'`') c = u'\'';
+    }
+    return text;
+}
+
+}  // namespace
+
+void CastFilter::setText(const QString& text) {
+    folded_ = folded(text.trimmed());
+    invalidateRowsFilter();
+}
+
+bool CastFilter::filterAcceptsRow(int sourceRow, const QModelIndex& /*sourceParent*/) const {
+    if (folded_.isEmpty()) return true;
+    const CastRow& row = static_cast<const CastModel*>(sourceModel())->row(sourceRow);
+    return folded(row.name).contains(folded_) || folded(row.speciesAndType).contains(folded_);
+}
+
+CastList::CastList(OutputBox& box, TextMirror& text, KeptMarks& kept, QWidget* parent)
+    : QWidget(parent), box_(box), text_(text), kept_(kept) {
     setObjectName(QStringLiteral("castList"));
-    model_ = new CastModel(this);
+    model_ = new CastModel(kept, this);
+    filter_ = new CastFilter(this);
+    filter_->setSourceModel(model_);
+    filter_->setSortRole(CastModel::SortRole);
+    filter_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    filterField_ = new QLineEdit(this);
+    filterField_->setObjectName(QStringLiteral("castFilter"));
+    filterField_->setAccessibleName(QStringLiteral("Filter the cast"));
+    filterField_->setPlaceholderText(QStringLiteral("Filter: name, species or type"));
+    filterField_->setClearButtonEnabled(true);
+    connect(filterField_, &QLineEdit::textChanged, filter_, &CastFilter::setText);
     view_ = new QTreeView(this);
     view_->setObjectName(QStringLiteral("castView"));
     view_->setAccessibleName(QStringLiteral("Cast list"));
-    view_->setModel(model_);
+    view_->setModel(filter_);
+    // In the text's order until a column's header is clicked; a third
+    // click goes back to it.
+    view_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->header()->setSortIndicatorClearable(true);
+    view_->setSortingEnabled(true);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setRootIsDecorated(false);
     view_->setUniformRowHeights(true);  // a list of thousands lays out at once
     view_->setAllColumnsShowFocus(true);
@@ -107,7 +187,10 @@ CastList::CastList(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(
     view_->setColumnWidth(1, 130);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(filterField_);
     layout->addWidget(view_);
+    setTabOrder(filterField_, view_);
 
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
@@ -117,6 +200,7 @@ CastList::CastList(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(
     connect(&watcher_, &QFutureWatcher<std::vector<CastRow>>::finished, this, &CastList::rowsRead);
     connect(view_, &QTreeView::clicked, this, &CastList::goTo);
     connect(view_, &QTreeView::activated, this, &CastList::goTo);
+    view_->installEventFilter(this);
 }
 
 void CastList::textChanged() {
@@ -167,9 +251,32 @@ void CastList::refreshNow() {
     waitForRows();
 }
 
+bool CastList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const std::vector<std::string> names = pickedNames();
+        if (!names.empty()) kept_.toggle(names);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::vector<std::string> CastList::pickedNames() const {
+    std::vector<std::string> names;
+    for (const QModelIndex& picked : view_->selectionModel()->selectedRows()) {
+        names.push_back(model_->row(filter_->mapToSource(picked).row()).name.toStdString());
+    }
+    if (names.empty() && view_->currentIndex().isValid()) {
+        names.push_back(model_->row(filter_->mapToSource(view_->currentIndex()).row()).name.toStdString());
+    }
+    return names;
+}
+
 void CastList::goTo(const QModelIndex& index) {
     if (!index.isValid()) return;
-    const QTextBlock block = box_.document()->findBlockByNumber(model_->row(index.row()).firstBlock);
+    const QTextBlock block =
+        box_.document()->findBlockByNumber(model_->row(filter_->mapToSource(index).row()).firstBlock);
     if (!block.isValid()) return;
     QTextCursor cursor(block);
     box_.setTextCursor(cursor);

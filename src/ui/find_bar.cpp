@@ -11,12 +11,18 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "frontend/window_texts.h"
 #include "ui/output_box.h"
+#include "ui/text_mirror.h"
 #include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
+
+#include <algorithm>
 
 namespace npcgen {
 namespace {
@@ -44,7 +50,37 @@ QRegularExpression findPattern(const QString& text, bool matchCase) {
     return QRegularExpression(pattern, options);
 }
 
-FindBar::FindBar(OutputBox& box, QWidget* parent) : QWidget(parent), box_(box) {
+FoundAt searchRawText(const QString& raw, const QRegularExpression& pattern, qsizetype from, bool backward) {
+    from = std::clamp<qsizetype>(from, 0, raw.size());
+    if (!backward) {
+        for (const qsizetype start : {from, qsizetype{0}}) {
+            QRegularExpressionMatchIterator matches = pattern.globalMatch(raw, start);
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch match = matches.next();
+                if (match.capturedLength() == 0) continue;
+                if (start == 0 && from != 0 && match.capturedStart() >= from) break;  // seen before wrapping
+                return {match.capturedStart(), match.capturedEnd(), start == 0 && from != 0};
+            }
+            if (from == 0) break;
+        }
+        return {};
+    }
+    // The last match that ends by `from`, else the last of all.
+    FoundAt before;
+    FoundAt last;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(raw);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.capturedLength() == 0) continue;
+        last = {match.capturedStart(), match.capturedEnd(), true};
+        if (match.capturedEnd() <= from) before = {match.capturedStart(), match.capturedEnd(), false};
+    }
+    return before.start >= 0 ? before : last;
+}
+
+FindBar::FindBar(OutputBox& box, TextMirror& text, QWidget* parent) : QWidget(parent), box_(box), text_(text) {
+    pool_.setMaxThreadCount(1);
+    connect(&text_, &TextMirror::changed, this, [this] { ++textVersion_; });
     setObjectName(QStringLiteral("findBar"));
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
@@ -152,6 +188,10 @@ bool FindBar::find(bool backward) {
         return false;
     }
     const QRegularExpression pattern = findPattern(field_->text(), matchCase_->isChecked());
+    if (box_.document()->characterCount() >= kLongText) {
+        searchAway(pattern, backward);
+        return true;
+    }
     const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     QTextDocument* document = box_.document();
     QTextCursor found = document->find(pattern, box_.textCursor(), flags);
@@ -172,6 +212,56 @@ bool FindBar::find(bool backward) {
     box_.ensureCursorVisible();
     highlightLater();
     return true;
+}
+
+FindBar::~FindBar() {
+    pool_.waitForDone();
+    if (searching_) QGuiApplication::restoreOverrideCursor();
+}
+
+void FindBar::searchAway(const QRegularExpression& pattern, bool backward) {
+    const QTextCursor cursor = box_.textCursor();
+    const int from = backward ? cursor.selectionStart() : cursor.selectionEnd();
+    const quint64 number = ++searchNumber_;
+    const quint64 textAt = textVersion_;
+    status_->setText(QStringLiteral("Searching..."));
+    if (!searching_) {
+        // Busy, but the keys still answer.
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        searching_ = true;
+    }
+    auto* watcher = new QFutureWatcher<FoundAt>(this);
+    connect(watcher, &QFutureWatcher<FoundAt>::finished, this, [this, watcher, number, textAt, backward] {
+        watcher->deleteLater();
+        if (number != searchNumber_) return;  // a newer search answers
+        searching_ = false;
+        QGuiApplication::restoreOverrideCursor();
+        if (textAt != textVersion_) {
+            status_->setText(QStringLiteral("The text changed: find again"));
+        } else {
+            showFound(watcher->result(), backward);
+        }
+        emit searched();
+    });
+    watcher->setFuture(QtConcurrent::run(&pool_, [raw = text_.snapshot(), pattern, from, backward] {
+        return searchRawText(TextMirror::joined(raw), pattern, from, backward);
+    }));
+}
+
+void FindBar::showFound(const FoundAt& found, bool backward) {
+    if (found.start < 0) {
+        status_->setText(QStringLiteral("Not found"));
+        highlightLater();
+        return;
+    }
+    status_->setText(found.wrapped ? (backward ? QStringLiteral("From the end") : QStringLiteral("From the top"))
+                                   : QString());
+    QTextCursor cursor(box_.document());
+    cursor.setPosition(static_cast<int>(found.start));
+    cursor.setPosition(static_cast<int>(found.end), QTextCursor::KeepAnchor);
+    box_.setTextCursor(cursor);
+    box_.ensureCursorVisible();
+    highlightLater();
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,16 +24,18 @@
 #include <string>
 #include <utility>
 
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
 #include "frontend/count_text.h"
 #include "frontend/window_texts.h"
 #include "reading/sheet_reader.h"
 #include "ui/cast_list.h"
+#include "ui/count_box.h"
 #include "ui/desert_town_art.h"
 #include "ui/find_bar.h"
 #include "ui/held_keys.h"
+#include "ui/kept_marks.h"
 #include "ui/output_box.h"
 #include "ui/output_commands.h"
 #include "ui/qt_window_questions.h"
@@ -41,6 +44,7 @@
 #include "ui/session_story.h"
 #include "ui/sheet_document.h"
 #include "ui/sheet_files.h"
+#include "ui/sheet_position.h"
 #include "ui/sheet_reroll.h"
 #include "ui/text_mirror.h"
 #include "ui/tie_map_window.h"
@@ -63,6 +67,8 @@ QRect twipsRect(int left, int top, int width, int height) {
 const QSize kClientSize(px(10215), px(9780));
 // The cast list's width, beside the options.
 constexpr int kCastListWidth = 368;
+// The text box's least width, when the window has no more room to give.
+constexpr int kLeastTextWidth = 120;
 
 // The tops of the options inside their frames, in the shared tables' order
 // (top to bottom); the captions, control names and choices come from there.
@@ -187,6 +193,7 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
     client_ = new ClientArea([this] { layoutClient(); }, this);
     layout->addWidget(client_);
 
+    heldKeys_ = new HeldKeys(*this);
     buildOutput();
     buildSpeciesFrame();
     buildClassFrame();
@@ -197,7 +204,6 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
         if (child != output_) anchored_.append({child, child->geometry()});
     }
     buildKeyboard();
-    new HeldKeys(*this);
 
     mirror_ = new TextMirror(*output_->document(), this);
     recovery_ = new RecoveryFile(*mirror_, recoveryFolder.isEmpty() ? RecoveryFile::defaultFolder() : recoveryFolder,
@@ -208,12 +214,18 @@ MainWindow::MainWindow(RandomSource& random, WindowQuestions& questions, const Q
     });
     connect(document_, &SheetDocument::saved, recovery_, &RecoveryFile::dropLeftBehind);
     connect(commands_, &OutputCommands::saveAsRequested, document_, &SheetDocument::saveAs);
-    findBar_ = new FindBar(*output_, client_);
+    findBar_ = new FindBar(*output_, *mirror_, client_);
     findBar_->installEventFilter(this);  // the text box makes room for it
-    castList_ = new CastList(*output_, *mirror_, client_);
+    castList_ = new CastList(*output_, *mirror_, document_->keptMarks(), client_);
     castList_->hide();
     stories_ = std::make_unique<SessionStory>();
     buildMenus();
+    // The cursor's place in a long cast, and what long work is doing, at the
+    // menu bar's end: no control of the window moves for it.
+    position_ = new SheetPosition(*output_, *mirror_, menuBar_);
+    position_->setFont(sansSerifFont(8.25, false));
+    menuBar_->setCornerWidget(position_, Qt::TopRightCorner);
+    connect(output_, &OutputBox::longWork, position_, &SheetPosition::showWork);
     resize(sizeHint());
     layoutClient();
 }
@@ -269,14 +281,12 @@ void MainWindow::buildExperienceFrame() {
 void MainWindow::buildCountFrame() {
     QGroupBox* frame = makeFrame("Frame4", kCountFrameCaption, font(), twipsRect(8160, 4440, 2055, 1935), client_);
 
-    count_ = new QLineEdit(QStringLiteral("1"), frame);
-    count_->setObjectName(QStringLiteral("numberofcharacters"));
-    count_->setAlignment(Qt::AlignCenter);
+    count_ = new CountBox(*heldKeys_, twipsRect(480, 360, 495, 495), frame);
     count_->setFont(sansSerifFont(13.5, true));
-    count_->setGeometry(twipsRect(480, 360, 495, 495));
     connect(count_, &QLineEdit::textChanged, this, &MainWindow::countTextChanged);
-    count_->installEventFilter(this);  // Enter generates, Shift+Enter adds
-    count_->setAccessibleName(QStringLiteral("Number of characters"));
+    // Enter generates, Shift+Enter adds.
+    connect(count_, &CountBox::runRequested, this,
+            [this](bool add) { generate(add ? RunPlacement::Add : RunPlacement::Replace); });
 
     plus_ = makeCommand("Command2", kPlusCaption, twipsRect(1080, 360, 255, 255), frame);
     plus_->setAccessibleName(QStringLiteral("One more character"));
@@ -357,6 +367,7 @@ void MainWindow::buildKeyboard() {
     connect(generateAndAdd, &QAction::triggered, this, [this] { generate(RunPlacement::Add); });
     for (QAction* action : {generateAgain, generateAndAdd}) {
         action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(false);  // held down, one run
         addAction(action);
     }
 
@@ -392,14 +403,10 @@ void MainWindow::buildKeyboard() {
     count_->selectAll();
 }
 
-namespace {
-
 // Enter, pressed: held down, it generates once, not once per repeat.
-bool isEnter(const QKeyEvent* key) {
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat();
+bool MainWindow::isEnter(const QKeyEvent* key) const {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !heldKeys_->isRepeat(*key);
 }
-
-}  // namespace
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Enter that an option or a check box passes on generates. Any other
@@ -445,14 +452,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == generate_ && release) {
         // The click follows the release, with the keys held then.
         generateModifiers_ = static_cast<QInputEvent*>(event)->modifiers();
-    } else if (watched == count_ && event->type() == QEvent::KeyPress) {
-        // Taken here, not left to the box, which would pass it on to the
-        // window as well.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key)) {
-            generate(key->modifiers().testFlag(Qt::ShiftModifier) ? RunPlacement::Add : RunPlacement::Replace);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -461,7 +460,10 @@ void MainWindow::layoutClient() {
     if (findBar_ == nullptr || castList_ == nullptr) return;
     const bool castShown = !castList_->isHidden();
     const int castWidth = castShown ? kCastListWidth : 0;
-    const int wider = std::max(0, client_->width() - kClientSize.width() - castWidth);
+    // Narrower than the options and the list need, the text box gives up
+    // its room, down to its least.
+    const int textWidth = px(4335);
+    const int wider = std::max(kLeastTextWidth - textWidth, client_->width() - kClientSize.width() - castWidth);
     const int taller = std::max(0, client_->height() - kClientSize.height());
     const QRect text = twipsRect(120, 240, 4335, 9375).adjusted(0, 0, wider, taller);
     if (findBar_->isHidden()) {
@@ -481,9 +483,23 @@ void MainWindow::layoutClient() {
 void MainWindow::setCastListShown(bool shown) {
     if (shown == !castList_->isHidden()) return;
     castList_->setVisible(shown);
-    const int change = shown ? kCastListWidth : -kCastListWidth;
-    client_->setMinimumWidth(kClientSize.width() + (shown ? kCastListWidth : 0));
-    if (!isMaximized() && !isFullScreen()) resize(width() + change, height());
+    const int least = kClientSize.width() + (shown ? kCastListWidth - (px(4335) - kLeastTextWidth) : 0);
+    client_->setMinimumWidth(least);
+    if (!isMaximized() && !isFullScreen()) {
+        if (shown) {
+            // Wider by the list where the screen has the room; beyond it the
+            // text box makes the room.
+            const QRect screen = this->screen()->availableGeometry();
+            const int frame = frameGeometry().width() - width();
+            const int room = std::max(0, screen.width() - frame - width());
+            castGrowth_ = std::min(kCastListWidth, room);
+            resize(width() + castGrowth_, height());
+            const int overflow = frameGeometry().right() - screen.right();
+            if (overflow > 0) move(x() - overflow, y());
+        } else {
+            resize(std::max(minimumSizeHint().width(), width() - std::exchange(castGrowth_, 0)), height());
+        }
+    }
     layoutClient();
 }
 
@@ -503,19 +519,14 @@ void MainWindow::showRelationshipMap() {
 
 void MainWindow::rerollCharacter() {
     const QString title = QStringLiteral("Re-roll this character");
-    const std::optional<std::int16_t> count = countFromText(count_->text().toStdString());
-    const QTextCursor cursor = output_->textCursor();
+    const std::optional<std::int16_t> count = count_->count();
     QTextDocument* document = output_->document();
-    const int first = document->findBlock(cursor.selectionStart()).blockNumber();
-    const QTextBlock end = document->findBlock(cursor.selectionEnd());
-    // A selection that ends where a line starts does not touch that line.
-    const int last = end.blockNumber() - (cursor.hasSelection() && end.blockNumber() > first &&
-                                                  end.position() == cursor.selectionEnd()
-                                              ? 1
-                                              : 0);
-    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
-    const Reroll reroll =
-        rerollSheets(*document, first, last, readOptions(count.value_or(1)), document_->madeWith(), random_, deck.get());
+    const auto [first, last] = touchedBlocks(output_->textCursor());
+    // A sheet made with a story gets a new one, whatever the switch says now.
+    const std::unique_ptr<StoryDeck> deck = stories_->deck();
+    GeneratorOptions current = readOptions(count.value_or(1));
+    current.story = story_->isChecked();
+    const Reroll reroll = rerollSheets(*document, first, last, current, document_->madeWith(), random_, deck.get());
     if (!reroll.refusal.isEmpty()) {
         questions_.tell(this, title, reroll.refusal);
         return;
@@ -533,6 +544,75 @@ void MainWindow::rerollCharacter() {
         showStatus(reroll.sheets == 1 ? QStringLiteral("Re-rolled with the options it was made with.")
                                       : QStringLiteral("Re-rolled, each with the options it was made with."));
     }
+}
+
+void MainWindow::keepCharacter() {
+    // The rows picked in the cast list when it has the focus, else the
+    // sheets the text's cursor touches.
+    std::vector<std::string> names = castList_->isVisible() && castList_->isAncestorOf(focusWidget())
+                                         ? castList_->pickedNames()
+                                         : std::vector<std::string>{};
+    if (names.empty()) {
+        const auto [first, last] = touchedBlocks(output_->textCursor());
+        names = touchedSheetNames(*output_->document(), first, last);
+    }
+    if (names.empty()) {
+        questions_.tell(this, QStringLiteral("Keep"),
+                        QStringLiteral("There is no character sheet under the cursor. Put the cursor in a sheet, or "
+                                       "select the sheets to keep."));
+        return;
+    }
+    KeptMarks& kept = document_->keptMarks();
+    kept.toggle(names);
+    const QString who = names.size() == 1 ? QString::fromStdString(names.front())
+                                          : QStringLiteral("%L1 characters").arg(names.size());
+    showStatus(kept.isKept(names.front())
+                   ? QStringLiteral("%1 kept: Re-roll the rest leaves it as it is.").arg(who)
+                   : QStringLiteral("%1 no longer kept.").arg(who));
+}
+
+void MainWindow::rerollRest() {
+    const QString title = QStringLiteral("Re-roll the rest");
+    const std::optional<std::int16_t> count = count_->count();
+    QString raw = TextMirror::joined(mirror_->snapshot());
+    const WaitCursor wait(raw.size() >= kLongText);
+    if (raw.size() >= kLongText) position_->showWork(QStringLiteral("Re-rolling the rest..."));
+    raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    const QByteArray text = raw.toUtf8();
+    raw.clear();
+    // A sheet made with a story gets a new one, whatever the switch says now.
+    const std::unique_ptr<StoryDeck> deck = stories_->deck();
+    GeneratorOptions current = readOptions(count.value_or(1));
+    current.story = story_->isChecked();
+    const KeptMarks& kept = document_->keptMarks();
+    const RerollRest rest =
+        rerollUnkept(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                     [&kept](const std::string& name) { return kept.isKept(name); }, current, document_->madeWith(),
+                     random_, deck.get());
+    if (!rest.refusal.isEmpty()) {
+        position_->showWork(QString());
+        questions_.tell(this, title, rest.refusal);
+        return;
+    }
+    // One step, as Generate: the cursor stays on its line, the view where it was.
+    const int line = output_->textCursor().blockNumber();
+    const int scrolled = output_->verticalScrollBar()->value();
+    const QString shown = qtext(rest.text);
+    QString newRaw = shown;
+    newRaw.replace(u'\n', QChar::ParagraphSeparator);
+    mirror_->whileExpecting(std::move(newRaw), [&] { output_->replaceText(shown, rest.text.size()); });
+    const QTextBlock block = output_->document()->findBlockByNumber(line);
+    if (block.isValid()) output_->setTextCursor(QTextCursor(block));
+    output_->verticalScrollBar()->setValue(scrolled);
+    position_->showWork(QString());
+    showStatus(QStringLiteral("Re-rolled %L1, kept %L2.%3")
+                   .arg(rest.sheets)
+                   .arg(rest.kept)
+                   .arg(rest.madeWithCurrentOptions > 0
+                            ? QStringLiteral(" %L1 made with the options chosen now: a sheet typed or read from a "
+                                             "file does not say what it was made with.")
+                                  .arg(rest.madeWithCurrentOptions)
+                            : QString()));
 }
 
 void MainWindow::showStatus(const QString& text) {
@@ -611,15 +691,17 @@ void MainWindow::offerRecoveryOnceShown() {
 }
 
 void MainWindow::generate(RunPlacement placement) {
-    const std::optional<std::int16_t> count = countFromText(count_->text().toStdString());
+    const std::optional<std::int16_t> count = count_->count();
     if (!count) {
         refuseCountText();
         return;
     }
     countHint_->hide();
-    const GeneratorOptions options = readOptions(*count);
+    GeneratorOptions options = readOptions(*count);
+    options.story = story_->isChecked();
     const WaitCursor wait(isLargeRun(*count));
-    const std::unique_ptr<StoryDeck> deck = story_->isChecked() ? stories_->deck() : nullptr;
+    if (isLargeRun(*count)) position_->showWork(QStringLiteral("Generating %L1 characters...").arg(*count));
+    const std::unique_ptr<StoryDeck> deck = options.story ? stories_->deck() : nullptr;
     // The cast's ties, drawn with its stories from their seed.
     const std::unique_ptr<TieDraw> ties = deck ? std::make_unique<TieDraw>(deck->tablesShared(), deck->seed()) : nullptr;
     const std::string sheets = generateSheets(options, random_, deck.get(), ties.get());
@@ -632,6 +714,7 @@ void MainWindow::generate(RunPlacement placement) {
         // the mirror takes it from here rather than from the box.
         mirror_->whileExpecting(rawTextOfRun(run), [&] { output_->replaceText(run, sheets.size()); });
     }
+    position_->showWork(QString());
 }
 
 void MainWindow::clearText() {
@@ -640,48 +723,33 @@ void MainWindow::clearText() {
 }
 
 void MainWindow::increaseCount() {
-    const std::optional<double> value = countTextValue(count_->text().toStdString());
+    const std::optional<double> value = count_->value();
     if (!value) {
         refuseCountText();
         return;
     }
-    count_->setText(QString::fromStdString(countValueText(*value + 1)));
+    count_->setValue(*value + 1);
     minus_->setEnabled(true);
 }
 
 void MainWindow::decreaseCount() {
-    const std::optional<double> value = countTextValue(count_->text().toStdString());
+    const std::optional<double> value = count_->value();
     if (!value) {
         refuseCountText();
         return;
     }
-    count_->setText(QString::fromStdString(countValueText(*value - 1)));
+    count_->setValue(*value - 1);
 }
 
 void MainWindow::countTextChanged(const QString& countText) {
     countHint_->hide();
-    fitCountBox();
     if (countTextValue(countText.toStdString()) == 1.0) minus_->setEnabled(false);
-}
-
-void MainWindow::fitCountBox() {
-    // The box keeps its place and size while its text fits. A longer count
-    // (the five digits of the largest) widens it to the left, in its own
-    // font, so "+" and "-" keep their places; it narrows again as the text
-    // shortens.
-    const QRect given = twipsRect(480, 360, 495, 495);
-    const int frameMargin = px(60);
-    const int needed = QFontMetrics(count_->font()).horizontalAdvance(count_->text()) + 2 * frameMargin;
-    const int width = std::min(std::max(needed, given.width()), given.x() + given.width() - frameMargin);
-    count_->setGeometry(given.x() + given.width() - width, given.y(), width, given.height());
 }
 
 void MainWindow::refuseCountText() {
     status_->hide();
     countHint_->show();
-    QApplication::beep();
-    count_->setFocus();
-    count_->selectAll();
+    count_->refuse();
 }
 
 GeneratorOptions MainWindow::readOptions(std::int16_t count) const {
@@ -702,16 +770,7 @@ void MainWindow::openReadMe() {
         // than on it, and closing it (which deletes it) leaves us alone.
         readMe_ = new ReadMeWindow();
         readMe_->setEnabled(false);
-        const QRect mine = frameGeometry();
-        const QRect screen = this->screen()->availableGeometry();
-        const int gap = 12;
-        const QPoint right(mine.right() + 1 + gap, mine.top());
-        const QPoint left(mine.left() - gap - readMe_->width(), mine.top());
-        if (screen.contains(QRect(right, readMe_->size()))) {
-            readMe_->move(right);
-        } else if (screen.contains(QRect(left, readMe_->size()))) {
-            readMe_->move(left);
-        }
+        readMe_->placeBeside(*this);
     }
     readMe_->setEnabled(true);
     readMe_->show();

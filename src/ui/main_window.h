@@ -26,13 +26,16 @@ class QTimer;
 namespace npcgen {
 
 class CastList;
+class CountBox;
 class TieMapWindow;
 class FindBar;
+class HeldKeys;
 class OutputBox;
 class OutputCommands;
 class ReadMeWindow;
 class RecoveryFile;
 class SessionStory;
+class SheetPosition;
 class SheetDocument;
 class TextMirror;
 class WindowQuestions;
@@ -45,7 +48,9 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Asks its questions with the toolkit's dialogs, and keeps the copy of
-    // unsaved text in npcgen's folder in the user's data folder.
+    // unsaved text in npcgen's folder in the user's data folder (for tests
+    // and benchmarks that want the real dialogs; the program gives the
+    // window its dialogs).
     explicit MainWindow(RandomSource& random, QWidget* parent = nullptr);
     // Asks every question through `questions`, which outlives the window;
     // `recoveryFolder` holds the copy of unsaved text (empty: the default).
@@ -87,6 +92,11 @@ private:
     void showRelationshipMap();
     // The sheets the cursor or the selection touches, made anew.
     void rerollCharacter();
+    // "Keep": marks the characters under the cursor (or picked in the cast
+    // list) as kept, or takes the mark away.
+    void keepCharacter();
+    // "Re-roll the rest": every character not kept made anew, one step.
+    void rerollRest();
     void zoomText(int steps);
     void quit();
     // File > "Story tables...": reads a game master's tables for the session.
@@ -104,11 +114,12 @@ private:
     void decreaseCount();
     // Any change of the count text: a count of exactly 1 disables "-".
     void countTextChanged(const QString& text);
-    void fitCountBox();
     // "Read me": opens the one read-me window, or brings it forward.
     void openReadMe();
 
     GeneratorOptions readOptions(std::int16_t count) const;
+    // A new press of Return or Enter, not a held one's repeat.
+    bool isEnter(const QKeyEvent* key) const;
     // Says what the count box accepts, and puts the cursor there to retype.
     void refuseCountText();
     // A word on what a command did, in the free corner under the commands,
@@ -124,7 +135,7 @@ private:
     QButtonGroup* species_ = nullptr;
     QButtonGroup* classes_ = nullptr;
     QButtonGroup* levels_ = nullptr;
-    QLineEdit* count_ = nullptr;
+    CountBox* count_ = nullptr;
     QPushButton* plus_ = nullptr;
     QPushButton* minus_ = nullptr;
     QPushButton* readMeButton_ = nullptr;
@@ -141,6 +152,8 @@ private:
     TextMirror* mirror_ = nullptr;
     RecoveryFile* recovery_ = nullptr;
     FindBar* findBar_ = nullptr;
+    HeldKeys* heldKeys_ = nullptr;
+    SheetPosition* position_ = nullptr;
     CastList* castList_ = nullptr;
     TieMapWindow* tieMap_ = nullptr;
     QAction* generateAgain_ = nullptr;
@@ -155,6 +168,8 @@ private:
     // smallest client area.
     QList<QPair<QWidget*, QRect>> anchored_;
     int zoomSteps_ = 0;
+    // How much wider the window grew to show the cast list.
+    int castGrowth_ = 0;
     // The keys held at the last click of "Generate": Shift adds the run.
     Qt::KeyboardModifiers generateModifiers_;
     QPointer<ReadMeWindow> readMe_;

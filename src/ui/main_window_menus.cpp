@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QShortcut>
 
 #include "frontend/window_texts.h"
@@ -26,6 +25,8 @@ QAction* command(QMenu* menu, const QString& text, const char* name, QList<QKeyS
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
+    // Held down, a command acts once (zooming goes on: see the View menu).
+    action->setAutoRepeat(false);
     return action;
 }
 
@@ -133,10 +134,12 @@ void MainWindow::buildMenus() {
     // Ctrl+= too: "+" is a shifted key on most keyboards.
     QList<QKeySequence> zoomIn = standard(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus));
     if (!zoomIn.contains(QKeySequence(Qt::CTRL | Qt::Key_Equal))) zoomIn << QKeySequence(Qt::CTRL | Qt::Key_Equal);
-    connect(command(view, QStringLiteral("Zoom &in"), "zoomIn", zoomIn), &QAction::triggered, this,
-            [this] { zoomText(1); });
-    connect(command(view, QStringLiteral("Zoom &out"), "zoomOut", standard(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus))),
-            &QAction::triggered, this, [this] { zoomText(-1); });
+    QAction* zoomInAction = command(view, QStringLiteral("Zoom &in"), "zoomIn", zoomIn);
+    connect(zoomInAction, &QAction::triggered, this, [this] { zoomText(1); });
+    QAction* zoomOutAction = command(view, QStringLiteral("Zoom &out"), "zoomOut",
+                                     standard(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)));
+    connect(zoomOutAction, &QAction::triggered, this, [this] { zoomText(-1); });
+    for (QAction* zoom : {zoomInAction, zoomOutAction}) zoom->setAutoRepeat(true);
     connect(command(view, QStringLiteral("&Actual size"), "actualSize", {QKeySequence(Qt::CTRL | Qt::Key_0)}),
             &QAction::triggered, this, [this] { zoomText(0); });
     view->addSeparator();
@@ -146,13 +149,25 @@ void MainWindow::buildMenus() {
     connect(command(view, QStringLiteral("&Relationship map"), "relationshipMap"), &QAction::triggered, this,
             &MainWindow::showRelationshipMap);
 
+    // Curating a cast: keep the characters worth keeping, make the rest anew.
+    QMenu* castMenu = menuBar_->addMenu(QStringLiteral("&Cast"));
+    castMenu->setObjectName(QStringLiteral("castMenu"));
+    // Not Ctrl+K: the text box deletes to the end of the line with it.
+    auto* keep = command(castMenu, QStringLiteral("&Keep this character"), "keep", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
+    connect(keep, &QAction::triggered, this, &MainWindow::keepCharacter);
+    auto* rerollRest = command(castMenu, QStringLiteral("Re-roll the &rest"), "rerollRest",
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+    connect(rerollRest, &QAction::triggered, this, &MainWindow::rerollRest);
+    castMenu->addSeparator();
+    castMenu->addAction(cast);
+
     QMenu* help = menuBar_->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     connect(command(help, qtext(kReadMeCaption),
                     "readMe", standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1))),
             &QAction::triggered, this, &MainWindow::openReadMe);
     connect(command(help, QStringLiteral("&About npcgen"), "about"), &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("About npcgen"),
+        questions_.about(this, QStringLiteral("About npcgen"),
                            QStringLiteral("<p><b>npcgen</b> %1</p><p>%2</p><p>Makes non-player characters for a D6 "
                                           "space-opera role-playing game. MIT licence.</p>")
                                .arg(QApplication::applicationVersion(), qtext(kWindowTitle)));
@@ -169,7 +184,7 @@ void MainWindow::buildMenus() {
 
     // The text's own menu gets re-roll and find beside generating.
     output_->setMenuActions(commands_->undoAction(), commands_->redoAction(),
-                            QList<QAction*>{generateAndAdd_, reroll, nullptr} + commands_->fileActions());
+                            QList<QAction*>{generateAndAdd_, reroll, keep, rerollRest, nullptr} + commands_->fileActions());
 }
 
 }  // namespace npcgen

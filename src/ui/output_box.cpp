@@ -4,18 +4,39 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
+#include "game/byte_size.h"
 #include "ui/added_run.h"
 #include "ui/wait_cursor.h"
 
 namespace npcgen {
 namespace {
+
+// A text's size as its UTF-8 would be, near enough to say it: "20 MB".
+QString sizeOf(const QString& text) {
+    return QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(text.size())));
+}
+
+// The box's raw text as plain text: one line break per paragraph or line
+// separator, and ordinary blanks, as the toolkit's own copy gives it.
+QString plainOfRaw(QString raw) {
+    for (QChar& c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            c = u'\n';
+        } else if (c == QChar::Nbsp) {
+            c = u' ';
+        }
+    }
+    return raw;
+}
 
 bool isUndoKey(QKeyEvent* event) {
     return event->matches(QKeySequence::Undo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
@@ -189,6 +210,49 @@ void OutputBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* OutputBox::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    const bool long_ = length >= kLongText;
+    const WaitCursor wait(long_);
+    // Saying so is no change to the box.
+    auto* self = const_cast<OutputBox*>(this);
+    if (long_) emit self->longWork(QStringLiteral("Copying %1...").arg(QString::fromStdString(byteSizeText(static_cast<std::uintmax_t>(length)))));
+    auto* data = new QMimeData;
+    data->setText(plainOfRaw(document()->toRawText().mid(start, length)));
+    if (long_) emit self->longWork(QString());
+    return data;
+}
+
+void OutputBox::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText() || isReadOnly()) return;
+    const QString pasted = source->text();
+    if (pasted.size() < kLongText) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const WaitCursor wait(true);
+    emit longWork(QStringLiteral("Pasting %1...").arg(sizeOf(pasted)));
+    // The text with the paste in place of the selection, in one step.
+    settleTyping();
+    const QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const QString raw = document()->toRawText();
+    QString normalised = pasted;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const qsizetype pastedFrom = start;
+    QString text = raw.left(start);
+    text += normalised;
+    text += QStringView(raw).mid(cursor.selectionEnd());
+    replaceText(text);
+    QTextCursor after(document());
+    after.setPosition(static_cast<int>(std::min<qsizetype>(pastedFrom + normalised.size(), document()->characterCount() - 1)));
+    setTextCursor(after);
+    ensureCursorVisible();
+    emit longWork(QString());
 }
 
 void OutputBox::contextMenuEvent(QContextMenuEvent* event) {

@@ -61,8 +61,18 @@ public:
 signals:
     // Whether undo or redo is possible may have changed.
     void historyChanged();
+    // Long work starts (what it is, "Pasting 20 MB"), or ends (an empty
+    // text): shown before the work, so the window says what it is doing.
+    void longWork(const QString& what);
 
 protected:
+    // The selection's text for the clipboard, straight from the document's
+    // text: the toolkit's way (a formatted copy first) takes seconds on a
+    // long text, and on X11 every Select all makes this copy.
+    QMimeData* createMimeDataFromSelection() const override;
+    // A long paste is one step of the history, set as Generate sets a run:
+    // typed into the document it takes many times as long.
+    void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

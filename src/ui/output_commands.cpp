@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "export/export_service.h"
+#include "writing/foundry_actors.h"
 #include "writing/foundry_module.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_box.h"
@@ -89,6 +90,7 @@ QAction* OutputCommands::addAction(const QString& text, QList<QKeySequence> shor
     auto* action = new QAction(text, this);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);  // held down, a file command acts once
     connect(action, &QAction::triggered, this, command);
     window_.addAction(action);
     return action;
@@ -190,8 +192,25 @@ void OutputCommands::exportForFoundry() {
             ++written;
         }
     }
+    // The tokens the actors name, in their folder beside them: a token of a
+    // name is always the same drawing, so one already there is left as it is.
+    for (const ExportedFile& picture : exported->pictures) {
+        const QString path = dir.filePath(qtext(picture.name));
+        QFile held(path);
+        if (held.open(QIODevice::ReadOnly) && held.readAll() == bytes(picture.bytes)) continue;
+        held.close();
+        dir.mkpath(QFileInfo(path).absolutePath());
+        if (const std::optional<QString> error = writeWhole(path, bytes(picture.bytes))) {
+            failures << QStringLiteral("%1: %2").arg(qtext(picture.name), *error);
+        }
+    }
     QString report = QStringLiteral("Wrote %1 to %2.")
                          .arg(counted(written, "actor file", "actor files"), QDir::toNativeSeparators(folder));
+    if (!exported->pictures.empty()) {
+        report += QStringLiteral("\nTheir tokens are in %1 beside them: copy that folder into Foundry's user data "
+                                 "folder (Data).")
+                      .arg(QString::fromUtf8(kFoundryTokenFolder.data(), static_cast<qsizetype>(kFoundryTokenFolder.size())));
+    }
     if (skipped > 0) {
         report += QStringLiteral("\nLeft alone %1 already in the folder.")
                       .arg(counted(skipped, "file", "files"));

@@ -250,4 +250,8 @@ void QtWindowQuestions::warn(QWidget* parent, const QString& title, const QStrin
     report(parent, QMessageBox::Warning, title, text);
 }
 
+void QtWindowQuestions::about(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::about(parent, title, text);
+}
+
 }  // namespace npcgen

@@ -24,6 +24,7 @@ public:
     void preview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void tell(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
+    void about(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -91,6 +92,19 @@ void ReadMeWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ReadMeWindow::placeBeside(const QWidget& window) {
+    const QRect beside = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const int gap = 12;
+    const QPoint right(beside.right() + 1 + gap, beside.top());
+    const QPoint left(beside.left() - gap - width(), beside.top());
+    if (screen.contains(QRect(right, size()))) {
+        move(right);
+    } else if (screen.contains(QRect(left, size()))) {
+        move(left);
+    }
 }
 
 }  // namespace npcgen

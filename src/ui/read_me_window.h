@@ -12,6 +12,10 @@ class ReadMeWindow : public QWidget {
 public:
     explicit ReadMeWindow(QWidget* parent = nullptr);
 
+    // Stands beside `window` on its screen: to the right of it where there
+    // is room, else to the left; else where the system puts new windows.
+    void placeBeside(const QWidget& window);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Escape closes it, as it closes any small window.

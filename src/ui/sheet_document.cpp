@@ -1,3 +1,4 @@
+#include "game/byte_size.h"
 #include "ui/sheet_document.h"
 
 #include <QDir>
@@ -147,9 +148,11 @@ bool SheetDocument::openFile(const QString& path) {
     }
     if (file.size() > static_cast<qint64>(kLargestInput)) {
         questions_.warn(&window_, title,
-                        QStringLiteral("%1 is too large: npcgen reads at most %2 MB.")
-                            .arg(shownPath)
-                            .arg(kLargestInput / (1024 * 1024)));
+                        QStringLiteral("%1 is too large (%2): npcgen reads at most %3.")
+                            .arg(shownPath,
+                                 QString::fromStdString(byteSizeTexts(static_cast<std::uintmax_t>(file.size()),
+                                                                      kLargestInput).first),
+                                 QString::fromStdString(byteSizeText(kLargestInput))));
         return false;
     }
     std::optional<WaitCursor> wait(std::in_place, file.size() >= kLongText);
@@ -191,6 +194,7 @@ bool SheetDocument::openFile(const QString& path) {
         format = ExportFormat::Json;
         for (const Character& character : reading.roster.characters) {
             if (character.madeWith) madeWith_.remember(character.name, *character.madeWith);
+            if (character.kept) kept_.setKept(character.name, true);
         }
         if (!reading.roster.unread.empty()) {
             const QByteArray sheets = text.toUtf8();
@@ -232,6 +236,7 @@ AddMadeWith SheetDocument::addMadeWith() const {
         for (Character& character : characters) {
             character.madeWith = madeWith_.of(character.name);
             if (character.madeWith) character.madeWith->count = 1;
+            character.kept = kept_.isKept(character.name);
         }
     };
 }

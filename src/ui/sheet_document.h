@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "export/export_service.h"
+#include "ui/kept_marks.h"
 #include "ui/sheet_options.h"
 
 class QWidget;
@@ -48,6 +49,11 @@ public:
     // this session's runs and re-rolls, and from an opened JSON cast. JSON
     // saves and exports carry them.
     SheetOptions& madeWith() { return madeWith_; }
+    // The characters kept while curating the cast: from this session, and
+    // from an opened JSON cast. JSON saves carry them.
+    KeptMarks& keptMarks() { return kept_; }
+    // What saves and exports add to the characters read from the text: the
+    // options each was made with and its keep mark.
     AddMadeWith addMadeWith() const;
 
 signals:
@@ -71,6 +77,7 @@ private:
     QString openFolder_;
     QString saveFolder_;
     SheetOptions madeWith_;
+    KeptMarks kept_;
 };
 
 // The format a file name's extension stands for, through the export

@@ -4,6 +4,10 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
+
+#include "game/byte_size.h"
+
 namespace npcgen {
 
 QByteArray sheetTextBytes(const QString& rawText) {
@@ -13,6 +17,13 @@ QByteArray sheetTextBytes(const QString& rawText) {
     return text.toUtf8();
 }
 
+QString notEnoughRoom(qint64 needed, qint64 free) {
+    const ByteSizePair sizes = byteSizeTexts(static_cast<std::uintmax_t>(std::max<qint64>(0, needed)),
+                                             static_cast<std::uintmax_t>(std::max<qint64>(0, free)));
+    return QStringLiteral("There is not enough room on the disk: %1 needed, %2 free.")
+        .arg(QString::fromStdString(sizes.first), QString::fromStdString(sizes.second));
+}
+
 namespace {
 
 // Why a write failed, in words for the user: the system's own words when
@@ -20,12 +31,7 @@ namespace {
 QString writeFailure(const QString& path, const QString& error, qsizetype size) {
     if (!error.isEmpty() && error != QLatin1String("Unknown error")) return error;
     const QStorageInfo disk(QFileInfo(path).absolutePath());
-    constexpr qint64 kMegabyte = 1024 * 1024;
-    if (disk.isValid() && disk.bytesAvailable() < size) {
-        return QStringLiteral("There is not enough room on the disk: %1 MB needed, %2 MB free.")
-            .arg((size + kMegabyte - 1) / kMegabyte)
-            .arg(disk.bytesAvailable() / kMegabyte);
-    }
+    if (disk.isValid() && disk.bytesAvailable() < size) return notEnoughRoom(size, disk.bytesAvailable());
     return QStringLiteral("The file could not be written whole: the disk may be full, or the file larger than the "
                           "system allows.");
 }

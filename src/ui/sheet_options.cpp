@@ -6,7 +6,7 @@ namespace {
 bool sameOptions(const GeneratorOptions& a, const GeneratorOptions& b) {
     return a.experienceChoice == b.experienceChoice && a.speciesChoice == b.speciesChoice &&
            a.classChoice == b.classChoice && a.mostlyHumans == b.mostlyHumans &&
-           a.noShamansOrSavages == b.noShamansOrSavages;
+           a.noShamansOrSavages == b.noShamansOrSavages && a.story == b.story;
 }
 
 }  // namespace

@@ -2,14 +2,34 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "character/generator_options.h"
 #include "random/random_source.h"
 #include "story/story_deck.h"
 #include "ui/sheet_options.h"
 
+class QTextCursor;
 class QTextDocument;
 
 namespace npcgen {
+
+// The lines a cursor touches, as block numbers [first, last]: its line, or
+// the lines of its selection, but for the line where a selection ends at
+// the very start (a selection of whole lines ends there).
+struct TouchedBlocks {
+    int first = 0;
+    int last = 0;
+};
+TouchedBlocks touchedBlocks(const QTextCursor& cursor);
+
+// The names of the characters whose sheets the lines [firstBlock,
+// lastBlock] touch, read as re-roll reads them (the sheets between the
+// separators around the lines).
+std::vector<std::string> touchedSheetNames(const QTextDocument& document, int firstBlock, int lastBlock);
 
 // "Re-roll this character": what replacing the sheets a selection touches
 // with new characters comes to.
@@ -32,10 +52,31 @@ struct Reroll {
 // `made` remembers them), or else with `current` (the count aside). The new
 // sheets' options are remembered in `made`. The sheets are found by the
 // core's reader in the part of the text between the separators around the
-// selection, so the cost does not grow with the rest of the text. With
-// `stories`, each new sheet gets a new story (the game master's notes after
-// a sheet stay where they are).
+// selection, so the cost does not grow with the rest of the text. A sheet
+// made with a story (its options' `story`, or `current.story` for one whose
+// options are not known, or when it is set) gets a new one from `stories`;
+// the game master's notes after a sheet stay where they are.
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
                     SheetOptions& made, RandomSource& random, StoryDeck* stories = nullptr);
+
+// "Re-roll the rest": the whole text again, with every character that is
+// not kept made anew by the core with the options it was made with (as
+// `made` remembers them), or else with `current` (the count aside). The
+// kept sheets, the separators, notes and anything that is not a sheet stay
+// as they were, byte for byte.
+struct RerollRest {
+    // The new text, lines ended by "\n" as in `text`.
+    std::string text;
+    int sheets = 0;  // re-rolled
+    int kept = 0;
+    // Of the re-rolled, those whose options were not known.
+    int madeWithCurrentOptions = 0;
+    // Why nothing changes: no sheet, or every one kept.
+    QString refusal;
+};
+// `text` is sheet text with lines ended by "\n".
+RerollRest rerollUnkept(std::string_view text, const std::function<bool(const std::string&)>& isKept,
+                        const GeneratorOptions& current, SheetOptions& made, RandomSource& random,
+                        StoryDeck* stories = nullptr);
 
 }  // namespace npcgen

@@ -3,17 +3,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QTextDocument>
 
 #include <array>
 #include <string_view>
 #include <vector>
 
-#include "game/dice_code.h"
-#include "reading/item_stats.h"
-#include "reading/special_abilities_names.h"
-#include "game/attribute.h"
 #include "ui/ui_text.h"
+#include "writing/card_facts.h"
+#include "writing/token_art.h"
 
 namespace npcgen {
 namespace {
@@ -25,23 +24,21 @@ constexpr const char* kGridBand = "#f4f1ec";
 constexpr const char* kQuiet = "#4a4a4a";
 const QColor kFrame(120, 110, 95);
 
+// The token in the heading's top right corner: its size and the room the
+// heading leaves for it, in the document's pixels of 1/96 inch.
+constexpr int kTokenSize = 40;
+constexpr int kTokenRoom = kTokenSize + 10;
+
 QString html(std::string_view text) {
     return qtext(text).toHtmlEscaped();
 }
-QString html(const SheetText& text) { return html(text.view()); }
 
-QString dice(int pips) { return QString::fromStdString(DiceCode(pips)); }
-
-// The attribute's name as the card shows it: "Dexterity".
-QString attributeName(const AttributeWords& words) { return html(words.name); }
-
-QString attributeCell(const Character& character, const AttributeWords& words) {
+QString attributeCell(const CardAttribute& attribute) {
     QString cell = QStringLiteral("<td width=\"33%\" style=\"background-color:%1; padding:3px 6px 4px 6px\">")
                        .arg(QLatin1String(kGridBand));
-    cell += QStringLiteral("<b>%1 %2</b>").arg(attributeName(words), dice(character.pips(words.attribute)));
-    for (const Skill& skill : character.skills) {
-        if (skill.attribute != words.attribute) continue;
-        cell += QStringLiteral("<br>&nbsp;&nbsp;%1 %2").arg(html(skill.name), dice(skill.pips));
+    cell += QStringLiteral("<b>%1 %2</b>").arg(html(attribute.name), html(attribute.dice));
+    for (const CardSkill& skill : attribute.skills) {
+        cell += QStringLiteral("<br>&nbsp;&nbsp;%1 %2").arg(html(skill.name), html(skill.dice));
     }
     return cell + QStringLiteral("</td>");
 }
@@ -50,68 +47,63 @@ QString section(const QString& heading, const QString& body) {
     return QStringLiteral("<p style=\"margin-top:5px; margin-bottom:0px\"><b>%1</b> %2</p>").arg(heading, body);
 }
 
+QString section(const CardLine& line) { return section(html(line.caption), html(line.value)); }
+
 }  // namespace
 
 QString statCardHtml(const Character& character) {
+    ItemStatsMemo memo;
+    const CardFacts card = cardFacts(character, memo);
     QString out;
+    // The heading leaves room at its right for the character's token.
     out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
-                          "<tr><td style=\"background-color:%1; padding:4px 6px 3px 6px\">")
-               .arg(QLatin1String(kHeadingBand));
+                          "<tr><td style=\"background-color:%1; padding:4px %2px 3px 6px\">")
+               .arg(QLatin1String(kHeadingBand))
+               .arg(kTokenRoom);
     out += QStringLiteral("<span style=\"font-size:14pt; font-weight:bold\">%1</span><br>")
-               .arg(html(character.name));
+               .arg(html(card.name));
     out += QStringLiteral("<span style=\"color:%1\">%2 %3 &middot; %4</span>")
-               .arg(QLatin1String(kQuiet), html(character.species), html(character.className), html(character.sex));
+               .arg(QLatin1String(kQuiet), html(card.species), html(card.type), html(card.sex));
     out += QStringLiteral("</td></tr></table>");
 
     // Two rows of three, in sheet order, each attribute with its skills.
     out += QStringLiteral("<table width=\"100%\" cellspacing=\"3\" cellpadding=\"0\" style=\"margin-top:2px\">");
     for (std::size_t row = 0; row < 2; ++row) {
         out += QStringLiteral("<tr>");
-        for (std::size_t column = 0; column < 3; ++column) {
-            out += attributeCell(character, AttributeTable[row * 3 + column]);
-        }
+        for (std::size_t column = 0; column < 3; ++column) out += attributeCell(card.attributes[row * 3 + column]);
         out += QStringLiteral("</tr>");
     }
     out += QStringLiteral("</table>");
 
     QStringList otherSkills;
-    for (const Skill& skill : character.skills) {
-        if (!skill.attribute) otherSkills << QStringLiteral("%1 %2").arg(html(skill.name), dice(skill.pips));
-    }
+    for (const CardSkill& skill : card.otherSkills) otherSkills << html(skill.name) + QLatin1Char(' ') + html(skill.dice);
     if (!otherSkills.isEmpty()) out += section(QStringLiteral("Other skills:"), otherSkills.join(QStringLiteral(", ")));
 
-    // Weapons, armour and gear apart, as the core's item reader says each
-    // item is: the same groups as the actors and the page's cards.
-    QStringList weapons;
-    QStringList armour;
-    QStringList gear;
-    for (const StatedItem& item : statedEquipment(character)) {
-        const ItemKind kind = item.kind();
-        (kind == ItemKind::Weapon ? weapons : kind == ItemKind::Armour ? armour : gear) << html(item.item.text);
-    }
     const QString separator = QStringLiteral(" &bull; ");
-    if (!weapons.isEmpty()) out += section(QStringLiteral("Weapons:"), weapons.join(separator));
-    if (!armour.isEmpty()) out += section(QStringLiteral("Armour:"), armour.join(separator));
-    if (!gear.isEmpty()) out += section(QStringLiteral("Gear:"), gear.join(separator));
-    if (character.credits) out += section(QStringLiteral("Money:"), QStringLiteral("%L1 credits").arg(*character.credits));
-    if (weapons.isEmpty() && armour.isEmpty() && gear.isEmpty() && !character.credits) {
-        out += section(QStringLiteral("Equipment:"), QStringLiteral("none"));
+    for (const CardItemGroup& group : card.equipment) {
+        if (group.items.empty()) continue;
+        QStringList items;
+        for (const std::string_view item : group.items) items << html(item);
+        out += section(html(group.caption), items.join(separator));
     }
+    if (card.money) out += section(QStringLiteral("Money:"), html(*card.money));
+    if (card.noEquipment) out += section(html(kNoEquipmentLabel), html(kNoEquipmentValue));
 
-    out += section(QStringLiteral("Force sensitive:"),
-                   QStringLiteral("%1 &nbsp;&nbsp; <b>Force points:</b> %2 &nbsp;&nbsp; <b>Character points:</b> %3")
-                       .arg(character.forceSensitive ? QStringLiteral("Yes") : QStringLiteral("No"))
-                       .arg(character.forcePoints)
-                       .arg(character.characterPoints));
+    // The Force lines in one paragraph, the first caption as its heading.
+    QString force;
+    for (std::size_t i = 0; i < card.forceLines.size(); ++i) {
+        const CardLine& line = card.forceLines[i];
+        force += i == 0 ? html(line.value) : QStringLiteral(" &nbsp;&nbsp; <b>%1</b> %2").arg(html(line.caption), html(line.value));
+    }
+    if (!card.forceLines.empty()) out += section(html(card.forceLines.front().caption), force);
 
-    if (character.specialAbilities && !character.specialAbilities->empty()) {
-        const std::string_view text = character.specialAbilities->view();
-        const std::vector<NamedAbility> abilities = namedAbilities(text);
-        if (abilities.empty()) {
-            out += section(QStringLiteral("Special abilities:"), html(text));
+    if (card.specialAbilities) {
+        const CardLine& abilities = *card.specialAbilities;
+        if (abilities.parts.empty()) {
+            out += section(abilities);
         } else {
-            out += section(QStringLiteral("Special abilities:"), QString());
-            for (const NamedAbility& ability : abilities) {
+            out += section(html(abilities.caption), QString());
+            for (const CardPart& ability : abilities.parts) {
                 const QString name = ability.name.empty() ? QString() : QStringLiteral("<b>%1:</b> ").arg(html(ability.name));
                 out += QStringLiteral("<p style=\"margin-top:1px; margin-bottom:0px; margin-left:10px\">%1%2</p>")
                            .arg(name, html(ability.text));
@@ -119,36 +111,35 @@ QString statCardHtml(const Character& character) {
         }
     }
 
-    QString move = QString::number(character.move);
-    if (character.swimmingMove) move += QStringLiteral(" (swimming %1)").arg(*character.swimmingMove);
-    out += section(QStringLiteral("Move:"), move);
+    QString move = QString::number(card.moveValue);
+    if (card.swimmingMove) move += QStringLiteral(" (swimming %1)").arg(*card.swimmingMove);
+    out += section(html(card.move.caption), move);
 
     // Who the character is, a few lines; then the game master's notes.
+    for (std::size_t i = 0; i < card.story.size(); ++i) {
+        out += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\"><i>%2:</i> %3</p>")
+                   .arg(i == 0 ? 5 : 0)
+                   .arg(html(card.story[i].caption), html(card.story[i].text));
+    }
+    // Its ties to the others of the cast; one that names nobody of it (a
+    // name typed over, a sheet deleted) says so.
     if (character.story) {
-        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
-            const std::optional<SheetText>& field = character.story->fields[i];
-            if (!field) continue;
-            out += QStringLiteral("<p style=\"margin-top:%1px; margin-bottom:0px\"><i>%2:</i> %3</p>")
-                       .arg(i == 0 ? 5 : 0)
-                       .arg(html(kStoryFieldCaptions[i]), html(*field));
-        }
-        // Its ties to the others of the cast; one that names nobody of it
-        // (a name typed over, a sheet deleted) says so.
         for (const Tie& tie : character.story->ties) {
-            QString line = html(tie.text);
+            QString line = html(tie.text.view());
             if (!tie.other) line += QStringLiteral(" <b>(names nobody in this cast)</b>");
             out += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px\"><i>%1:</i> %2</p>")
                        .arg(tie.secret ? QStringLiteral("Secret tie") : QStringLiteral("Tie"), line);
         }
     }
-    if (character.notes) {
-        out += section(QStringLiteral("Notes:"), html(character.notes->text).replace(u'\n', QStringLiteral("<br>")));
-    }
+    if (card.notes) out += section(QStringLiteral("Notes:"), html(*card.notes).replace(u'\n', QStringLiteral("<br>")));
     return out;
 }
 
 StatCard::StatCard(const Character& character, QPaintDevice* device, qreal width)
     : document_(std::make_unique<QTextDocument>()), width_(width) {
+    // The same drawing as the character's Foundry token and web card.
+    const std::string svg = tokenSvg(tokenArtOf(character));
+    token_ = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
     document_->documentLayout()->setPaintDevice(device);
     // A face made for print, not the window's narrow screen face.
     QFont font;
@@ -180,6 +171,12 @@ void StatCard::paint(QPainter& painter, QPointF at, qreal scale) const {
     outline.addRoundedRect(frame.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), corner, corner);
     painter.setClipPath(outline);
     document_->drawContents(&painter, frame);
+    // The document's pixels are 1/96 inch, scaled to the device.
+    const qreal pixel = painter.device()->logicalDpiX() / 96.0;
+    const qreal margin = document_->documentMargin() * pixel;
+    const qreal size = kTokenSize * pixel;
+    QSvgRenderer token(token_);
+    token.render(&painter, QRectF(width_ - margin - size - 3 * pixel, margin + 2 * pixel, size, size));
     painter.setClipping(false);
     painter.setPen(QPen(kFrame, pen));
     painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
 
@@ -13,10 +14,12 @@ class QTextDocument;
 
 namespace npcgen {
 
-// One character as a card for the table: the name as a heading, species,
-// type and sex, the six attributes in a grid with each one's skills under
-// it, the skills rated on no attribute, weapons, armour and gear apart, money,
-// Force and points, special abilities (each one's name in bold) and move.
+// One character as a card for the table, showing the core's card facts
+// (writing/card_facts.h): the character's token and the name as a heading over species, type and sex,
+// the story, the six attributes in a grid with each one's skills under it,
+// the skills rated on no attribute, weapons, armour and gear apart, money,
+// Force and points, special abilities (each one's name in bold), move and
+// the notes.
 class StatCard {
 public:
     // Lays the card out `width` units of `device` wide, its type sized in
@@ -39,6 +42,8 @@ public:
 private:
     std::unique_ptr<QTextDocument> document_;
     qreal width_;
+    // The character's token, as SVG.
+    QByteArray token_;
 };
 
 // The card's text as the rich text it is laid out from.

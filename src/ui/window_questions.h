@@ -90,6 +90,8 @@ public:
     // What came of a command, and a failure the user should know of.
     virtual void tell(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
+    // What the program is: its name, version and licence (rich text).
+    virtual void about(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace npcgen

@@ -149,8 +149,12 @@ void characterJson(JsonWriter& json, const Character& character) {
         }
         json.member("mostlyHumans", made.mostlyHumans);
         json.member("noShamansOrSavages", made.noShamansOrSavages);
+        // Only when true: what a cast without stories saves stays as it was.
+        if (made.story) json.member("story", true);
         json.endObject();
     }
+    // Only on the kept ones, so a cast nobody curated writes what it did.
+    if (character.kept) json.member("kept", true);
     json.endObject();
 }
 

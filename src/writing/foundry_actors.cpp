@@ -9,18 +9,21 @@
 #include <variant>
 
 #include "game/ascii_case.h"
-#include "game/byte_scan.h"
+#include "bytes/byte_scan.h"
 #include "game/sheet_layout.h"
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
+#include "character/story_audience.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
 #include "writing/foundry_module.h"
+#include "writing/html_text.h"
 #include "writing/json_writer.h"
 #include "writing/large_output.h"
 #include "writing/sheet_text.h"
+#include "writing/token_art.h"
 
 namespace npcgen {
 namespace {
@@ -110,6 +113,8 @@ public:
     Id actor(std::size_t position) const { return id(position, 0); }
     Id item(std::size_t position, std::size_t index) const { return id(position, index + 1); }
     Id folder() const { return folder_; }
+    // The cast's journal entry (slot 0) and its pages.
+    Id journal(std::size_t slot) const { return id(0xFFFFFFFEULL, slot); }
 
 private:
     Id id(std::uint64_t position, std::uint64_t slot) const {
@@ -156,39 +161,10 @@ struct Scratch {
     std::string_view moduleId;
     const CastIds* ids = nullptr;
     std::size_t castSize = 0;
+    // An item's description as HTML; a token's path.
+    std::string text;
+    std::string token;
 };
-
-// Text escaped for HTML, each line break kept as one, after `html`; with
-// `inJson`, as that HTML stands inside a JSON string (as JsonWriter escapes
-// a string), so that the description is escaped once, not twice.
-void appendHtml(std::string_view text, std::string& html, bool inJson) {
-    std::size_t run = 0;
-    const auto replace = [&](std::size_t at, std::string_view with) {
-        html.append(text, run, at - run);
-        html.append(with);
-        run = at + 1;
-    };
-    // Every other byte stands as it is.
-    const auto next = [&text](std::size_t from) { return nextControlOr<'&', '<', '>', '"', '\'', '\\'>(text, from); };
-    for (std::size_t i = next(0); i < text.size(); i = next(i + 1)) {
-        const char c = text[i];
-        switch (c) {
-            case '&': replace(i, "&amp;"); continue;
-            case '<': replace(i, "&lt;"); continue;
-            case '>': replace(i, "&gt;"); continue;
-            case '"': replace(i, "&quot;"); continue;
-            case '\'': replace(i, "&#39;"); continue;
-            case '\r': replace(i, ""); continue;
-            case '\n': replace(i, inJson ? "<br>\\n" : "<br>\n"); continue;
-            default: break;
-        }
-        // The quote went above; the rest as JsonWriter escapes them.
-        if (!inJson || (static_cast<unsigned char>(c) >= 0x20 && c != '\\')) continue;
-        char scratch[7];
-        replace(i, jsonEscapeOf(c, scratch));
-    }
-    html.append(text, run);
-}
 
 // The HTML around the texts: its line breaks as HTML or JSON has them.
 void appendMarkup(std::string_view markup, std::string& html, bool inJson) {
@@ -218,10 +194,10 @@ void tiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string&
         const bool linked = !scratch.moduleId.empty() && scratch.ids != nullptr && tie.nameSize > 0 && tie.other &&
                             *tie.other < scratch.castSize;
         if (!linked) {
-            appendHtml(text, html, inJson);
+            appendHtmlText(text, html, inJson);
             continue;
         }
-        appendHtml(text.substr(0, tie.nameAt), html, inJson);
+        appendHtmlText(text.substr(0, tie.nameAt), html, inJson);
         html += "@UUID[Compendium.";
         html += scratch.moduleId;
         html += '.';
@@ -229,11 +205,28 @@ void tiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string&
         html += ".Actor.";
         html += scratch.ids->actor(*tie.other).view();
         html += "]{";
-        appendHtml(text.substr(tie.nameAt, tie.nameSize), html, inJson);
+        appendHtmlText(text.substr(tie.nameAt, tie.nameSize), html, inJson);
         html += '}';
-        appendHtml(text.substr(tie.nameAt + tie.nameSize), html, inJson);
+        appendHtmlText(text.substr(tie.nameAt + tie.nameSize), html, inJson);
     }
     html += "</p>";
+}
+
+// A story field's line: its caption, then its text.
+void appendStoryLine(std::size_t field, std::string& html, bool inJson, const Character& character) {
+    html += "<strong>";
+    html += kStoryFieldCaptions[field];
+    html += ":</strong> ";
+    appendHtmlText(character.story->fields[field]->view(), html, inJson);
+}
+
+// The start of a secret section of the description, its id "secret-" and a
+// name unique within the actor and the same in every export.
+void appendSecretStart(std::string_view name, std::string& html, bool inJson) {
+    appendMarkup("\n", html, inJson);
+    html += inJson ? R"(<section class=\"secret\" id=\"secret-)" : R"(<section class="secret" id="secret-)";
+    html += name;
+    html += inJson ? R"(\">)" : R"(">)";
 }
 
 // The whole sheet, each line kept: the sheet's own text escaped for HTML,
@@ -256,27 +249,35 @@ std::string_view sheetHtml(const Character& character, Scratch& scratch, bool in
     std::string& html = scratch.html;
     html.assign(inJson ? "\"<p>" : "<p>");
     html.reserve(text.size() + text.size() / 8 + 16);
-    appendHtml(text, html, inJson);
+    appendHtmlText(text, html, inJson);
     html.append("</p>");
+    // What the players may read, then what is the game master's alone, each
+    // in a secret section of its own that Foundry shows only to the actor's
+    // owners (and lets them reveal), named for its field.
     if (character.story) {
-        appendMarkup("\n<h2>Story</h2>\n<p>", html, inJson);
         bool first = true;
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
-            if (!character.story->fields[i]) continue;
-            if (!first) appendMarkup("<br>\n", html, inJson);
+            if (!character.story->fields[i] || isGameMastersOnly(static_cast<StoryField>(i))) continue;
+            appendMarkup(first ? "\n<h2>Story</h2>\n<p>" : "<br>\n", html, inJson);
             first = false;
-            html += "<strong>";
-            html += kStoryFieldCaptions[i];
-            html += ":</strong> ";
-            appendHtml(character.story->fields[i]->view(), html, inJson);
+            appendStoryLine(i, html, inJson, character);
         }
-        html += "</p>";
+        if (!first) html += "</p>";
+        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
+            if (!character.story->fields[i] || !isGameMastersOnly(static_cast<StoryField>(i))) continue;
+            appendSecretStart(kStoryFieldKeys[i], html, inJson);
+            html += "<p>";
+            appendStoryLine(i, html, inJson, character);
+            html += "</p></section>";
+        }
     }
     if (character.story && !character.story->ties.empty()) tiesHtml(character.story->ties, scratch, html, inJson);
     if (character.notes) {
-        appendMarkup("\n<h2>Notes</h2>\n<p>", html, inJson);
-        appendHtml(character.notes->text, html, inJson);
-        html += "</p>";
+        appendSecretStart("notes", html, inJson);
+        html += "<h2>Notes</h2>";
+        appendMarkup("\n<p>", html, inJson);
+        appendHtmlText(character.notes->text, html, inJson);
+        html += "</p></section>";
     }
     if (inJson) html.push_back('"');
     return html;
@@ -432,45 +433,91 @@ void armourSystem(JsonWriter& json, const ArmourStats& armour) {
     json.member("er", armour.energy);
 }
 
-// Calls `each(name, type, writeSystem)` for every item of the actor, in the
-// order the sheet shows them: skills, special abilities, equipment.
-template <class Each>
-void eachItem(const Character& character, ItemStatsMemo& memo, Each each) {
+// Whether the character has a skill of this name, whatever its case.
+bool hasSkill(const Character& character, std::string_view name) {
     for (const Skill& skill : character.skills) {
+        if (equalsIgnoringCase(skill.name.view(), name)) return true;
+    }
+    return false;
+}
+
+// Where the skills added for a specialization take their ids from: past
+// every item the sheet shows, so the sheet's items keep theirs.
+constexpr std::size_t kUntrainedSkillSlots = 0x10000;
+
+// How a skill rolls: on its attribute, the attribute's score added to its
+// base; rated without one, as an advanced skill of its own rating alone,
+// under the attribute the NPC sheet shows it by.
+void skillSystem(JsonWriter& json, std::string_view name, std::optional<Attribute> attribute, int base) {
+    if (attribute) {
+        json.member("attribute", kAttributeKeys[attributeIndex(*attribute)]);
+        json.member("base", base);
+        json.member("isAdvancedSkill", false);
+    } else {
+        const Attribute shownUnder = isMedicineSkill(name) ? kMedicineAttribute : kOtherAdvancedAttribute;
+        json.member("attribute", kAttributeKeys[attributeIndex(shownUnder)]);
+        json.member("base", base);
+        json.member("isAdvancedSkill", true);
+    }
+}
+
+// An item's description: sheet text, escaped, as the system shows it as HTML.
+void itemDescription(JsonWriter& json, std::string_view text, std::string& scratch) {
+    scratch.clear();
+    appendHtmlText(text, scratch);
+    json.member("description", scratch);
+}
+
+// What an item is to the actor beyond the sheet: a skill the sheet does not
+// print, added so that a specialization has its skill to stand under.
+enum class ItemOrigin : std::uint8_t { Sheet, UntrainedSkill };
+
+// Calls `each(slot, name, type, origin, writeSystem)` for every item of the
+// actor, in the order the sheet shows them: skills, special abilities,
+// equipment. `slot` numbers the item among the actor's, for its id.
+template <class Each>
+void eachItem(const Character& character, ItemStatsMemo& memo, std::string& scratch, Each each) {
+    std::size_t slot = 0;
+    std::size_t untrained = 0;
+    for (auto at = character.skills.begin(); at != character.skills.end(); ++at) {
+        const Skill& skill = *at;
         // A specialization ("Search: tracking") is the system's own item,
         // shown under the skill it belongs to and rolled from itself.
         const std::string_view parent = specializedSkill(skill.name.view());
-        each(skill.name.view(), parent.empty() ? "skill" : "specialization", [&](JsonWriter& json) {
-            if (!parent.empty()) json.member("skill", skillFor(character, parent));
-            // The system adds the attribute's score to the skill's own; a
-            // skill rated without one rolls its own rating alone.
-            if (skill.attribute) {
-                json.member("attribute", kAttributeKeys[attributeIndex(*skill.attribute)]);
-                json.member("base", skill.pips - character.pips(*skill.attribute));
-                json.member("isAdvancedSkill", false);
-            } else {
-                const Attribute shownUnder =
-                    isMedicineSkill(skill.name.view()) ? kMedicineAttribute : kOtherAdvancedAttribute;
-                json.member("attribute", kAttributeKeys[attributeIndex(shownUnder)]);
-                json.member("base", skill.pips);
-                json.member("isAdvancedSkill", true);
-            }
-        });
+        // The system shows a specialization only under a skill of its name:
+        // one the sheet does not print is the untrained skill, rolled at
+        // its attribute alone (an advanced skill untrained at nothing), and
+        // stands just before its first specialization.
+        if (!parent.empty() && !hasSkill(character, parent) &&
+            std::none_of(character.skills.begin(), at, [parent](const Skill& earlier) {
+                return specializedSkill(earlier.name.view()) == parent;
+            })) {
+            each(kUntrainedSkillSlots + untrained++, parent, "skill", ItemOrigin::UntrainedSkill,
+                 [&](JsonWriter& json) { skillSystem(json, parent, skill.attribute, 0); });
+        }
+        each(slot++, skill.name.view(), parent.empty() ? "skill" : "specialization", ItemOrigin::Sheet,
+             [&](JsonWriter& json) {
+                 if (!parent.empty()) json.member("skill", skillFor(character, parent));
+                 // The system adds the attribute's score to the skill's own; a
+                 // skill rated without one rolls its own rating alone.
+                 skillSystem(json, skill.name.view(), skill.attribute,
+                             skill.attribute ? skill.pips - character.pips(*skill.attribute) : skill.pips);
+             });
     }
     if (character.specialAbilities) {
         const std::string_view text = character.specialAbilities->view();
         std::vector<NamedAbility> abilities = namedAbilities(text);
         if (abilities.empty()) abilities.push_back({{}, text});
         for (const NamedAbility& ability : abilities) {
-            each(ability.name.empty() ? kUnnamedAbilities : ability.name, "specialability",
-                 [&](JsonWriter& json) { json.member("description", ability.text); });
+            each(slot++, ability.name.empty() ? kUnnamedAbilities : ability.name, "specialability", ItemOrigin::Sheet,
+                 [&](JsonWriter& json) { itemDescription(json, ability.text, scratch); });
         }
     }
     for (const StatedItem& gear : memo.statedEquipment(character)) {
         const ItemKind kind = gear.kind();
         const std::string_view type = kind == ItemKind::Weapon ? "weapon" : kind == ItemKind::Armour ? "armor" : "gear";
-        each(gear.item.text, type, [&](JsonWriter& json) {
-            json.member("description", gear.item.text);
+        each(slot++, gear.item.text, type, ItemOrigin::Sheet, [&](JsonWriter& json) {
+            itemDescription(json, gear.item.text, scratch);
             if (const auto* weapon = std::get_if<WeaponStats>(&gear.stats)) weaponSystem(json, character, *weapon);
             if (const auto* armour = std::get_if<ArmourStats>(&gear.stats)) armourSystem(json, *armour);
         });
@@ -479,7 +526,7 @@ void eachItem(const Character& character, ItemStatsMemo& memo, Each each) {
 
 template <class System>
 void itemDocument(JsonWriter& json, std::string_view id, std::string_view name, std::string_view type,
-                  const System& system) {
+                  ItemOrigin origin, const System& system) {
     json.beginObject(Layout::Inline);
     json.member("_id", id);
     json.member("name", name);
@@ -491,6 +538,15 @@ void itemDocument(JsonWriter& json, std::string_view id, std::string_view name, 
     json.key("effects");
     json.beginArray();
     json.endArray();
+    if (origin == ItemOrigin::UntrainedSkill) {
+        json.key("flags");
+        json.beginObject();
+        json.key("npcgen");
+        json.beginObject(Layout::Inline);
+        json.member("untrainedSkill", true);
+        json.endObject();
+        json.endObject();
+    }
     json.endObject();
 }
 
@@ -505,12 +561,19 @@ void stats(JsonWriter& json) {
 // Writes the actor. Its items go inside it, or, `inPack`, the actor lists
 // their ids (packItems() gives their entries).
 void actor(JsonWriter& json, const Character& character, const CastIds& ids, std::size_t position, bool inPack,
-           Scratch& scratch) {
+           std::string_view tokenFolder, Scratch& scratch) {
     const CastIds::Id id = ids.actor(position);
     json.beginObject(inPack ? Layout::Inline : Layout::Lines);
     json.member("_id", id.view());
     json.member("name", character.name);
     json.member("type", "npc");
+    // The actor's picture is its token, named as it: its species, type and
+    // level on the map.
+    std::string& token = scratch.token;
+    token.assign(tokenFolder);
+    if (!token.empty()) token.push_back('/');
+    token += tokenFileName(tokenArtOf(character));
+    json.member("img", token);
     json.member("folder", ids.folder().view());
     json.member("sort", static_cast<long long>(position + 1) * kSortStep);
 
@@ -546,15 +609,15 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
 
     json.key("items");
     json.beginArray(inPack ? Layout::Inline : Layout::Lines);
-    std::size_t index = 0;
-    eachItem(character, scratch.items, [&](std::string_view name, std::string_view type, const auto& system) {
-        const CastIds::Id itemId = ids.item(position, index++);
-        if (inPack) {
-            json.value(itemId.view());
-        } else {
-            itemDocument(json, itemId.view(), name, type, system);
-        }
-    });
+    eachItem(character, scratch.items, scratch.text,
+             [&](std::size_t slot, std::string_view name, std::string_view type, ItemOrigin origin, const auto& system) {
+                 const CastIds::Id itemId = ids.item(position, slot);
+                 if (inPack) {
+                     json.value(itemId.view());
+                 } else {
+                     itemDocument(json, itemId.view(), name, type, origin, system);
+                 }
+             });
     json.endArray();
     json.key("effects");
     json.beginArray();
@@ -570,23 +633,31 @@ void actor(JsonWriter& json, const Character& character, const CastIds& ids, std
     json.member("swimmingMove", character.swimmingMove);
     json.endObject();
     json.endObject();
+    json.key("prototypeToken");
+    json.beginObject(Layout::Inline);
+    json.member("name", character.name);
+    json.key("texture");
+    json.beginObject(Layout::Inline);
+    json.member("src", token);
+    json.endObject();
+    json.endObject();
     stats(json);
     json.endObject();
 }
 
 // The pack's entries of the actor's items, in the order of their keys.
-void packItems(const Character& character, const CastIds& ids, std::size_t position, ItemStatsMemo& memo,
+void packItems(const Character& character, const CastIds& ids, std::size_t position, Scratch& scratch,
                std::vector<FoundryPackEntry>& entries) {
     const CastIds::Id id = ids.actor(position);
-    std::size_t index = 0;
-    eachItem(character, memo, [&](std::string_view name, std::string_view type, const auto& system) {
-        const CastIds::Id itemId = ids.item(position, index++);
-        FoundryPackEntry entry{"!actors.items!", {}};
-        entry.key.append(id.view()).append(".").append(itemId.view());
-        JsonWriter item(entry.value);
-        itemDocument(item, itemId.view(), name, type, system);
-        entries.push_back(std::move(entry));
-    });
+    eachItem(character, scratch.items, scratch.text,
+             [&](std::size_t slot, std::string_view name, std::string_view type, ItemOrigin origin, const auto& system) {
+                 const CastIds::Id itemId = ids.item(position, slot);
+                 FoundryPackEntry entry{"!actors.items!", {}};
+                 entry.key.append(id.view()).append(".").append(itemId.view());
+                 JsonWriter item(entry.value);
+                 itemDocument(item, itemId.view(), name, type, origin, system);
+                 entries.push_back(std::move(entry));
+             });
     std::sort(entries.begin(), entries.end(),
               [](const FoundryPackEntry& a, const FoundryPackEntry& b) { return a.key < b.key; });
 }
@@ -642,35 +713,36 @@ std::string safeFileStem(std::string_view name) {
     return stem.empty() ? std::string("character") : stem;
 }
 
-std::string foundryActor(const Character& character) {
-    return std::move(foundryActorDocuments(std::span<const Character>(&character, 1)).front());
+std::string foundryActor(const Character& character, std::string_view tokenFolder) {
+    return std::move(foundryActorDocuments(std::span<const Character>(&character, 1), tokenFolder).front());
 }
 
-std::vector<std::string> foundryActorDocuments(std::span<const Character> characters) {
+std::vector<std::string> foundryActorDocuments(std::span<const Character> characters, std::string_view tokenFolder) {
     const CastIds ids(characters);
     std::vector<std::string> documents(characters.size());
     Scratch scratch;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         JsonWriter json(documents[i]);
-        actor(json, characters[i], ids, i, false, scratch);
+        actor(json, characters[i], ids, i, false, tokenFolder, scratch);
     }
     return documents;
 }
 
-std::string foundryActors(std::span<const Character> characters) {
+std::string foundryActors(std::span<const Character> characters, std::string_view tokenFolder) {
     const CastIds ids(characters);
     std::string out;
     reserveLargeOutput(out, characters.size() * 6 * kRoomPerSheet + 16);
     JsonWriter json(out);
     Scratch scratch;
     json.beginArray();
-    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, false, scratch);
+    for (std::size_t i = 0; i < characters.size(); ++i) actor(json, characters[i], ids, i, false, tokenFolder, scratch);
     json.endArray();
     return out;
 }
 
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
-                             const std::function<void(FoundryPackEntry&&)>& put, std::string_view moduleId) {
+                             std::string_view tokenFolder, const std::function<void(FoundryPackEntry&&)>& put,
+                             std::string_view moduleId) {
     const CastIds ids(characters);
     // In the order of their keys ("!actors!" < "!actors.items!" <
     // "!folders!"): a database written in order files each table once and
@@ -689,13 +761,13 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     for (const std::uint32_t i : byId) {
         FoundryPackEntry entry{"!actors!" + std::string(actorIds[i].view()), {}};
         JsonWriter json(entry.value);
-        actor(json, characters[i], ids, i, true, scratch);
+        actor(json, characters[i], ids, i, true, tokenFolder, scratch);
         put(std::move(entry));
     }
     std::vector<FoundryPackEntry> items;
     for (const std::uint32_t i : byId) {
         items.clear();
-        packItems(characters[i], ids, i, scratch.items, items);
+        packItems(characters[i], ids, i, scratch, items);
         for (FoundryPackEntry& item : items) put(std::move(item));
     }
     FoundryPackEntry folder{"!folders!" + std::string(ids.folder().view()), {}};
@@ -722,10 +794,10 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
 }
 
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName,
-                                                std::string_view moduleId) {
+                                                std::string_view tokenFolder, std::string_view moduleId) {
     std::vector<FoundryPackEntry> entries;
     entries.reserve(characters.size() * 24 + 1);
-    forEachFoundryPackEntry(characters, folderName, [&entries](FoundryPackEntry&& entry) {
+    forEachFoundryPackEntry(characters, folderName, tokenFolder, [&entries](FoundryPackEntry&& entry) {
         entries.push_back(std::move(entry));
     }, moduleId);
     return entries;
@@ -737,6 +809,30 @@ std::string foundryFolderId(std::span<const Character> characters) {
 
 std::string foundryActorId(std::span<const Character> characters, std::size_t position) {
     return std::string(CastIds(characters).actor(position).view());
+}
+
+std::vector<std::string> foundryActorIds(std::span<const Character> characters) {
+    const CastIds ids(characters);
+    std::vector<std::string> all;
+    all.reserve(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) all.emplace_back(ids.actor(i).view());
+    return all;
+}
+
+std::string foundryJournalId(std::span<const Character> characters, std::size_t slot) {
+    return std::string(CastIds(characters).journal(slot).view());
+}
+
+std::vector<FoundryToken> foundryTokens(std::span<const Character> characters) {
+    std::vector<FoundryToken> tokens;
+    std::set<std::string> named;
+    for (const Character& character : characters) {
+        const TokenArt art = tokenArtOf(character);
+        std::string name = tokenFileName(art);
+        if (!named.insert(name).second) continue;
+        tokens.push_back({std::move(name), tokenSvg(art)});
+    }
+    return tokens;
 }
 
 std::vector<std::string> actorFileNames(std::span<const Character> characters) {

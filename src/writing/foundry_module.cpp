@@ -36,6 +36,10 @@ std::optional<std::string> foundryModuleIdProblem(std::string_view folderName) {
            std::string(folderName) + "\"; try \"" + foundryModuleIdSuggestion(folderName) + "\"";
 }
 
+std::string foundryModuleTokenPath(std::string_view id) {
+    return "modules/" + std::string(id) + "/" + std::string(kFoundryModuleTokenFolder);
+}
+
 std::string foundryModuleManifest(std::string_view id, std::string_view castName) {
     using Layout = JsonWriter::Layout;
     std::string out;
@@ -44,7 +48,7 @@ std::string foundryModuleManifest(std::string_view id, std::string_view castName
     json.member("id", id);
     json.member("title", "npcgen: " + std::string(castName));
     json.member("description", "Characters made by npcgen, as NPC actors of the OpenD6 Space system, in one "
-                               "compendium pack.");
+                               "compendium pack, and a journal for the game master to read before play.");
     json.member("version", "1.0.0");
     json.key("compatibility");
     json.beginObject(Layout::Inline);
@@ -69,6 +73,12 @@ std::string foundryModuleManifest(std::string_view id, std::string_view castName
     json.member("path", kFoundryPackPath);
     json.member("type", "Actor");
     json.member("system", kFoundrySystemId);
+    json.endObject();
+    json.beginObject(Layout::Inline);
+    json.member("name", kFoundryJournalPackName);
+    json.member("label", std::string(castName) + ": before play");
+    json.member("path", kFoundryJournalPackPath);
+    json.member("type", "JournalEntry");
     json.endObject();
     json.endArray();
     json.endObject();

@@ -12,6 +12,15 @@ namespace npcgen {
 // The pack's name and its folder inside the module.
 inline constexpr std::string_view kFoundryPackName = "characters";
 inline constexpr std::string_view kFoundryPackPath = "packs/characters";
+// The game master's journal (foundry_journal.h): a JournalEntry pack of its own.
+inline constexpr std::string_view kFoundryJournalPackName = "journal";
+inline constexpr std::string_view kFoundryJournalPackPath = "packs/journal";
+// The actors' tokens, inside the module's folder.
+inline constexpr std::string_view kFoundryModuleTokenFolder = "tokens";
+
+// Where a module's actors find their tokens, as Foundry's paths give it:
+// "modules/<id>/tokens".
+std::string foundryModuleTokenPath(std::string_view id);
 
 // Why `folderName` cannot name a module, or nothing: Foundry loads a module
 // only from a folder named as its id, and an id is lower-case letters,

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/byte_scan.h"
-#include "game/utf8_text.h"
+#include "bytes/byte_scan.h"
+#include "bytes/utf8_text.h"
 
 namespace npcgen {
 
@@ -44,8 +44,24 @@ std::size_t nextEscape(std::string_view text, std::size_t from) { return nextCon
 }  // namespace
 
 void JsonWriter::value(std::string_view text) {
-    std::size_t first = nextEscape(text, 0);
-    // Nearly every text of a sheet needs no escaping and goes in whole.
+    // One scan finds the first byte that is not plain ASCII or must be
+    // escaped; nearly every text of a sheet has none and goes in whole.
+    std::size_t first = nextControlNonAsciiOr<'"', '\\'>(text, 0);
+    if (first < text.size()) {
+        // From there on the text is checked once: text that is not UTF-8
+        // is written as nlohmann's serializer writes it when told to
+        // replace, each bad byte sequence as U+FFFD, the same on every
+        // path, so the JSON is always valid.
+        if (firstNonUtf8(text.substr(first)) != std::string_view::npos) {
+            beforeItem();
+            scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
+            put(scratch_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            wholeAtTheTop();
+            return;
+        }
+        // Beyond ASCII (a Twi´lek) is UTF-8, which stands as it is.
+        if (static_cast<unsigned char>(text[first]) >= 0x80) first = nextEscape(text, first);
+    }
     if (first == text.size() && fitsInOneStretch(text.size())) {
         char* at = separate(pieces_.room(text.size() + kStretchRoom));
         *at++ = '"';
@@ -61,14 +77,6 @@ void JsonWriter::value(std::string_view text) {
         put('"');
         put(text);
         put('"');
-        wholeAtTheTop();
-        return;
-    }
-    // Text that must be escaped but is not UTF-8 is nlohmann's to refuse,
-    // as it always was.
-    if (firstNonUtf8(text) != std::string_view::npos) {
-        scratch_.get_ref<nlohmann::json::string_t&>().assign(text);
-        put(scratch_.dump());
         wholeAtTheTop();
         return;
     }

@@ -17,8 +17,10 @@ namespace npcgen {
 // Writes JSON text as it goes, so a roster of any size never stands in
 // memory twice. Objects and arrays open on lines of their own, indented by
 // two blanks, or, for the small ones a reader takes in at a glance, on one
-// line ("inline"). Strings are escaped by nlohmann's JSON; keys are the
-// caller's own plain names.
+// line ("inline"). Strings are escaped as nlohmann's JSON escapes them;
+// text that is not UTF-8 (a sheet made outside may hold any bytes) is
+// never refused: each bad sequence is written as U+FFFD, as nlohmann writes
+// it when told to replace. Keys are the caller's own plain names.
 //
 // The many small pieces gather in a PieceBuffer: the output is whole once
 // the outermost object or array (or a lone value) is written, and when the

@@ -1,6 +1,6 @@
 #include "writing/large_output.h"
 
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 
 namespace npcgen {
 

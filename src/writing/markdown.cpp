@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "game/dice_code.h"
-#include "reading/equipment_items.h"
+#include "game/sheet_layout.h"
+#include "writing/card_facts.h"
 #include "writing/large_output.h"
 #include "writing/line_ends.h"
-#include "reading/special_abilities_names.h"
-#include "game/sheet_layout.h"
 
 namespace npcgen {
 namespace {
@@ -58,8 +56,6 @@ std::string escaped(std::string_view text, bool beginsLine = false) {
     return out;
 }
 
-std::string_view view(const SheetText& text) { return text.view(); }
-
 // The longest run of `c` in the text.
 std::size_t longestRun(std::string_view text, char c) {
     std::size_t longest = 0;
@@ -78,47 +74,59 @@ void fenced(std::string_view text, std::string& out) {
     out += fence + "text\n" + withLineEnds(std::string(text), LineEnds::Lf) + "\n" + fence + "\n";
 }
 
-void character(const Character& character, std::string& out) {
-    out += "## " + (character.name.empty() ? std::string("(no name)") : escaped(character.name)) + "\n\n";
+// A card line as Markdown: its caption in bold, then its value.
+std::string line(const CardLine& line) { return "**" + std::string(line.caption) + "** " + escaped(line.value); }
 
-    std::string type = escaped(view(character.species), true);
-    if (!character.className.empty()) type += " " + escaped(view(character.className));
-    if (!character.sex.empty()) type += " \u00B7 " + escaped(view(character.sex));
+void character(const Character& character, ItemStatsMemo& memo, CardFacts& card, std::string& out) {
+    cardFacts(character, memo, card);
+    out += "## " + (card.name.empty() ? std::string("(no name)") : escaped(card.name)) + "\n\n";
+
+    std::string type = escaped(card.species, true);
+    if (!card.type.empty()) type += " " + escaped(card.type);
+    if (!card.sex.empty()) type += " \u00B7 " + escaped(card.sex);
     out += type + "\n\n";
 
     std::string names = "|";
     std::string rule = "|";
     std::string dice = "|";
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        names += " " + std::string(AttributeTable[i].name) + " |";
+    for (const CardAttribute& attribute : card.attributes) {
+        names += " " + std::string(attribute.name) + " |";
         rule += ":---:|";
-        dice += " " + DiceCode(character.attributes[i]) + " |";
+        dice += " " + attribute.dice + " |";
     }
     out += names + "\n" + rule + "\n" + dice + "\n\n";
 
     out += "**Skills:**";
-    for (std::size_t i = 0; i < character.skills.size(); ++i) {
-        const Skill& skill = character.skills[i];
-        out += (i == 0 ? " " : ", ") + escaped(view(skill.name)) + " " + DiceCode(skill.pips);
+    for (std::size_t i = 0; i < card.skills.size(); ++i) {
+        const CardSkill& skill = card.skills[i];
+        out += (i == 0 ? " " : ", ") + escaped(skill.name) + " " + skill.dice;
     }
     out += "\n\n**Equipment:**\n\n";
-    for (const EquipmentItem& item : equipmentItems(character)) out += "- " + escaped(item.text, true) + "\n";
-    if (character.credits) out += "- " + std::to_string(*character.credits) + " credits\n";
-    if (character.equipment.empty() && !character.credits) out += "- none\n";
+    // Each group of items a list under its caption, as the cards show them.
+    bool listed = false;
+    for (const CardItemGroup& group : card.equipment) {
+        if (group.items.empty()) continue;
+        out += (listed ? "\n*" : "*") + std::string(group.caption) + "*\n\n";
+        for (const std::string_view item : group.items) out += "- " + escaped(item, true) + "\n";
+        listed = true;
+    }
+    if (card.money) out += (listed ? "\n*Money:* " : "*Money:* ") + *card.money + "\n";
+    if (card.noEquipment) out += "- " + std::string(kNoEquipmentValue) + "\n";
 
-    out += "\n**Force sensitive:** " + std::string(kNoYes[character.forceSensitive ? 1 : 0]) +
-           " \u00B7 **Force points:** " + std::to_string(character.forcePoints) +
-           " \u00B7 **Character points:** " + std::to_string(character.characterPoints) + "\n\n";
+    out += "\n";
+    for (std::size_t i = 0; i < card.forceLines.size(); ++i) {
+        out += (i == 0 ? "" : " \u00B7 ") + line(card.forceLines[i]);
+    }
+    out += "\n\n";
 
-    if (character.specialAbilities) {
-        const std::string_view text = view(*character.specialAbilities);
-        const std::vector<NamedAbility> abilities = namedAbilities(text);
-        out += "**Special abilities:**";
-        if (abilities.empty()) {
-            out += " " + escaped(text) + "\n\n";
+    if (card.specialAbilities) {
+        const CardLine& abilities = *card.specialAbilities;
+        out += "**" + std::string(abilities.caption) + "**";
+        if (abilities.parts.empty()) {
+            out += " " + escaped(abilities.value) + "\n\n";
         } else {
             out += "\n\n";
-            for (const NamedAbility& ability : abilities) {
+            for (const CardPart& ability : abilities.parts) {
                 out += "- ";
                 if (!ability.name.empty()) out += "**" + escaped(ability.name) + ":** ";
                 out += escaped(ability.text, ability.name.empty()) + "\n";
@@ -127,15 +135,12 @@ void character(const Character& character, std::string& out) {
         }
     }
 
-    out += "**Move:** " + std::to_string(character.move);
-    if (character.swimmingMove) out += " (swimming: " + std::to_string(*character.swimmingMove) + ")";
-    out += "\n";
+    out += line(card.move) + "\n";
 
-    if (character.story) {
+    if (!card.story.empty()) {
         out += "\n**Story:**\n\n";
-        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
-            const std::optional<SheetText>& field = character.story->fields[i];
-            if (field) out += "- **" + std::string(kStoryFieldCaptions[i]) + ":** " + escaped(field->view()) + "\n";
+        for (const CardStoryLine& field : card.story) {
+            out += "- **" + std::string(field.caption) + ":** " + escaped(field.text) + "\n";
         }
         // The ties, each on a line of its own below its caption.
         if (!character.story->ties.empty()) {
@@ -146,9 +151,10 @@ void character(const Character& character, std::string& out) {
             }
         }
     }
-    if (character.notes) {
+
+    if (card.notes) {
         out += "\n**Notes:**\n\n";
-        fenced(character.notes->text, out);
+        fenced(*card.notes, out);
     }
 }
 
@@ -164,6 +170,8 @@ std::string toMarkdown(const Roster& roster) {
     reserveLargeOutput(out, roster.characters.size() * 2 * kRoomPerSheet);
     std::size_t nextUnread = 0;
     bool first = true;
+    ItemStatsMemo memo;
+    CardFacts card;
     auto separate = [&out, &first] {
         if (!first) out += "\n---\n\n";
         first = false;
@@ -175,7 +183,7 @@ std::string toMarkdown(const Roster& roster) {
         }
         if (i == roster.characters.size()) break;
         separate();
-        character(roster.characters[i], out);
+        character(roster.characters[i], memo, card, out);
     }
     return out;
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 namespace npcgen {
@@ -68,13 +70,22 @@ public:
         buffer_[used_++] = c;
     }
 
-    // Room for `bytes` (at most kSize) written at the pointer it gives;
-    // wrote() then says where the writing ended.
+    // Room for `bytes` (at most kSize, or it throws std::length_error)
+    // written at the pointer it gives; wrote() then says where the writing
+    // ended, which must be within that room: past it the buffer may already
+    // be overrun, and the program stops there rather than go on with it.
     char* room(std::size_t bytes) {
-        if (bytes > kSize - used_) flush();
+        if (bytes > kSize - used_) {
+            if (bytes > kSize) throw std::length_error("PieceBuffer: room asked for beyond its size");
+            flush();
+        }
+        roomEnd_ = buffer_ + used_ + bytes;
         return buffer_ + used_;
     }
-    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void wrote(const char* end) {
+        if (end < buffer_ + used_ || end > roomEnd_) std::abort();
+        used_ = static_cast<std::size_t>(end - buffer_);
+    }
 
     void flush() {
         out_.append(std::string_view(buffer_, used_));
@@ -84,6 +95,8 @@ public:
 private:
     Sink& out_;
     std::size_t used_ = 0;
+    // The end of the room last given.
+    const char* roomEnd_ = buffer_;
     char buffer_[kSize];
 };
 

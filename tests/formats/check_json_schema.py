@@ -56,6 +56,28 @@ with tempfile.NamedTemporaryFile(suffix=".txt") as f:
     if document["unread"] or "notes" not in last or not last["story"].get("hook"):
         sys.exit(f"expected the notes and story with the last character: {last}")
 
+# A keep mark read back and written again: on the kept character only. A
+# mark that is not true or false is refused by the schema and the reader alike.
+document = json.loads(outputs[0][1])
+document["characters"][3]["kept"] = True
+with tempfile.NamedTemporaryFile(suffix=".json", mode="w", encoding="utf-8") as f:
+    json.dump(document, f)
+    f.flush()
+    done = subprocess.run([npcgen, "--input", f.name, "--format", "json"], capture_output=True, check=True)
+    outputs.append(("a kept character", done.stdout))
+    marks = [c.get("kept") for c in json.loads(done.stdout)["characters"]]
+    if marks[3] is not True or any(mark is not None for i, mark in enumerate(marks) if i != 3):
+        sys.exit(f"expected the one keep mark back on the fourth character, found {marks[:6]}")
+document["characters"][3]["kept"] = "yes"
+if validator.is_valid(document):
+    sys.exit("the schema takes a keep mark that is not true or false")
+with tempfile.NamedTemporaryFile(suffix=".json", mode="w", encoding="utf-8") as f:
+    json.dump(document, f)
+    f.flush()
+    done = subprocess.run([npcgen, "--input", f.name, "--format", "json"], capture_output=True)
+    if done.returncode != 3 or len(json.loads(done.stdout)["unread"]) != 1:
+        sys.exit(f"the reader took a keep mark that is not true or false: {done.returncode}")
+
 for what, output in outputs:
     errors = sorted(validator.iter_errors(json.loads(output)), key=lambda e: list(e.path))
     for error in errors[:5]:

@@ -20,6 +20,7 @@
 #include "support/item_pieces.h"
 #include "run/generation_run.h"
 #include "writing/foundry_actors.h"
+#include "writing/html_text.h"
 #include "writing/sheet_text.h"
 
 namespace npcgen {
@@ -72,7 +73,10 @@ TEST(FoundryActors, EverySkillRollsWhatTheSheetPrintsAndEveryItemIsThereOnce) {
                     ASSERT_TRUE(isId(item["_id"])) << item["_id"];
                     EXPECT_TRUE(ids.insert(item["_id"]).second) << item.dump();
                     const Json& system = item["system"];
-                    if (item["type"] == "skill" || item["type"] == "specialization") {
+                    if (item.contains("flags") && item["flags"]["npcgen"]["untrainedSkill"] == true) {
+                        // Added for a specialization: no skill of the sheet
+                        // (EverySpecializationStandsUnderASkillOfItsActor).
+                    } else if (item["type"] == "skill" || item["type"] == "specialization") {
                         // A specialization is written "Skill: what it is in".
                         const std::string name = item["name"];
                         EXPECT_EQ(item["type"] == "specialization", name.find(": ") != std::string::npos) << name;
@@ -87,7 +91,8 @@ TEST(FoundryActors, EverySkillRollsWhatTheSheetPrintsAndEveryItemIsThereOnce) {
                         abilities.push_back(item["name"]);
                     } else {
                         equipment.emplace_back(item["name"], item["type"]);
-                        EXPECT_EQ(system["description"], item["name"]);
+                        // The item's text, as HTML shows it.
+                        EXPECT_EQ(system["description"], htmlText(item["name"].get<std::string>()));
                         weaponsSeen += item["type"] == "weapon" ? 1 : 0;
                         armourSeen += item["type"] == "armor" ? 1 : 0;
                     }
@@ -433,17 +438,37 @@ TEST(FoundryActors, TypedNotesAndStoryAreEscapedOnceForHtmlAndOnceForJson) {
     Character c = cast(1, 8, 4)[0];
     Story story;
     story.fields[0] = SheetText(std::string("Scar \"like a\\ slash\""));
-    story.fields[4] = SheetText(std::string("Owes\tJabba <3"));
+    story.fields[4] = SheetText(std::string("Owes\tthe Vossk clan <3"));
     c.story = story;
     c.notes = Notes{"Tab\there, back\\slash, bell\x07, del\x7F, \xC3\xA9t\xC3\xA9\r\nnext line"};
     const std::string written = foundryActor(c);
     const std::string content = Json::parse(written)["system"]["description"]["content"];
+    // The hook and the notes are the game master's: secret sections.
     const std::string expectedEnd =
-        "<br>\n<strong>Hook:</strong> Owes\tJabba &lt;3</p>\n<h2>Notes</h2>\n<p>Tab\there, back\\slash, "
-        "bell\x07, del\x7F, \xC3\xA9t\xC3\xA9<br>\nnext line</p>";
+        "</p>\n<section class=\"secret\" id=\"secret-hook\"><p><strong>Hook:</strong> Owes\tthe Vossk clan &lt;3</p></section>"
+        "\n<section class=\"secret\" id=\"secret-notes\"><h2>Notes</h2>\n<p>Tab\there, back\\slash, "
+        "bell\x07, del\x7F, \xC3\xA9t\xC3\xA9<br>\nnext line</p></section>";
     EXPECT_EQ(content.substr(content.size() - expectedEnd.size()), expectedEnd);
-    EXPECT_NE(content.find("<strong>Looks:</strong> Scar &quot;like a\\ slash&quot;<br>\n"), std::string::npos);
+    EXPECT_NE(content.find("<strong>Looks:</strong> Scar &quot;like a\\ slash&quot;</p>\n"), std::string::npos);
     EXPECT_NE(written.find(Json(content).dump()), std::string::npos) << "escaped as nlohmann escapes it";
+}
+
+// The secret is the game master's like the hook; the voice is how they play
+// the character aloud and stays with the public lines.
+TEST(FoundryActors, TheSecretIsKeptFromThePlayersAndTheVoiceIsNot) {
+    Character c = cast(1, 8, 4)[0];
+    Story story;
+    story.fields[static_cast<std::size_t>(StoryField::Wants)] = SheetText(std::string("A ship of their own"));
+    story.fields[static_cast<std::size_t>(StoryField::Secret)] = SheetText(std::string("Sold out their <crew>"));
+    story.fields[static_cast<std::size_t>(StoryField::Voice)] = SheetText(std::string("Whispers & hisses"));
+    c.story = story;
+    const std::string content = Json::parse(foundryActor(c))["system"]["description"]["content"];
+    EXPECT_NE(content.find("<strong>Voice:</strong> Whispers &amp; hisses</p>"), std::string::npos) << content;
+    EXPECT_NE(content.find("<section class=\"secret\" id=\"secret-secret\"><p><strong>Secret:</strong> Sold out "
+                           "their &lt;crew&gt;</p></section>"),
+              std::string::npos)
+        << content;
+    EXPECT_LT(content.find("Voice:"), content.find("<section"));
 }
 
 // Ids come from the cast's names and each character's place: the same run,

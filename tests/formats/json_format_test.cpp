@@ -14,9 +14,10 @@
 #include "game/dice_code.h"
 #include "reading/json_reader.h"
 #include "writing/character_json.h"
+#include "writing/foundry_actors.h"
 #include "writing/json_writer.h"
 #include "reading/sheet_reader.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "random/pcg32_random_source.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"
@@ -64,13 +65,65 @@ TEST(JsonFormat, TextsAreEscapedAsNlohmannEscapesThem) {
         json.endArray();
         EXPECT_EQ(out, "[" + nlohmann::json(text).dump() + "]\n") << text;
     }
-    // Not UTF-8: written as it stands where nothing needs escaping, refused
-    // where something does.
-    std::string out;
-    JsonWriter json(out);
-    json.value(std::string_view("a\xFF" "b"));
-    EXPECT_EQ(out, "\"a\xFF" "b\"");
-    EXPECT_THROW(json.value(std::string_view("a\xFF\n")), nlohmann::json::type_error);
+}
+
+// Text that is not UTF-8 is treated one way wherever it stands: each bad
+// sequence is written as U+FFFD, as nlohmann writes it when told to
+// replace, whether the text needs escaping or not, is short or longer than
+// the writer's buffer, stands in a list or as a member deep in objects.
+// The JSON made is always valid, and every format written through the
+// writer (npcgen's JSON, Foundry actors) reads back as JSON.
+TEST(JsonFormat, TextThatIsNotUtf8IsReplacedTheSameWayEverywhere) {
+    const std::vector<std::string> bad{"\xFF", "\x80", "\xC3", "\xC3(", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                       "\xC0\xAF", "\xF0\x9F\x98"};
+    std::vector<std::string> texts;
+    for (const std::string& bytes : bad) {
+        for (const std::string& around : {std::string("plain"), std::string("Twi\u00B4lek"), std::string("a \"quote\"\r\n"),
+                                          std::string(5000, 'x')}) {
+            texts.push_back(bytes);
+            texts.push_back(around + bytes);
+            texts.push_back(bytes + around);
+            texts.push_back(around + bytes + around + bytes);
+        }
+    }
+    for (const std::string& text : texts) {
+        const std::string expected =
+            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        for (const int depth : {0, 1, 20}) {
+            std::string out;
+            {
+                JsonWriter json(out);
+                json.beginArray(JsonWriter::Layout::Inline);
+                for (int i = 0; i < depth; ++i) {
+                    json.beginObject();
+                    json.key("k");
+                }
+                json.value(text);
+                for (int i = 0; i < depth; ++i) json.endObject();
+                json.endArray();
+            }
+            if (depth == 0) {
+                EXPECT_EQ(out, "[" + expected + "]\n") << testing::PrintToString(text);
+            }
+            const Json read = Json::parse(out);  // valid JSON, or it throws
+            const Json* inner = &read[0];
+            for (int i = 0; i < depth; ++i) inner = &(*inner)["k"];
+            EXPECT_EQ(Json(inner->get<std::string>()).dump(), expected) << testing::PrintToString(text);
+        }
+    }
+
+    // Through the formats: a character whose texts are not UTF-8.
+    Roster roster = generated({}, 7);
+    Character& character = roster.characters.at(0);
+    character.name = "Bad\xFF name";
+    character.notes = Notes{"a note\r\nwith \xC3( in it"};
+    const Json json = Json::parse(toJson(roster));
+    EXPECT_EQ(json["characters"][0]["name"], "Bad\uFFFD name");
+    EXPECT_EQ(json["characters"][0]["notes"]["text"], "a note\r\nwith \uFFFD( in it");
+    const Json actor = Json::parse(foundryActor(character));
+    EXPECT_EQ(actor["name"], "Bad\uFFFD name");
+    EXPECT_NE(actor["system"]["description"]["content"].get<std::string>().find("with \uFFFD( in it"),
+              std::string::npos);
 }
 
 // Laid out on lines, a document of any depth and any piece is what
@@ -399,6 +452,59 @@ TEST(JsonFormat, TheOptionsACharacterWasMadeWithTravel) {
     GeneratorOptions levelTwo;
     levelTwo.experienceChoice = 2;
     EXPECT_EQ(levelRead.roster.characters.at(2).madeWith, levelTwo);
+
+    // Made with a story: said only then, and read back by both ways, so a
+    // re-roll of the cast opened again draws a story again.
+    EXPECT_EQ(json.find("\"story\""), std::string::npos);
+    GeneratorOptions storied = veteranTwilek;
+    storied.story = true;
+    roster.characters[2].madeWith = storied;
+    const std::string withStory = toJson(roster);
+    EXPECT_NE(withStory.find("\"noShamansOrSavages\": false, \"story\": true}"), std::string::npos) << withStory;
+    const Reading quickStory = readJson(withStory);
+    ASSERT_FALSE(quickStory.failure);
+    EXPECT_EQ(quickStory.roster.characters, roster.characters);
+    const Reading fullStory = readJson(Json::parse(withStory).dump(1, '\t') + "\n");
+    ASSERT_FALSE(fullStory.failure);
+    EXPECT_EQ(fullStory.roster.characters, roster.characters);
+}
+
+// A keep mark goes through JSON and back, the quick way and the full way
+// alike, and is written only on the kept characters.
+TEST(JsonFormat, KeepMarksTravel) {
+    GeneratorOptions three;
+    three.count = 3;
+    Roster roster = readSheets(sheetText(generated(three, 21).characters)).roster;
+    const std::string unmarked = toJson(roster);
+    EXPECT_EQ(unmarked.find("\"kept\""), std::string::npos) << unmarked;
+    roster.characters[1].kept = true;
+    const std::string json = toJson(roster);
+    const Json tree = Json::parse(json);
+    EXPECT_EQ(tree["characters"][1]["kept"], true);
+    EXPECT_FALSE(tree["characters"][0].contains("kept"));
+    EXPECT_FALSE(tree["characters"][2].contains("kept"));
+    const Reading quick = readJson(json);
+    ASSERT_FALSE(quick.failure);
+    EXPECT_EQ(quick.roster.characters, roster.characters);
+    // With a story the quick reader gives up: the full reader reads the mark.
+    Json withStory = tree;
+    withStory["characters"][1]["story"] = Json{{"wants", "a quiet berth"}};
+    const Reading full = readJson(withStory.dump(1, '\t'));
+    ASSERT_FALSE(full.failure);
+    ASSERT_EQ(full.roster.characters.size(), 3U);
+    EXPECT_TRUE(full.roster.characters[1].kept);
+    EXPECT_FALSE(full.roster.characters[0].kept);
+    // "false" and null read as not kept, both ways.
+    for (const Json& value : {Json(false), Json(nullptr)}) {
+        Json marked = tree;
+        marked["characters"][1]["kept"] = value;
+        for (const std::string& text : {marked.dump(), [&] { Json s = marked; s["characters"][0]["story"] = Json{{"wants", "x"}}; return s.dump(); }()}) {
+            const Reading reading = readJson(text);
+            ASSERT_FALSE(reading.failure);
+            ASSERT_EQ(reading.roster.characters.size(), 3U) << text;
+            EXPECT_FALSE(reading.roster.characters[1].kept) << text;
+        }
+    }
 }
 
 TEST(JsonFormat, KeepsCharactersItCannotRead) {
@@ -447,6 +553,9 @@ TEST(JsonFormat, KeepsCharactersItCannotRead) {
          "'madeWith' 'type' must be one of the game's types, or null for any"},
         {"a switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"mostlyHumans", "yes"}}; },
          "'madeWith' 'mostlyHumans' must be true or false"},
+        {"a story switch that is not one", [](Json& c) { c["madeWith"] = Json{{"level", 2}, {"story", 1}}; },
+         "'madeWith' 'story' must be true or false"},
+        {"a keep mark that is not one", [](Json& c) { c["kept"] = "yes"; }, "'kept' must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -130,7 +130,12 @@ TEST(FoundryActors, EachActorHoldsItsSheet) {
             std::vector<const Json*> gear;
             for (const Json& item : actor["items"]) {
                 // A specialization ("Search: tracking") rolls as a skill does.
-                if (item["type"] == "skill" || item["type"] == "specialization") skills.push_back(&item);
+                // (A skill added untrained for a specialization is no sheet's
+                // skill: FoundryActors.EverySpecializationStandsUnderASkillOfItsActor.)
+                if ((item["type"] == "skill" || item["type"] == "specialization") &&
+                    !(item.contains("flags") && item["flags"]["npcgen"]["untrainedSkill"] == true)) {
+                    skills.push_back(&item);
+                }
                 if (item["type"] == "specialability") abilities.push_back(&item);
                 if (item["type"] == "gear" || item["type"] == "weapon" || item["type"] == "armor") gear.push_back(&item);
             }

@@ -10,7 +10,7 @@
 #include "reading/equipment_items.h"
 #include "reading/sheet_reader.h"
 #include "reading/special_abilities_names.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "random/pcg32_random_source.h"
 #include "run/generation_run.h"
 #include "writing/run_text.h"

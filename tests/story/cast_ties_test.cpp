@@ -297,7 +297,7 @@ TEST(CastTies, AReRollMovesTheTiesToTheNewCharacter) {
 // actor's and its text the actor's name.
 TEST(CastTies, FoundryLinksEachTieToTheActorItNames) {
     const std::vector<Character> cast = tiedCast(randomCast(12), 42);
-    const std::vector<FoundryPackEntry> entries = foundryPackEntries(cast, "Game night", "game-night");
+    const std::vector<FoundryPackEntry> entries = foundryPackEntries(cast, "Game night", kFoundryTokenFolder, "game-night");
     std::map<std::string, std::string> names;  // actor id -> name
     std::size_t links = 0;
     std::size_t ties = 0;

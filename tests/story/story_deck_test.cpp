@@ -77,7 +77,7 @@ TEST(StoryDeck, SheetsWithStoriesAreTheSheetsWithoutPlusTheBlocks) {
     // Take every block out again: what is left is the run without stories.
     std::size_t blocks = 0;
     for (std::size_t at = with.find("\r\n\r\nLOOKS: "); at != std::string::npos; at = with.find("\r\n\r\nLOOKS: ", at)) {
-        std::size_t end = with.find("\r\nHOOK: ", at);
+        std::size_t end = with.find("\r\nVOICE: ", at);
         ASSERT_NE(end, std::string::npos);
         end = with.find("\r\n", end + 2);
         with.erase(at, end - at);

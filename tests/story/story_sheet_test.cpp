@@ -65,14 +65,24 @@ TEST(StorySheet, AnEditedStoryIsKeptAsTyped) {
     const std::vector<Case> cases = {
         {"a field rewritten and one taken out",
          "\r\n\r\nLOOKS: A green coat, always\r\nMANNER: Sings\r\nWANTS: Home\r\nHOOK: Owes the party a favour",
-         {"A green coat, always", "Sings", "Home", std::nullopt, "Owes the party a favour"},
+         {"A green coat, always", "Sings", "Home", std::nullopt, "Owes the party a favour", std::nullopt, std::nullopt},
          "\r\n\r\nLOOKS: A green coat, always\r\nMANNER: Sings\r\nWANTS: Home\r\nHOOK: Owes the party a favour"},
         {"labels in lower case, blanks around, fields out of order and an empty one",
          "\r\n\r\n  hook:   Knows too much  \r\nlooks: Tall\r\nQuirk:\r\n",
-         {"Tall", std::nullopt, std::nullopt, "", "Knows too much"},
+         {"Tall", std::nullopt, std::nullopt, "", "Knows too much", std::nullopt, std::nullopt},
          "\r\n\r\nLOOKS: Tall\r\nQUIRK: \r\nHOOK: Knows too much"},
         {"LF line ends and no empty line before it", "\nWANTS: Revenge\nQUIRK: Hums\n",
-         {std::nullopt, std::nullopt, "Revenge", "Hums", std::nullopt}, "\r\n\r\nWANTS: Revenge\r\nQUIRK: Hums"},
+         {std::nullopt, std::nullopt, "Revenge", "Hums", std::nullopt, std::nullopt, std::nullopt},
+         "\r\n\r\nWANTS: Revenge\r\nQUIRK: Hums"},
+        {"a secret and a voice rewritten, the hook taken out",
+         "\r\n\r\nLOOKS: Tall\r\nSECRET: Works for the other side \u00B4 still\r\nVOICE: Whispers, then shouts",
+         {"Tall", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Works for the other side \u00B4 still",
+          "Whispers, then shouts"},
+         "\r\n\r\nLOOKS: Tall\r\nSECRET: Works for the other side \u00B4 still\r\nVOICE: Whispers, then shouts"},
+        {"a voice before a secret, in lower case, and an empty secret",
+         "\r\n\r\nvoice:  Rolls every r\r\nHOOK: Lost\r\nsecret:\r\n",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Lost", "", "Rolls every r"},
+         "\r\n\r\nHOOK: Lost\r\nSECRET: \r\nVOICE: Rolls every r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +182,10 @@ TEST(StorySheet, MarkdownAndFoundryActorsShowTheStoryAndNotes) {
     const nlohmann::json actor = nlohmann::json::parse(foundryActor(character));
     const std::string description = actor["system"]["description"]["content"];
     const std::size_t story = description.find("</p>\n<h2>Story</h2>\n<p><strong>Looks:</strong> ");
-    const std::size_t notes = description.find("</p>\n<h2>Notes</h2>\n<p>Owes the moneylender &lt;300&gt; credits.</p>");
+    // The notes are the game master's: a secret section of their own.
+    const std::size_t notes = description.find(
+        "\n<section class=\"secret\" id=\"secret-notes\"><h2>Notes</h2>\n<p>Owes the moneylender &lt;300&gt; credits.</p>"
+        "</section>");
     ASSERT_NE(story, std::string::npos) << description;
     ASSERT_NE(notes, std::string::npos) << description;
     EXPECT_LT(story, notes);

@@ -31,10 +31,11 @@
 #include "reading/equipment_items.h"
 #include "export/foundry_pack.h"
 #include "writing/foundry_actors.h"
+#include "writing/foundry_module.h"
 #include "reading/special_abilities_names.h"
 #include "reading/sheet_reader.h"
 #include "ui/output_commands.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "ui/printing.h"
 #include "ui/qt_window_questions.h"
 #include "ui/stat_card.h"
@@ -230,9 +231,12 @@ void OutputFilesTest::saveDialogsExtensionFollowsTheType() {
     const SaveChoice proposal{folder.filePath("characters.txt"), SheetFileType::Text};
     std::optional<SaveChoice> chosen;
     QString shownName;
-    QTimer::singleShot(100, [&] {
+    bool answered = false;
+    QTimer watch;  // looks for the dialog each time the loop turns, until it is up
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
+        if (dialog == nullptr || !dialog->isVisible() || answered) return;
+        answered = true;
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         if (types == nullptr || name == nullptr) return dialog->reject();
@@ -243,7 +247,10 @@ void OutputFilesTest::saveDialogsExtensionFollowsTheType() {
         shownName = name->text();
         QTest::keyClick(name, Qt::Key_Return);  // Save
     });
+    watch.start(0);
     chosen = npcgen::QtWindowQuestions().askSavePath(&w.window, proposal);
+    watch.stop();
+    QVERIFY(answered);
     QCOMPARE(shownName, QStringLiteral("characters.json"));
     QVERIFY(chosen.has_value());
     QCOMPARE(chosen->type, SheetFileType::Json);
@@ -578,7 +585,9 @@ void OutputFilesTest::foundryModuleIsTheTextModesModule() {
     QCOMPARE(folders, QStringList{"my-cast"});
     std::map<std::string, nlohmann::json> byId;
     for (const nlohmann::json& actor : actors) byId[actor["_id"]] = actor;
-    const std::vector<std::string> expected = npcgen::foundryActorDocuments(characters);
+    // The text mode's actors, their tokens in the module's own folder.
+    const std::vector<std::string> expected =
+        npcgen::foundryActorDocuments(characters, npcgen::foundryModuleTokenPath("my-cast"));
     QCOMPARE(byId.size(), expected.size());
     for (const std::string& document : expected) {
         const nlohmann::json actor = nlohmann::json::parse(document);
@@ -656,14 +665,19 @@ void OutputFilesTest::printShowsAPreview() {
     QTest::mouseClick(real.findChild<QAbstractButton*>("Command1"), Qt::LeftButton);
     int pages = -1;
     bool previewed = false;
-    QTimer::singleShot(200, [&] {
+    QTimer watch;  // looks for the preview each time the loop turns, until it is up
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
+        if (dialog == nullptr || !dialog->isVisible() || previewed) return;
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        if (view != nullptr && view->pageCount() == 0) return;  // its pages are not drawn yet
         previewed = true;
-        if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
+        if (view != nullptr) pages = view->pageCount();
         dialog->reject();
     });
+    watch.start(0);
     real.findChild<npcgen::OutputCommands*>("outputCommands")->print();
+    watch.stop();
     QVERIFY(previewed);
     QCOMPARE(pages, 1);
 }

@@ -106,6 +106,8 @@ public:
     }
     void tell(QWidget*, const QString&, const QString& text) override { told << text; }
     void warn(QWidget*, const QString&, const QString& text) override { warnings << text; }
+    QStringList abouts;
+    void about(QWidget*, const QString&, const QString& text) override { abouts << text; }
 };
 
 }  // namespace test

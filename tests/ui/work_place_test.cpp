@@ -963,11 +963,12 @@ void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
     // Notes typed after the second sheet's story belong to it, and a
     // re-roll of that sheet gives it a new story and keeps the notes.
     const QList<int> starts = sheetStarts(w.text());
-    int hookLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^HOOK: .*"), starts[1]));
-    // The story's last line: its ties to the others, when it has any.
-    if (w.text().split('\n').value(hookLine + 1).startsWith("TIES: ")) ++hookLine;
-    w.cursorToLine(hookLine);
-    w.output()->moveCursor(QTextCursor::EndOfLine);
+    // The story's last line is its voice, or its ties to the others when it
+    // has any.
+    int lastStoryLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^VOICE: .*"), starts[1]));
+    if (w.text().split('\n').value(lastStoryLine + 1).startsWith("TIES: ")) ++lastStoryLine;
+    w.cursorToLine(lastStoryLine);
+    w.output()->moveCursor(QTextCursor::EndOfBlock);
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClick(w.output(), Qt::Key_Return);
     QTest::keyClicks(w.output(), "Owes the moneylender 300 credits.");
@@ -1015,6 +1016,20 @@ void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
     QVERIFY(saved.roster.characters.at(1).notes);
     QCOMPARE(saved.roster.characters.at(1).notes->text, second.notes->text);
     QVERIFY(saved.roster.unread.empty());
+
+    // The cast remembers it was made with stories: opened again in a window
+    // whose switch is off, a re-roll draws a story again.
+    QVERIFY(saved.roster.characters.at(0).madeWith && saved.roster.characters.at(0).madeWith->story);
+    Window reopened;
+    QVERIFY(!reopened.menuCommand("story")->isChecked());
+    QVERIFY(reopened.document().openFile(folder.filePath("cast.json")));
+    reopened.cursorToLine(2);
+    reopened.press(reopened.output(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    const npcgen::Reading rerolled = npcgen::readSheets(reopened.text().toStdString());
+    QCOMPARE(rerolled.roster.characters.size(), std::size_t{3});
+    QVERIFY(rerolled.roster.characters[0].name != saved.roster.characters[0].name);
+    QVERIFY(rerolled.roster.characters[0].story);
+    QVERIFY(rerolled.roster.characters[0].story->fields[6]);
 }
 
 // The page box of the first page of a PDF: width and height in points.

@@ -13,7 +13,7 @@
 
 #include "export/export_service.h"
 #include "frontend/count_text.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "frontend/option_names.h"
 #include "random/pcg32_random_source.h"
 #include "frontend/undo_budget.h"

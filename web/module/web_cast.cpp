@@ -14,21 +14,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "character/npc_record.h"
 #include "character/roster.h"
 #include "frontend/count_text.h"
-#include "frontend/option_captions.h"
+#include "game/option_captions.h"
 #include "game/attribute.h"
-#include "game/dice_code.h"
 #include "random/pcg32_random_source.h"
-#include "reading/item_stats.h"
+#include "reading/json_reader.h"
 #include "reading/sheet_reader.h"
 #include "run/generation_run.h"
+#include "writing/card_facts.h"
 #include "writing/sheet_text.h"
 #include "writing/json_writer.h"
 #include "writing/sheet_writer.h"
+#include "writing/token_art.h"
 #include "web_buffers.h"
 
 namespace npcgen::web {
@@ -44,20 +47,6 @@ std::string written(Write write) {
     SheetWriter out(text);
     write(out);
     return text;
-}
-
-// The lines a sheet writer wrote, without the line breaks it began them with.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
 }
 
 // What follows the last sheet of a text, and what stands between two.
@@ -106,95 +95,97 @@ void writeStrings(JsonWriter& json, const std::vector<std::string>& texts) {
     json.endArray();
 }
 
-void writeSkill(JsonWriter& json, const Skill& skill) {
+void writeSkill(JsonWriter& json, const CardSkill& skill) {
     json.beginObject(Layout::Inline);
-    json.member("name", skill.name.view());
-    json.member("dice", DiceCode(skill.pips));
+    json.member("name", skill.name);
+    json.member("dice", skill.dice);
     json.endObject();
 }
 
-// The card's groups of equipment, each with the kind of item the core's
-// item reader says it holds.
-struct EquipmentGroup {
-    std::string_view key;
-    ItemKind kind;
-};
-constexpr EquipmentGroup kEquipmentGroups[] = {
-    {"weapons", ItemKind::Weapon},
-    {"armour", ItemKind::Armour},
-    {"gear", ItemKind::Gear},
-};
+void writeSkills(JsonWriter& json, const std::vector<CardSkill>& skills) {
+    json.beginArray();
+    for (const CardSkill& skill : skills) writeSkill(json, skill);
+    json.endArray();
+}
 
-// A card's facts: name, species, type and sex, each attribute with the
-// skills rated on it, the skills rated on none, the equipment in groups, the
-// money as the sheet writes it, and the sheet's closing lines (Force,
-// points, special abilities, move), label and value apart.
-void writeCard(JsonWriter& json, const Character& character) {
-    json.beginObject(Layout::Inline);
-    json.member("name", character.name);
-    json.member("species", character.species.view());
-    json.member("type", character.className.view());
-    json.member("sex", character.sex.view());
-    json.key("attributes");
-    json.beginArray();
-    for (std::size_t i = 0; i < kAttributeCount; ++i) {
-        json.beginObject();
-        json.member("name", AttributeTable[i].name);
-        json.member("dice", DiceCode(character.attributes[i]));
-        json.key("skills");
+void writeLine(JsonWriter& json, const CardLine& line) {
+    json.beginObject();
+    json.member("label", line.label);
+    json.member("value", line.value);
+    if (!line.parts.empty()) {
+        json.key("parts");
         json.beginArray();
-        for (const Skill& skill : character.skills) {
-            if (skill.attribute && attributeIndex(*skill.attribute) == i) writeSkill(json, skill);
-        }
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
-    json.key("otherSkills");
-    json.beginArray();
-    for (const Skill& skill : character.skills) {
-        if (!skill.attribute) writeSkill(json, skill);
-    }
-    json.endArray();
-    const std::vector<StatedItem> equipment = statedEquipment(character);
-    for (const EquipmentGroup& group : kEquipmentGroups) {
-        json.key(group.key);
-        json.beginArray();
-        for (const StatedItem& item : equipment) {
-            if (item.kind() == group.kind) json.value(item.item.text);
-        }
-        json.endArray();
-    }
-    json.member("money", written([&](SheetWriter& to) { writeMoney(character, to); }));
-    json.key("lines");
-    json.beginArray();
-    std::vector<std::string> lines = linesOf(written([&](SheetWriter& to) { writeForceLines(character, to); }));
-    for (std::string& line : linesOf(written([&](SheetWriter& to) { writeSpecialAbilitiesAndMoveLines(character, to); }))) {
-        lines.push_back(std::move(line));
-    }
-    for (const std::string& line : lines) {
-        const std::string_view text = line;
-        const std::size_t colon = text.find(": ");
-        json.beginObject();
-        json.member("label", colon == std::string_view::npos ? std::string_view() : text.substr(0, colon + 1));
-        json.member("value", colon == std::string_view::npos ? text : text.substr(colon + 2));
-        json.endObject();
-    }
-    json.endArray();
-    // Who the character is, label and value, and the game master's notes.
-    if (character.story) {
-        json.key("story");
-        json.beginArray();
-        for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
-            if (!character.story->fields[i]) continue;
-            json.beginObject();
-            json.member("label", kStoryFieldCaptions[i]);
-            json.member("value", character.story->fields[i]->view());
+        for (const CardPart& part : line.parts) {
+            json.beginObject(Layout::Inline);
+            json.member("name", part.name);
+            json.member("text", part.text);
             json.endObject();
         }
         json.endArray();
     }
-    if (character.notes) json.member("notes", character.notes->text);
+    json.endObject();
+}
+
+// The keys of the card's groups of equipment, in the card's order.
+constexpr std::string_view kEquipmentKeys[] = {"weapons", "armour", "gear"};
+
+// A card's facts as the core builds them (writing/card_facts.h): the head
+// (the character's token as SVG, name, species, type and sex), the
+// story, each attribute with the skills rated on it, the skills rated on
+// none, the equipment in groups, the money as the sheet writes it or that
+// there is no equipment, and the sheet's closing lines (Force, points,
+// special abilities with the abilities they name, move) in the sheet's
+// words, label and value apart; then the notes.
+void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo) {
+    const CardFacts card = cardFacts(character, memo);
+    json.beginObject(Layout::Inline);
+    json.member("token", tokenSvg(card.token));
+    json.member("name", card.name);
+    json.member("species", card.species);
+    json.member("type", card.type);
+    json.member("sex", card.sex);
+    if (!card.story.empty()) {
+        json.key("story");
+        json.beginArray();
+        for (const CardStoryLine& field : card.story) {
+            json.beginObject();
+            json.member("key", field.key);
+            json.member("label", field.caption);
+            json.member("value", field.text);
+            if (field.gameMasterOnly) json.member("gameMasterOnly", true);
+            json.endObject();
+        }
+        json.endArray();
+    }
+    json.key("attributes");
+    json.beginArray();
+    for (const CardAttribute& attribute : card.attributes) {
+        json.beginObject();
+        json.member("name", attribute.name);
+        json.member("dice", attribute.dice);
+        json.key("skills");
+        writeSkills(json, attribute.skills);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("otherSkills");
+    writeSkills(json, card.otherSkills);
+    static_assert(std::size(kEquipmentKeys) == std::tuple_size_v<decltype(card.equipment)>);
+    for (std::size_t i = 0; i < card.equipment.size(); ++i) {
+        json.key(kEquipmentKeys[i]);
+        json.beginArray();
+        for (const std::string_view item : card.equipment[i].items) json.value(item);
+        json.endArray();
+    }
+    if (card.money) json.member("money", *card.money);
+    json.member("noEquipment", card.noEquipment);
+    json.key("lines");
+    json.beginArray();
+    for (const CardLine& line : card.forceLines) writeLine(json, line);
+    if (card.specialAbilities) writeLine(json, *card.specialAbilities);
+    writeLine(json, card.move);
+    json.endArray();
+    if (card.notes) json.member("notes", *card.notes);
     json.endObject();
 }
 
@@ -203,6 +194,104 @@ void writeCard(JsonWriter& json, const Character& character) {
 
 using namespace npcgen;
 using namespace npcgen::web;
+
+namespace {
+
+// The members of a cast's reading (see npcgen_read_cast) of `text`.
+void writeCastReading(std::string_view text, JsonWriter& json) {
+    SheetPlaces places;
+    const Reading reading = readSheets(text, places);
+    if (reading.failure) {
+        json.member("failure", *reading.failure);
+        return;
+    }
+    const std::vector<std::string_view> lines = textLines(text);
+    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
+    struct Place {
+        LineSpan span;
+        std::size_t unread;  // its index in the roster's unread parts, or npos for a sheet
+    };
+    std::vector<Place> order;
+    order.reserve(places.characters.size() + places.unread.size());
+    for (const LineSpan& span : places.characters) order.push_back({span, std::string_view::npos});
+    for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
+    json.key("items");
+    json.beginArray();
+    std::size_t at = 0;
+    for (const Place& place : order) {
+        const std::size_t begin = offset(lines[place.span.first].data());
+        const std::string_view last = lines[place.span.end - 1];
+        const std::size_t end = offset(last.data()) + last.size();
+        json.beginObject();
+        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
+        if (place.unread != std::string_view::npos) {
+            json.member("problem", describe(reading.roster.unread[place.unread]));
+        }
+        json.member("before", text.substr(at, begin - at));
+        json.endObject();
+        at = end;
+    }
+    json.endArray();
+    json.member("after", text.substr(at));
+}
+
+// The places, among the characters read, of those npcgen's JSON marks
+// "kept": true. A scan of text the JSON reader has read (so valid JSON):
+// the members of each entry of the characters' list, which is the list at
+// the root or the root's "characters"; entries that were not read as
+// characters (the roster's unread parts, by their place in the list) are
+// not counted.
+std::vector<int> keptPlaces(std::string_view text, const Roster& roster) {
+    std::vector<int> kept;
+    if (text.find("\"kept\"") == std::string_view::npos) return kept;
+    const auto blank = [&](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+        return at;
+    };
+    int depth = 0;
+    int listDepth = -1;  // the depth of the characters' list once in it
+    int entry = -1;
+    std::string_view rootKey;
+    std::vector<int> entries;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            const std::string_view string = text.substr(i + 1, end - i - 1);
+            i = end;
+            const std::size_t colon = blank(end + 1);
+            if (colon >= text.size() || text[colon] != ':') continue;
+            if (depth == 1) rootKey = string;
+            if (listDepth > 0 && depth == listDepth + 1 && string == "kept" &&
+                text.substr(blank(colon + 1), 4) == "true") {
+                entries.push_back(entry);
+            }
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            if (listDepth < 0 && c == '[' && (depth == 1 || (depth == 2 && rootKey == "characters"))) listDepth = depth;
+            if (depth == listDepth + 1) ++entry;
+        } else if (c == '}' || c == ']') {
+            if (depth == listDepth) listDepth = -2;  // the list is over
+            --depth;
+        }
+    }
+    for (const int at : entries) {
+        int before = 0;
+        bool read = true;
+        for (const UnreadPart& part : roster.unread) {
+            if (part.line != 0) continue;
+            if (part.sheet - 1 < at) ++before;
+            if (part.sheet - 1 == at) read = false;
+        }
+        if (read) kept.push_back(at - before);
+    }
+    return kept;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -278,48 +367,79 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
 // what opens the text); "after" is what follows the last. Joined in order,
 // they are the text byte for byte, so a cast's cards and its text are one.
 EMSCRIPTEN_KEEPALIVE void npcgen_read_cast() {
-    const std::string_view text = input(0);
-    SheetPlaces places;
-    const Reading reading = readSheets(text, places);
     result().clear();
     JsonWriter json(result());
+    json.beginObject(Layout::Inline);
+    writeCastReading(input(0), json);
+    json.endObject();
+}
+
+// Reads input 0 as a file opened: npcgen's JSON, or sheet text. Either
+// gives a cast's reading as npcgen_read_cast gives it ("json": which it
+// was) and "unread": the parts not read, as the window reports them. JSON
+// is read by the core's JSON reader and its characters (and parts not
+// read) stand as sheet text, with "madeWith": each character's options by
+// the page's control indices (null where unknown), and "kept": the places
+// of the characters it marks kept.
+EMSCRIPTEN_KEEPALIVE void npcgen_open_cast() {
+    const std::string_view text = input(0);
+    const bool isJson = isJsonText(text);
+    const Reading reading = isJson ? readJson(text) : readSheets(text);
+    std::string out;
+    JsonWriter json(out);
     json.beginObject(Layout::Inline);
     if (reading.failure) {
         json.member("failure", *reading.failure);
         json.endObject();
+        result() = std::move(out);
         return;
     }
-    const std::vector<std::string_view> lines = textLines(text);
-    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
-    struct Place {
-        LineSpan span;
-        std::size_t unread;  // its index in the roster's unread parts, or npos for a sheet
-    };
-    std::vector<Place> order;
-    order.reserve(places.characters.size() + places.unread.size());
-    for (const LineSpan& span : places.characters) order.push_back({span, std::string_view::npos});
-    for (std::size_t i = 0; i < places.unread.size(); ++i) order.push_back({places.unread[i], i});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Place& a, const Place& b) { return a.span.first < b.span.first; });
-    json.key("items");
+    json.member("json", isJson);
+    json.key("unread");
     json.beginArray();
-    std::size_t at = 0;
-    for (const Place& place : order) {
-        const std::size_t begin = offset(lines[place.span.first].data());
-        const std::string_view last = lines[place.span.end - 1];
-        const std::size_t end = offset(last.data()) + last.size();
-        json.beginObject();
-        json.member(place.unread == std::string_view::npos ? "sheet" : "note", text.substr(begin, end - begin));
-        if (place.unread != std::string_view::npos) {
-            json.member("problem", describe(reading.roster.unread[place.unread]));
-        }
-        json.member("before", text.substr(at, begin - at));
+    for (const UnreadPart& part : reading.roster.unread) json.value(describe(part));
+    json.endArray();
+    if (!isJson) {
+        writeCastReading(text, json);
         json.endObject();
-        at = end;
+        result() = std::move(out);
+        return;
+    }
+    writeCastReading(rosterSheetText(reading.roster), json);
+    const auto indexOf = [](const auto& options, const auto& choice) {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if constexpr (requires { options[i].species; }) {
+                if (options[i].species == choice) return static_cast<int>(i);
+            } else {
+                if (options[i].characterClass == choice) return static_cast<int>(i);
+            }
+        }
+        return 0;
+    };
+    json.key("madeWith");
+    json.beginArray();
+    for (const Character& character : reading.roster.characters) {
+        if (!character.madeWith) {
+            json.null();
+            continue;
+        }
+        const GeneratorOptions& made = *character.madeWith;
+        json.beginObject(Layout::Inline);
+        json.member("level", made.experienceChoice - 1);
+        json.member("species", indexOf(SpeciesOptions, made.speciesChoice));
+        json.member("type", indexOf(ClassOptions, made.classChoice));
+        json.member("mostlyHumans", made.mostlyHumans);
+        json.member("noShamansOrSavages", made.noShamansOrSavages);
+        json.member("story", made.story);
+        json.endObject();
     }
     json.endArray();
-    json.member("after", text.substr(at));
+    json.key("kept");
+    json.beginArray();
+    for (const int place : keptPlaces(text, reading.roster)) json.value(place);
+    json.endArray();
     json.endObject();
+    result() = std::move(out);
 }
 
 // The cards of sheets: input 0 holds sheets, each ended by a NUL. The
@@ -330,6 +450,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
     std::string out;
     JsonWriter json(out);
     json.beginArray(Layout::Inline);
+    ItemStatsMemo memo;
     for (std::size_t start = 0; start < sheets.size();) {
         std::size_t end = sheets.find('\0', start);
         if (end == std::string_view::npos) end = sheets.size();
@@ -337,7 +458,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_cards() {
         if (reading.failure || reading.roster.characters.size() != 1 || !reading.roster.unread.empty()) {
             json.null();
         } else {
-            writeCard(json, reading.roster.characters.front());
+            writeCard(json, reading.roster.characters.front(), memo);
         }
         start = end + 1;
     }

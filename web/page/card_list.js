@@ -52,11 +52,34 @@ function skillList(skills) {
 
 const list = (value) => (Array.isArray(value) ? value : []);
 
-// A card's face: the core's facts, its words the sheet's own. Fields the
-// facts lack are left out.
+// A line of the sheet's closing lines; one that names parts (special
+// abilities) shows each part on its own, its name in bold.
+function closingLine(line) {
+  if (!line || typeof line !== 'object') return labelled('', String(line));
+  if (list(line.parts).length === 0) return labelled(line.label, line.value);
+  const box = element('div', { class: 'line parts' });
+  const head = element('p', { class: 'line' });
+  head.append(element('b', {}, line.label));
+  box.append(head);
+  for (const part of line.parts) {
+    const item = element('p', { class: 'part' });
+    if (part.name) item.append(element('b', {}, part.name + ':'), document.createTextNode(' '));
+    item.append(element('span', {}, part.text));
+    box.append(item);
+  }
+  return box;
+}
+
+// A card's face: the core's card facts (writing/card_facts.h), their words
+// the sheet's own. Fields the facts lack are left out.
 export function cardFace(facts, headingLevel) {
   const face = document.createDocumentFragment();
   const header = element('header');
+  // The character's token, drawn by the core (an image: nothing in it runs).
+  if (typeof facts.token === 'string') {
+    header.append(element('img', { class: 'token', alt: '', width: '48', height: '48',
+      src: 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(facts.token) }));
+  }
   header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
   header.append(element('p', { class: 'kind' }, [facts.species, facts.type, facts.sex].filter(Boolean).join(' \u00b7 ')));
   face.append(header);
@@ -86,11 +109,9 @@ export function cardFace(facts, headingLevel) {
   if (list(facts.armour).length > 0) gear.append(labelled('Armour:', names(facts.armour), 'armour'));
   if (list(facts.gear).length > 0) gear.append(labelled('Gear:', names(facts.gear), 'gear'));
   if (typeof facts.money === 'string' && facts.money.trim()) gear.append(labelled('Money:', facts.money.trim(), 'money'));
+  if (facts.noEquipment === true) gear.append(labelled('Equipment:', 'none', 'no-equipment'));
   face.append(gear);
-  for (const line of list(facts.lines)) {
-    if (typeof line === 'string') face.append(labelled('', line));
-    else face.append(labelled(line.label, line.value));
-  }
+  for (const line of list(facts.lines)) face.append(closingLine(line));
   if (typeof facts.notes === 'string' && facts.notes) face.append(element('pre', { class: 'notes' }, facts.notes));
   return face;
 }
@@ -266,6 +287,8 @@ export class CardList {
       const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
       if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)
         && sameItems(block.gaps, this.gapsOf(index, items))) {
+        // What is drawn is the cast again: a draw still on its way is not.
+        block.pending = null;
         this.relabel(block);
         this.focusPending(block);
         continue;
@@ -293,13 +316,14 @@ export class CardList {
       this.drawn.set(index, block);
       this.node.append(block.node);
     }
-    // Already on its way: a run that grows asks again at each step.
+      // Already on its way: a run that grows asks again at each step.
     if (block.pending && sameItems(block.pending, items)) return;
     block.pending = items;
     await this.app.facts.fetch(items.map((item, i) => this.app.model.cardText(index * kBlock + i)));
     const release = await this.turn();
     if (this.drawn.get(index) !== block || block.pending !== items) {
       release(false);
+      this.tellDrawn();
       return;
     }
     release(true);
@@ -315,6 +339,20 @@ export class CardList {
     this.focusPending(block);
     this.sizes.observe(block.node);
     document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + cards.length);
+    this.tellDrawn();
+  }
+
+  // Whether every block near the screen shows the cast as it is (nothing
+  // on its way): the page's settled mark waits for it.
+  complete() {
+    if (!this.shown) return true;
+    if (this.showQueued) return false;
+    for (const [, block] of this.drawn) if (block.pending) return false;
+    return true;
+  }
+
+  tellDrawn() {
+    if (this.app.drawn) this.app.drawn();
   }
 
   // Blocks are drawn one a frame, in the order asked: each frame lays out
@@ -367,6 +405,7 @@ export class CardList {
     block.pending = null;
     this.focusPending(block);
     document.body.dataset.cardsDrawn = String(Number(document.body.dataset.cardsDrawn || 0) + changed.length);
+    this.tellDrawn();
     return true;
   }
 
@@ -442,6 +481,7 @@ export class CardList {
     requestAnimationFrame(() => {
       this.showQueued = false;
       this.showBlocks();
+      this.tellDrawn();
     });
   }
 

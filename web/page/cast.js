@@ -61,6 +61,8 @@ export class CastModel {
     this.previous = null;
     this.nextId = 1;
     this.editing = false;
+    // While typing is undone in the editor: the step as it stood typed most.
+    this.mostTyped = null;
     this.listeners = [];
     this.texts = new WeakMap();
     this.lengths = new WeakMap();
@@ -329,6 +331,41 @@ export class CastModel {
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
   }
 
+  // A file opened (the core's reading of it: {items, after} as a text's
+  // reading, and from npcgen's JSON madeWith and kept by the characters'
+  // places): its characters and notes as one step over the cast, each
+  // character with the options and the mark the file gives it.
+  open(reading) {
+    const madeWith = reading.madeWith || [];
+    const keptPlaces = new Set(reading.kept || []);
+    let place = 0;
+    const items = reading.items.map((entry, i) => {
+      const before = entry.before === (i === 0 ? '' : this.ends.between) ? undefined : entry.before;
+      const id = this.nextId++;
+      if (entry.sheet === undefined) return { id, note: entry.note, problem: entry.problem, options: null, before };
+      if (keptPlaces.has(place)) this.kept.add(id);
+      const options = madeWith[place++] || null;
+      return { id, sheet: entry.sheet, options, before };
+    });
+    const after = reading.after === this.ends.last || (items.length === 0 && reading.after === '') ? undefined : reading.after;
+    const before = this.cast;
+    this.step({ items, after, text: null, run: null, why: items.length === 0 ? 'nothing' : 'opened' },
+      { replaced: before.items.length, opened: true, scrollTo: 0 });
+  }
+
+  // The places, among the cast's characters, of those kept (which npcgen's
+  // JSON marks).
+  keptPlaces() {
+    const places = [];
+    let place = 0;
+    for (const item of this.cast.items) {
+      if (item.sheet === undefined) continue;
+      if (this.kept.has(item.id)) places.push(place);
+      ++place;
+    }
+    return places;
+  }
+
   // The characters not kept, in order (the sheets to re-roll them with
   // come to rerollRest in the same order).
   rest() {
@@ -390,15 +427,42 @@ export class CastModel {
   // The Text view's text as typed (a string, or the editor's document,
   // made a string only when needed). The first keystroke after another
   // command is a step; the following ones change that step.
-  editText(text) {
+  // `how`: 'type', or the editor's own 'undo' or 'redo' of typing, which
+  // keep the most typed text of the step for a Redo of the whole step.
+  editText(text, how = 'type') {
     const next = { ...this.cast, text, run: null, why: 'edited' };
     if (this.editing) {
+      if (how === 'undo' && this.mostTyped === null) this.mostTyped = this.cast;
+      else if (how === 'type') this.mostTyped = null;
       this.cast = next;
       this.emit({ edit: true });
       return;
     }
     this.step(next, { edit: true });
     this.editing = true;
+    this.mostTyped = null;
+  }
+
+  // The typing of the step editText began is all undone in the editor:
+  // that step is undone too (Redo, or typing again, makes it anew), so one
+  // more Undo takes back the command before it, not an empty step.
+  typingUndone(text) {
+    if (!this.editing || this.past.length === 0) {
+      this.editText(text);
+      return;
+    }
+    // Redo gives back all the typing the editor's undo took.
+    this.future = [this.mostTyped || this.cast];
+    this.mostTyped = null;
+    this.cast = this.past.pop();
+    this.editing = false;
+    this.emit({ step: true, undo: true, typingUndone: true });
+  }
+
+  // The marks as a journal kept them (character ids), set at once.
+  setMarks(ids) {
+    this.kept = new Set(ids);
+    this.emit({ marks: true });
   }
 
   // The core's reading of a text typed ({items: [{sheet|note, problem,
@@ -437,27 +501,33 @@ export class CastModel {
   }
 
   // Items read from a text, given the ids of the items it was typed over:
-  // the same sheet, else the same name, else the same place among the
-  // sheets (a sheet edited where it stood). Yields now and then, where the
-  // caller may pause.
+  // the same text, else (a sheet) the same name, else the same place among
+  // the items. A character keeps its id (and so its mark and options)
+  // whatever its text reads as for a moment: a sheet broken while it is
+  // edited reads as a note where it stood, and as a sheet again once mended.
+  // Yields now and then, where the caller may pause.
   * matching(read) {
-    const old = this.cast.items.filter((item) => item.sheet !== undefined);
-    // Whether each old sheet (by its place in `old`) went to a sheet read.
+    const old = this.cast.items;
+    // Whether each old item (by its place in `old`) went to an item read.
     const taken = new Uint8Array(old.length);
-    // The places of the old sheets by name (their first line), in the
-    // cast's order. A sheet the same as an old one has its name too, so a
-    // sheet is compared only with the few of its name: no long text is
-    // looked up.
+    // The places of the old items by name (a sheet's first line) or by
+    // text (a note's), in the cast's order. A sheet the same as an old one
+    // has its name too, so a sheet is compared only with the few of its
+    // name: no long text is looked up.
     const byName = new Map();
-    for (let at = 0; at < old.length; ++at) {
-      const name = firstLine(old[at].sheet);
-      const places = byName.get(name);
+    const byNote = new Map();
+    const placeIn = (map, key, at) => {
+      const places = map.get(key);
       if (places) places.push(at);
-      else byName.set(name, [at]);
+      else map.set(key, [at]);
+    };
+    for (let at = 0; at < old.length; ++at) {
+      if (old[at].sheet !== undefined) placeIn(byName, firstLine(old[at].sheet), at);
+      else placeIn(byNote, old[at].note, at);
       if ((at + 1) % kMatchedBeforeAPause === 0) yield;
     }
     // The first of the places not taken yet whose sheet is `sheet` (any
-    // sheet, without one), taken.
+    // one, without it), taken.
     const take = (places, sheet) => {
       if (places === undefined) return undefined;
       for (const at of places) {
@@ -472,7 +542,7 @@ export class CastModel {
       const entry = read[i];
       const before = entry.before === undefined ? undefined : entry.before;
       if (entry.sheet === undefined) {
-        items.push({ id: this.nextId++, note: entry.note, problem: entry.problem, options: null, before });
+        items.push({ note: entry.note, problem: entry.problem, before, was: take(byNote.get(entry.note)) });
       } else {
         const named = byName.get(firstLine(entry.sheet));
         items.push({ sheet: entry.sheet, before, named, was: take(named, entry.sheet) });
@@ -483,23 +553,22 @@ export class CastModel {
     items.forEach((item) => {
       if (item.sheet !== undefined && !item.was) item.was = take(item.named);
     });
-    // Else the same place among the sheets.
-    let place = 0;
-    items.forEach((item) => {
-      if (item.sheet === undefined) return;
+    // Else the same place among the items.
+    items.forEach((item, place) => {
       if (!item.was && place < old.length && !taken[place]) {
         item.was = old[place];
         taken[place] = 1;
       }
-      ++place;
     });
     // The core's own gaps are left to the core's ends, so a text typed back
     // to a run's is that run's cast again.
     return items.map((item, i) => {
       const before = item.before === (i === 0 ? '' : this.ends.between) ? undefined : item.before;
-      if (item.sheet === undefined) return { ...item, before };
-      const was = item.was;
-      return { id: was ? was.id : this.nextId++, sheet: item.sheet, options: was ? was.options : null, before };
+      const { was } = item;
+      const id = was ? was.id : this.nextId++;
+      const options = was ? was.options : null;
+      if (item.sheet === undefined) return { id, note: item.note, problem: item.problem, options, before };
+      return { id, sheet: item.sheet, options, before };
     });
   }
 
@@ -617,55 +686,93 @@ export class CastModel {
   // its kept marks by place). Gives the items, in the order of the packed
   // table.
   unpack(saved) {
-    if (saved.version !== 2) return this.unpackFirst(saved);
-    let note = 0;
-    // A page before this one kept them as an object by item.
-    const beforeOf = (i) => (saved.beforeOf ? (saved.beforeOf[i] >= 0 ? saved.beforeTexts[saved.beforeOf[i]] : undefined)
-      : saved.befores[i]);
-    const items = saved.texts.map((text, i) => {
-      const item = { id: saved.ids[i], options: saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null };
-      const before = beforeOf(i);
-      if (before !== undefined) item.before = before;
-      if (saved.kinds[i] === 's') item.sheet = text;
-      else {
-        item.note = text;
-        item.problem = saved.problems[note++];
-      }
-      return item;
-    });
-    const castOf = (packed) => ({
-      items: Array.from(packed.refs, (at) => items[at]), after: packed.after, text: packed.text,
-      run: packed.run, why: packed.why,
-    });
-    const casts = saved.casts.map(castOf);
-    this.past = casts.slice(0, saved.at);
-    this.cast = casts[saved.at];
-    this.future = casts.slice(saved.at + 1).reverse();
-    this.previous = saved.previous ? castOf(saved.previous) : null;
-    this.kept = new Set(saved.kept);
-    this.nextId = saved.nextId;
-    this.editing = Boolean(saved.editing);
+    const state = unpacked(saved);
+    this.past = state.past;
+    this.cast = state.cast;
+    this.future = state.future;
+    this.previous = state.previous;
+    this.kept = state.kept;
+    this.nextId = state.nextId;
+    this.editing = state.editing;
     this.emit({ step: true, restored: true });
-    return items;
+    return state.items;
   }
 
-  unpackFirst(saved) {
-    const kept = new Set(saved.kept);
-    let note = 0;
-    this.kept = new Set();
-    const items = saved.texts.map((text, i) => {
-      const options = saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null;
-      const id = this.nextId++;
-      if (kept.has(i)) this.kept.add(id);
-      if (saved.kinds[i] === 's') return { id, sheet: text, options };
-      return { id, note: text, problem: saved.problems[note++], options };
+  // Another tab's saved cast (as pack() gave it) over this one, as one
+  // step: its characters take ids of this model's, so no mark of this
+  // cast's history falls on them, and their own marks come with them.
+  adopt(saved) {
+    const state = unpacked(saved);
+    const renamed = new Map();
+    const items = state.cast.items.map((item) => {
+      const own = { ...item, id: this.nextId++ };
+      renamed.set(item.id, own.id);
+      return own;
     });
-    this.past = [];
-    this.future = [];
-    this.cast = { items, after: undefined, text: null, run: saved.run, why: saved.why };
-    this.emit({ step: true, restored: true });
-    return [];
+    for (const id of state.kept) if (renamed.has(id)) this.kept.add(renamed.get(id));
+    const before = this.cast;
+    this.step({ ...state.cast, items }, { replaced: before.items.length, adopted: true, scrollTo: 0 });
   }
+}
+
+// A packed model as plain values: {items (in the order of the packed
+// table), past, cast, future, previous, kept, nextId, editing}.
+function unpacked(saved) {
+  if (saved.version !== 2) return unpackedFirst(saved);
+  let note = 0;
+  // A page before this one kept them as an object by item.
+  const beforeOf = (i) => (saved.beforeOf ? (saved.beforeOf[i] >= 0 ? saved.beforeTexts[saved.beforeOf[i]] : undefined)
+    : saved.befores[i]);
+  const items = saved.texts.map((text, i) => {
+    const item = { id: saved.ids[i], options: saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null };
+    const before = beforeOf(i);
+    if (before !== undefined) item.before = before;
+    if (saved.kinds[i] === 's') item.sheet = text;
+    else {
+      item.note = text;
+      item.problem = saved.problems[note++];
+    }
+    return item;
+  });
+  const castOf = (packed) => ({
+    items: Array.from(packed.refs, (at) => items[at]), after: packed.after, text: packed.text,
+    run: packed.run, why: packed.why,
+  });
+  const casts = saved.casts.map(castOf);
+  return {
+    items,
+    past: casts.slice(0, saved.at),
+    cast: casts[saved.at],
+    future: casts.slice(saved.at + 1).reverse(),
+    previous: saved.previous ? castOf(saved.previous) : null,
+    kept: new Set(saved.kept),
+    nextId: saved.nextId,
+    editing: Boolean(saved.editing),
+  };
+}
+
+function unpackedFirst(saved) {
+  const keptPlaces = new Set(saved.kept);
+  const kept = new Set();
+  let note = 0;
+  let nextId = 1;
+  const items = saved.texts.map((text, i) => {
+    const options = saved.options[i] >= 0 ? saved.optionsList[saved.options[i]] : null;
+    const id = nextId++;
+    if (keptPlaces.has(i)) kept.add(id);
+    if (saved.kinds[i] === 's') return { id, sheet: text, options };
+    return { id, note: text, problem: saved.problems[note++], options };
+  });
+  return {
+    items: [],
+    past: [],
+    cast: { items, after: undefined, text: null, run: saved.run, why: saved.why },
+    future: [],
+    previous: null,
+    kept,
+    nextId,
+    editing: false,
+  };
 }
 
 // The place of `value` in `list`, added the first time: `index` finds it

@@ -1,7 +1,10 @@
 // The page's commands: each asks the core (in its worker) for what it
 // needs, then gives it to the cast model as one command; the views follow
 // the model's changes. Long work shows its progress and can be cancelled.
-import { byId, counted, showNotice, hideNotice } from './dom.js';
+// The controller is given its views (app.status, cardList, textView,
+// controls) and touches no document itself: its Node tests give it
+// stand-ins.
+import { counted } from './counted.js';
 import { CancelledError } from './core_client.js';
 import { pause } from './pause.js';
 
@@ -15,30 +18,55 @@ export class Controller {
   constructor(app) {
     this.app = app;
     this.busy = false;
-    this.view = 'cards';
     this.shownCast = null;
     this.readTimer = 0;
     this.work = null;
-    byId('cancel').addEventListener('click', () => this.cancel());
-    byId('previous-show').addEventListener('click', () => this.restorePrevious());
-    byId('previous-dismiss').addEventListener('click', () => {
-      app.model.dismissPrevious();
-      app.cardList.focusAt(-1);
-    });
-    document.addEventListener('keydown', (event) => this.undoKey(event));
+    // The page's settled mark, for anyone who waits on it (a test, a
+    // script): the body's data-run counts every change and command, and
+    // data-settled takes that number once nothing of it is pending (no
+    // command running, no text being read, every card near the screen
+    // drawn from the cast as it is).
+    this.runNumber = 0;
+    this.reading = 0;
+  }
+
+  get status() {
+    return this.app.status;
+  }
+
+  dismissPrevious() {
+    this.model.dismissPrevious();
+    this.app.cardList.focusAt(-1);
   }
 
   get model() {
     return this.app.model;
   }
 
+  // The view on screen, as the page's store keeps it.
+  get view() {
+    return this.app.store.view;
+  }
+
+  // A change or command: the page is not settled until it is done.
+  bump() {
+    this.runNumber += 1;
+    this.status.ran(this.runNumber);
+    this.checkSettled();
+  }
+
+  checkSettled() {
+    if (this.busy || this.reading > 0 || this.readTimer !== 0 || !this.app.cardList.complete()) return;
+    this.status.settled(this.runNumber);
+  }
+
   setBusy(on) {
     this.busy = on;
-    document.body.classList.toggle('busy', on);
-    byId('app').setAttribute('aria-busy', on ? 'true' : 'false');
+    this.status.busy(on);
     this.app.cardList.busyChanged(on);
     this.updateCommands();
     if (!on) this.app.links.follow();
+    this.bump();
   }
 
   updateCommands() {
@@ -54,16 +82,10 @@ export class Controller {
   // work(progress(done, total), track(promise)): its progress shown, with
   // Cancel, which stops the call it tracks.
   async longWork(caption, work) {
-    const progress = byId('progress');
     const state = { cancelled: false, call: null };
     this.work = state;
-    byId('cancel').hidden = false;
-    const show = (done, total) => {
-      progress.hidden = false;
-      progress.max = total;
-      progress.value = done;
-      byId('status-text').textContent = `${caption}: ${done} of ${total}`;
-    };
+    this.status.progress(caption, null, null);
+    const show = (done, total) => this.status.progress(caption, done, total);
     try {
       return await work(show, (call) => {
         state.call = call;
@@ -72,8 +94,7 @@ export class Controller {
       });
     } finally {
       if (this.work === state) this.work = null;
-      progress.hidden = true;
-      byId('cancel').hidden = true;
+      this.status.progress(null);
       this.showStatus();
     }
   }
@@ -89,24 +110,44 @@ export class Controller {
 
   // The cast's typed text read into items, when it has any.
   async castReady() {
-    while (this.model.cast.text !== null) {
-      const typed = this.model.cast.text;
-      // The editor's document as it stands, sent without making it a string here.
-      const reading = await this.app.core.readCast(typed);
-      await this.model.textReadWithPauses(typed, reading, pause);
+    // Read now: the read asked for a moment after typing is this one.
+    clearTimeout(this.readTimer);
+    this.readTimer = 0;
+    this.reading += 1;
+    try {
+      while (this.model.cast.text !== null) {
+        const typed = this.model.cast.text;
+        // The editor's document as it stands, sent without making it a string here.
+        const reading = await this.app.core.readCast(typed);
+        await this.model.textReadWithPauses(typed, reading, pause);
+      }
+    } finally {
+      this.reading -= 1;
+      this.checkSettled();
     }
   }
 
   readSoon() {
     clearTimeout(this.readTimer);
+    this.readTimer = 0;
     if (this.model.length() > kReadAsTyped) return;
     this.readTimer = setTimeout(() => {
+      this.readTimer = 0;
       if (this.model.cast.text !== null && !this.busy) this.castReady();
+      else this.checkSettled();
     }, 400);
   }
 
-  edited(doc) {
-    this.model.editText(doc);
+  // The Text view's typing: to the cast, and to the journal at once.
+  edited(doc, edit, back, how = 'type') {
+    if (back) this.model.typingUndone(doc);
+    else this.model.editText(doc, how);
+    if (edit) this.app.persistence.typed(edit);
+  }
+
+  // The Text view's document while it holds the cast's text as it is.
+  shownDoc() {
+    return this.shownCast === this.model.cast ? this.app.textView.document() : null;
   }
 
   // ---- the commands ----------------------------------------------------------
@@ -126,7 +167,12 @@ export class Controller {
   }
 
   async generate(add, seed = null, link = false) {
-    if (this.busy || this.app.controls.storyTablesRefused()) return;
+    if (this.busy) return;
+    // Refused: said so, and the page is settled on that answer.
+    if (this.app.controls.storyTablesRefused()) {
+      this.bump();
+      return;
+    }
     await this.castReady();
     const { controls } = this.app;
     const chosen = controls.current();
@@ -151,7 +197,7 @@ export class Controller {
       if (!(error instanceof CancelledError)) throw error;
       // What was made stays, as one step, and says so.
       this.model.runMade(null);
-      showNotice(`Stopped: ${counted(this.model.cast.items.length, 'character', 'characters')} made.`, () => this.undo());
+      this.status.notice(`Stopped: ${counted(this.model.cast.items.length, 'character', 'characters')} made.`, () => this.undo());
     } finally {
       this.setBusy(false);
     }
@@ -191,7 +237,12 @@ export class Controller {
   }
 
   async reroll(id) {
-    if (this.busy || this.app.controls.storyTablesRefused()) return;
+    if (this.busy) return;
+    // Refused: said so, and the page is settled on that answer.
+    if (this.app.controls.storyTablesRefused()) {
+      this.bump();
+      return;
+    }
     const item = this.model.cast.items[this.model.indexOf(id)];
     if (!item) return;
     this.setBusy(true);
@@ -206,7 +257,12 @@ export class Controller {
   }
 
   async rerollRest() {
-    if (this.busy || this.app.controls.storyTablesRefused()) return;
+    if (this.busy) return;
+    // Refused: said so, and the page is settled on that answer.
+    if (this.app.controls.storyTablesRefused()) {
+      this.bump();
+      return;
+    }
     await this.castReady();
     const rest = this.model.rest();
     if (rest.length === 0) return;
@@ -217,10 +273,42 @@ export class Controller {
       this.model.rerollRest(sheets);
     } catch (error) {
       if (!(error instanceof CancelledError)) throw error;
-      showNotice('Cancelled: no card was re-rolled.');
+      this.status.notice('Cancelled: no card was re-rolled.');
     } finally {
       this.setBusy(false);
     }
+  }
+
+  // A saved cast opened (a file chosen or dropped): npcgen's JSON or sheet
+  // text, read by the core in its worker, as one step; the parts it could
+  // not read are named as the window names them.
+  async open(file) {
+    if (this.busy || !file) return;
+    await this.castReady();
+    this.setBusy(true);
+    let reading;
+    try {
+      reading = await this.app.core.openCast(await file.text());
+      if (reading.failure === undefined) this.model.open(reading);
+    } finally {
+      this.setBusy(false);
+    }
+    if (reading.failure !== undefined) {
+      await this.status.message(`${file.name} cannot be opened: ${reading.failure}.`);
+    } else if (reading.unread.length > 0) {
+      const read = this.model.cast.items.filter((item) => item.sheet !== undefined).length;
+      await this.status.message(`${counted(reading.unread.length, 'part', 'parts')} of ${file.name} could not be read as character sheets. `
+        + `They are in the text as they were; the other ${read} were read.`, reading.unread);
+    }
+  }
+
+  // Another tab's saved cast shown in place of this one (one Undo away),
+  // with the options it was kept with.
+  async adoptOther(saved) {
+    if (this.busy) return;
+    await this.castReady();
+    this.model.adopt(saved);
+    if (saved.controls) await this.app.controls.show(saved.controls);
   }
 
   keep(id, kept) {
@@ -256,13 +344,34 @@ export class Controller {
 
   // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y): the count box and the editor's
   // typing keep their own undo; everything else is the cast's.
-  undoKey(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  static undoKeyOf(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
     const key = event.key.toLowerCase();
-    if (key !== 'z' && key !== 'y') return;
+    if (key !== 'z' && key !== 'y') return null;
+    return { redo: key === 'y' || event.shiftKey };
+  }
+
+  // Before the editor sees the key: whether its own undo (or redo) has
+  // anything to take, so that the key does that alone. (The editor stops
+  // the browser's undo on the key whether it undid anything or not.)
+  undoKeyFirst(event) {
+    const undoKey = Controller.undoKeyOf(event);
+    if (!undoKey || !this.app.textView.holds(event.target)) return;
+    this.editorKey = { event, owns: this.app.textView.ownsUndo(undoKey.redo) };
+  }
+
+  undoKey(event) {
+    const undoKey = Controller.undoKeyOf(event);
+    if (!undoKey) return;
     if (event.target === this.app.controls.countBox) return;
-    const redo = key === 'y' || event.shiftKey;
-    if (this.app.textView.holds(event.target) && this.app.textView.ownsUndo(redo)) return;
+    const { redo } = undoKey;
+    // The editor's own undo went first (it takes back typing): one key
+    // press, one thing undone.
+    if (this.app.textView.holds(event.target)) {
+      const owned = this.editorKey && this.editorKey.event === event ? this.editorKey.owns : this.app.textView.ownsUndo(redo);
+      this.editorKey = null;
+      if (owned) return;
+    }
     event.preventDefault();
     if (redo) this.redo();
     else this.undo();
@@ -273,23 +382,22 @@ export class Controller {
   async showView(which) {
     if (which === this.view) return;
     if (which === 'cards') await this.castReady();
-    this.view = which;
-    byId('cards-view').hidden = which !== 'cards';
-    byId('text-view').hidden = which !== 'text';
+    this.app.store.set({ view: which });
+    this.status.view(which);
     this.app.controls.showView(which);
     this.app.cardList.show(which === 'cards');
     if (which === 'text') {
       this.fillText();
       this.app.textView.focus();
     }
-    document.body.dataset.view = which;
-    this.app.persistence.soon();
+    this.bump();
   }
 
   fillText() {
     if (this.shownCast === this.model.cast) return;
     this.app.textView.fill(this.model.text());
     this.shownCast = this.model.cast;
+    this.app.persistence.filled(this.model.cast, this.app.textView.document());
   }
 
   // ---- following the model --------------------------------------------------------
@@ -298,7 +406,7 @@ export class Controller {
     const { model, cardList, textView, exports, persistence } = this.app;
     if (change.step) cardList.newCast();
     if (this.view === 'cards') cardList.build();
-    else if (change.edit || change.read) {
+    else if (change.edit || change.read || change.typingUndone) {
       // The editor shows this cast already.
       this.shownCast = model.cast;
     } else if (!change.grow) {
@@ -315,10 +423,11 @@ export class Controller {
     this.tell(change);
     this.placeFocus(change);
     void textView;
+    this.bump();
   }
 
   showStatus() {
-    if (this.work && this.work.call && !byId('progress').hidden) return;
+    if (this.work && this.work.call && this.status.showingProgress()) return;
     const { model } = this;
     const items = model.cast.items;
     const notes = items.filter((item) => item.note !== undefined).length;
@@ -329,20 +438,13 @@ export class Controller {
       if (notes) parts.push(counted(notes, 'note', 'notes'));
       if (kept) parts.push(`${kept} kept`);
     }
-    // Set only when it changes: a keystroke in a large Text view must not
-    // lay the page out again.
-    const status = parts.join(', ');
-    if (byId('status-text').textContent !== status) byId('status-text').textContent = status;
-    byId('empty').hidden = items.length > 0 || model.cast.text !== null;
+    this.status.status(parts.join(', '), items.length === 0 && model.cast.text === null);
   }
 
   showPrevious() {
     const { previous } = this.model;
-    byId('previous-cast').hidden = previous === null;
-    if (previous) {
-      byId('previous-text').textContent = 'The cast you had before you opened a link is kept: '
-        + `${counted(previous.items.length, 'card', 'cards')}. Get it back with Previous cast (or Undo).`;
-    }
+    this.status.previous(previous === null ? null : 'The cast you had before you opened a link is kept: '
+      + `${counted(previous.items.length, 'card', 'cards')}. Get it back with Previous cast (or Undo).`);
   }
 
   // A step that replaces or removes cards says so for a moment, with the
@@ -352,22 +454,24 @@ export class Controller {
     if (change.link) {
       // Over no cast a link's run is simply shown.
       if (change.replaced > 0) {
-        showNotice(this.model.previous ? 'Opened the link\u2019s run; your cast is under Previous cast.'
+        this.status.notice(this.model.previous ? 'Opened the link\u2019s run; your cast is under Previous cast.'
           : 'Opened the link\u2019s run.', undo);
       }
     } else if (change.replaced > 0) {
-      showNotice(`Replaced ${counted(change.replaced, 'character', 'characters')}.`, undo);
+      this.status.notice(`Replaced ${counted(change.replaced, 'character', 'characters')}.`, undo);
     } else if (change.rerolled) {
-      showNotice(change.rerolled === 1 && change.was ? `Re-rolled ${this.nameOf(change.was)}.`
+      this.status.notice(change.rerolled === 1 && change.was ? `Re-rolled ${this.nameOf(change.was)}.`
         : `Re-rolled ${counted(change.rerolled, 'character', 'characters')}.`, undo);
     } else if (change.removed) {
-      showNotice(`Removed ${change.removed.sheet !== undefined ? this.nameOf(change.removed) : 'a note'}.`, undo);
+      this.status.notice(`Removed ${change.removed.sheet !== undefined ? this.nameOf(change.removed) : 'a note'}.`, undo);
     } else if (change.cleared) {
-      showNotice(`Cleared ${counted(change.cleared, 'character', 'characters')}.`, undo);
+      this.status.notice(`Cleared ${counted(change.cleared, 'character', 'characters')}.`, undo);
+    } else if (change.opened && change.replaced > 0) {
+      this.status.notice(`Opened a saved cast in place of ${counted(change.replaced, 'character', 'characters')}.`, undo);
     } else if (change.previousBack) {
-      showNotice('The previous cast is back.', undo);
+      this.status.notice('The previous cast is back.', undo);
     } else if (change.undo || change.redo) {
-      hideNotice();
+      this.status.notice(null);
     }
   }
 
@@ -381,9 +485,7 @@ export class Controller {
   placeFocus(change) {
     if (this.view !== 'cards') return;
     const { cardList } = this.app;
-    const active = document.activeElement;
-    const lost = !active || active === document.body || active.disabled || cardList.node.contains(active)
-      || byId('notice').contains(active) || byId('previous-cast').contains(active);
+    const lost = this.status.focusLost(cardList.node);
     if (change.scrollTo !== undefined) {
       cardList.scrollToCard(change.scrollTo);
       return;

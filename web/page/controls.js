@@ -157,6 +157,27 @@ export class Controls {
     more.append(holder);
     this.saveHolder = holder;
     this.command('copyLink', 'Copy link', more, actions.copyLink);
+    // Open: npcgen's JSON or sheet text, chosen here or dropped on the page.
+    const openLabel = element('label', { class: 'command open-file', 'data-command': 'open' }, 'Open\u2026');
+    this.openInput = element('input', {
+      type: 'file', accept: '.json,.txt,application/json,text/plain', 'data-control': 'openFile',
+    });
+    openLabel.append(this.openInput);
+    this.openInput.addEventListener('change', () => {
+      const [file] = this.openInput.files;
+      this.openInput.value = '';
+      if (file) actions.open(file);
+    });
+    more.append(openLabel);
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      const file = event.dataTransfer && event.dataTransfer.files[0];
+      if (!file) return;
+      event.preventDefault();
+      actions.open(file);
+    });
     this.command('clear', texts.clearText, more, actions.clear, { 'data-control': 'Command4' });
     commands.append(more);
 
@@ -211,6 +232,7 @@ export class Controls {
     this.noShamansOrSavagesBox.checked = choice.noShamansOrSavages;
     this.storyBox.checked = Boolean(choice.story);
     if (choice.storyTables !== undefined) await this.useStoryTables(choice.storyTables);
+    this.app.changed();
   }
 
   // "Load story tables": the game master's files, each with its name and
@@ -272,7 +294,12 @@ export class Controls {
 
   // The choice as a kept page holds it.
   choice() {
-    return { ...this.current(), count: this.countBox.value, storyTables: this.storyTables };
+    return { ...this.optionsKept(), storyTables: this.storyTables };
+  }
+
+  // The options and the count, as the page's store keeps them.
+  optionsKept() {
+    return { ...this.current(), count: this.countBox.value };
   }
 
   // What can be pressed now.

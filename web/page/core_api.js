@@ -132,6 +132,17 @@
         module._npcgen_release();
         return read;
       },
+      // A file opened (npcgen's JSON or sheet text), as readCast reads a
+      // cast, with {json, unread: [descriptions]}; from JSON also madeWith
+      // (each character's options as the controls give them, or null) and
+      // kept (the places of the characters it marks kept). Or {failure}.
+      openCast(text) {
+        put(0, text);
+        module._npcgen_open_cast();
+        const read = JSON.parse(result());
+        module._npcgen_release();
+        return read;
+      },
       // The cards' facts of sheets (null for one that is not a sheet).
       cards(sheets) {
         put(0, sheets.map((sheet) => sheet + '\0').join(''));
@@ -149,15 +160,19 @@
       // of one of texts().formats. madeWith: the options (as the controls
       // give them; null where unknown) each character of the text was made
       // with, in order, which JSON carries; used only when the text reads
-      // as that many characters.
-      // Gives {unread: [descriptions], files: [{name, bytes}]} or {failure}.
-      exportText(text, format, madeWith = null) {
+      // as that many characters. kept: the places of the characters kept,
+      // which JSON marks.
+      // Gives {unread: [descriptions], files: [{name, bytes}], pictures:
+      // [{name, bytes}]} or {failure}; the pictures (the actors' tokens)
+      // go beside the files, their names holding their folder.
+      exportText(text, format, madeWith = null, kept = null) {
+        for (const place of kept || []) module._npcgen_export_kept(place);
         for (const made of madeWith || []) {
           if (made) {
             module._npcgen_export_made_with(made.level, made.species, made.type, made.mostlyHumans ? 1 : 0,
-              made.noShamansOrSavages ? 1 : 0);
+              made.noShamansOrSavages ? 1 : 0, made.story ? 1 : 0);
           } else {
-            module._npcgen_export_made_with(-1, 0, 0, 0, 0);
+            module._npcgen_export_made_with(-1, 0, 0, 0, 0, 0);
           }
         }
         put(0, text);
@@ -180,9 +195,16 @@
           module._npcgen_file(i);
           files.push({ name, bytes: bytesResult() });
         }
+        const pictures = [];
+        for (let i = 0; i < module._npcgen_picture_count(); ++i) {
+          module._npcgen_picture_name(i);
+          const name = result();
+          module._npcgen_picture(i);
+          pictures.push({ name, bytes: bytesResult() });
+        }
         module._npcgen_export_done();
         module._npcgen_release();
-        return { unread, files };
+        return { unread, files, pictures };
       },
     };
   }

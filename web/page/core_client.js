@@ -108,6 +108,9 @@ function joined(value, path, parts) {
 const taskChannel = new MessageChannel();
 const taskWaiting = [];
 taskChannel.port1.onmessage = () => taskWaiting.shift()();
+// Under Node (the controller's tests) a listening port would keep the
+// process alive after the last task; a message sent still wakes it.
+taskChannel.port1.unref?.();
 function nextTask() {
   return new Promise((resolve) => {
     taskWaiting.push(resolve);

@@ -11,10 +11,7 @@ export function element(tag, attributes, text) {
   return node;
 }
 
-// "1 character", "2 characters".
-export function counted(count, one, many) {
-  return `${count} ${count === 1 ? one : many}`;
-}
+export { counted } from './counted.js';
 
 // A notice for a moment; `undo` offers the Undo of the step it tells of,
 // and only then.

@@ -122,12 +122,15 @@ export class Exports {
     }
     const { core, texts, model } = this.app;
     const format = texts.formats.find((known) => known.name === kind);
+    // Typing still being read: the file waits for it, so it is the same
+    // from either view (what each character was made with included).
+    await this.app.castReady();
     const text = model.text();
     if (format.filePerCharacter) {
       await this.saveZip(text, format);
       return;
     }
-    const exported = await core.exportText(text, kind, model.madeWith());
+    const exported = await core.exportText(text, kind, model.madeWith(), model.keptPlaces());
     if (exported.failure !== undefined) {
       await message(exported.failure);
       return;
@@ -227,7 +230,9 @@ export class Exports {
   drawPrint() {
     const { items } = this.app.model.cast;
     const cards = items.map((item, index) => {
-      const facts = item.sheet !== undefined ? this.printFacts.get(this.app.model.cardText(index)) : null;
+      // The facts fetched for print, else those the card list has.
+      const text = item.sheet !== undefined ? this.app.model.cardText(index) : null;
+      const facts = text === null ? null : this.printFacts.get(text) || this.app.facts.get(text);
       const box = element('article', { class: 'card' + (facts ? '' : ' note'), 'data-index': index });
       if (facts) box.append(cardFace(facts, 2));
       else if (item.note !== undefined) box.append(noteFace(item, 2, false));

@@ -10,6 +10,8 @@ const noLinkReasons = {
     + 'Download the sheets to share the cast as it is.',
   cards: 'Cards were re-rolled or removed since the run was made: a link gives the run as it was made. '
     + 'Download the sheets to share the cast as it is.',
+  opened: 'The cast was opened from a file: a link gives a run as it was made. '
+    + 'Download the sheets to share the cast as it is.',
 };
 
 export class Links {
@@ -62,7 +64,7 @@ export class Links {
     const why = cast.run ? null : cast.why || 'nothing';
     const note = byId('link-note');
     const field = byId('link-field');
-    byId('link-download').hidden = why !== 'edited' && why !== 'cards' && why !== 'added';
+    byId('link-download').hidden = !['edited', 'cards', 'added', 'opened'].includes(why);
     if (why) {
       byId('link-text').textContent = noLinkReasons[why];
       field.hidden = true;

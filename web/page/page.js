@@ -13,6 +13,9 @@ import { Exports } from './exports.js';
 import { Links } from './links.js';
 import { Persistence } from './persistence.js';
 import { Controller } from './controller.js';
+import { PageStore } from './store.js';
+import { StatusView } from './status_view.js';
+import { typedOver } from './persistence.js';
 import { layOut, becomeApp } from './screen.js';
 
 // The most text the journal of a closing page holds (its storage is small).
@@ -23,32 +26,41 @@ async function start() {
   const core = coreProxy(startCore());
   const entropy = crypto.getRandomValues(new Uint32Array(2));
   const { texts, ends } = await core.start(wasmBytes(), entropy[0], entropy[1]);
-  const app = { core, texts, facts: new Facts(core, 4000) };
+  const app = { core, texts, facts: new Facts(core, 4000), store: new PageStore() };
   app.model = new CastModel({ ends, overBudget: (steps, bytes) => core.undoOverBudget(steps, bytes) });
   const controller = new Controller(app);
+  app.status = new StatusView({
+    cancel: () => controller.cancel(), restorePrevious: () => controller.restorePrevious(),
+    dismissPrevious: () => controller.dismissPrevious(),
+    keyFirst: (event) => controller.undoKeyFirst(event), key: (event) => controller.undoKey(event),
+  });
   const commands = {
     reroll: (id) => controller.reroll(id), keep: (id, kept) => controller.keep(id, kept), remove: (id) => controller.remove(id),
     copy: (item, name) => app.exports.copy(item, name), downloadActor: (item) => app.exports.downloadActor(item),
   };
   Object.assign(app, {
     busy: () => controller.busy, castReady: () => controller.castReady(), longWork: (...args) => controller.longWork(...args),
-    save: (kind) => app.exports.save(kind), changed: () => app.persistence.soon(),
+    save: (kind) => app.exports.save(kind),
+    changed: () => app.store.set({ options: app.controls.optionsKept(), storyTables: app.controls.storyTables }),
+    drawn: () => controller.checkSettled(),
   });
   app.cardList = new CardList({ ...app, commands });
-  app.textView = new TextView((doc) => controller.edited(doc), texts.findApostrophes);
+  app.textView = new TextView((doc, edit, back, how) => controller.edited(doc, edit, back, how), texts.findApostrophes);
   app.exports = new Exports(app);
   app.links = new Links(app);
   app.controls = new Controls({ ...app, actions: {
     generate: (add) => controller.generate(add), undo: () => controller.undo(), redo: () => controller.redo(),
     showView: (which) => controller.showView(which), rerollRest: () => controller.rerollRest(),
     toggleSave: () => app.exports.toggleMenu(), copyLink: () => app.links.copy(), clear: () => controller.clear(),
+    open: (file) => controller.open(file),
     readMe: openReadMe,
   } });
   app.persistence = new Persistence({
     core, model: app.model, busy: () => controller.busy,
-    extra: () => ({ controls: app.controls.choice(), view: controller.view }),
-    journal: () => ({ text: app.model.text(), kept: [...app.model.kept], view: controller.view }),
+    extra: () => app.store.saved(),
+    journal: (withText) => ({ ...(withText ? { text: app.model.text() } : {}), kept: [...app.model.kept], ...app.store.saved() }),
     journalFits: () => app.model.length() <= kJournalText,
+    shownDoc: () => controller.shownDoc(),
     marked: (saving) => {
       if (saving && !document.body.dataset.saving) document.body.dataset.saving = 'true';
       if (!saving) delete document.body.dataset.saving;
@@ -59,13 +71,7 @@ async function start() {
   // away) or keep this one over it.
   byId('conflict-load').addEventListener('click', async () => {
     const other = await app.persistence.load();
-    if (other) {
-      const mine = app.model.cast;
-      app.persistence.adopt(other, app.model.unpack(other));
-      app.model.past.push(mine);
-      controller.updateCommands();
-      if (other.controls) await app.controls.show(other.controls);
-    }
+    if (other) await controller.adoptOther(other);
     byId('conflict').hidden = true;
   });
   byId('conflict-keep').addEventListener('click', () => {
@@ -75,6 +81,7 @@ async function start() {
   app.controls.build();
   app.exports.buildMenu(app.controls.saveHolder, app.controls.buttons.saveAs);
   app.model.subscribe((change) => controller.changed(change));
+  app.store.subscribe(() => app.persistence.soon());
   byId('empty').textContent = `No characters yet: choose the options and press \u201c${texts.generate}\u201d.`;
   layOut();
   app.cardList.show(true);
@@ -91,6 +98,7 @@ async function start() {
     app.controls.countBox.select();
   }
   document.body.dataset.ready = 'true';
+  controller.bump();
 }
 
 // What the browser kept: the cast, its history and marks, the options and
@@ -105,8 +113,13 @@ async function restore(app, controller) {
     if (saved.controls) await app.controls.show(saved.controls);
   }
   if (journal) {
-    if (journal.text !== app.model.text()) app.model.editText(journal.text);
-    app.model.kept = new Set(journal.kept);
+    // The typing the last save missed: the whole text, or the changes
+    // typed over the text of the save written.
+    const typed = journal.text !== undefined ? journal.text
+      : journal.changes !== undefined ? typedOver(app.model.text(), journal.changes) : null;
+    if (typed !== null && String(typed) !== app.model.text()) app.model.editText(typed);
+    app.model.setMarks(journal.kept);
+    if (journal.controls) await app.controls.show(journal.controls);
   }
   const view = journal ? journal.view : saved.view;
   if (view === 'text') await controller.showView('text');
@@ -120,10 +133,16 @@ async function restore(app, controller) {
 async function openLink(app, controller) {
   const run = await app.links.opened();
   if (!run) return;
+  // The options as the restored cast left them, given back when the link
+  // is that cast's run: a reload changes nothing.
+  const kept = app.controls.choice();
   await app.controls.show(run);
   const named = { seed: run.seed, count: run.count, controls: app.controls.current() };
   const { cast } = app.model;
-  if (cast.run && run.seed !== null && app.links.search(cast.run) === app.links.search(named)) return;
+  if (cast.run && run.seed !== null && app.links.search(cast.run) === app.links.search(named)) {
+    await app.controls.show(kept);
+    return;
+  }
   await controller.generate(false, run.seed, true);
 }
 

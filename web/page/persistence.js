@@ -4,6 +4,7 @@
 // the page is hidden or closed, so a reload gives back what was on screen.
 // Each save has a number; a tab saves over only the save it knows, so two
 // tabs never overwrite each other's cast unasked.
+import { ChangeSet, Text } from '@codemirror/state';
 import { pause, runAtOnce, runWithPauses } from './pause.js';
 
 // A large cast goes to the worker in parts, each copied in a task of its
@@ -13,10 +14,29 @@ const kSavePart = 1000;
 const kTypedInState = 1 << 16;
 // How many texts a save marks as kept already (or not) in one go.
 const kStatedBeforeAPause = 16384;
+// The journal's key in the browser's small storage.
+const kJournal = 'npcgen-journal';
+
+// The Text view's document of a text (its line ends as the editor reads them).
+export function documentOf(text) {
+  return Text.of(String(text).split(/\r\n?|\n/));
+}
+
+// A text with the typing a journal kept since it was saved, or null when
+// the typing does not fit it.
+export function typedOver(text, changes) {
+  try {
+    return ChangeSet.fromJSON(changes).apply(documentOf(text));
+  } catch {
+    return null;
+  }
+}
 
 export class Persistence {
   // app: {core, model, extra() (what to keep beside the model), journal()
-  // and journalFits() (what a closing page writes at once), busy(),
+  // and journalFits() (what a closing page writes at once: the marks and
+  // store, and the whole text when it fits), shownDoc() (the Text view's
+  // document when it holds the cast's text, else null), busy(),
   // marked(saving), conflict(shown)}
   constructor(app) {
     this.app = app;
@@ -42,6 +62,15 @@ export class Persistence {
     this.nextKey = 1;
     this.stored = new Set();
     this.full = true;
+    // The typing since the last save written, as the editor's changes
+    // ({before, after, changes} by document), and the document each save
+    // since was packed with (by the save's number): a closing page journals
+    // the changes since each save that may be the one written, which is
+    // small however large the text.
+    this.edits = [];
+    this.packedDocs = new Map();
+    this.fills = new WeakMap();
+    this.written = 0;
     // Hidden or closed: what waits is kept now (a tab may never come back).
     window.addEventListener('pagehide', () => this.flush());
     document.addEventListener('visibilitychange', () => {
@@ -90,13 +119,33 @@ export class Persistence {
   // null), what stands beside it, and which save of which tab it is.
   state(force) {
     const packed = this.app.model.pack((item) => this.keyOf(item));
-    return runAtOnce(this.stating(packed, this.app.extra(), force, ++this.sequence));
+    return runAtOnce(this.stating(packed, this.app.extra(), force, this.numbered()));
+  }
+
+  // A save's number, and the cast (and the document of its text, when the
+  // Text view holds it) it is packed with.
+  numbered() {
+    const sequence = ++this.sequence;
+    const doc = this.app.shownDoc ? this.app.shownDoc() : null;
+    this.packedDocs.set(sequence, { cast: this.app.model.cast, doc });
+    return sequence;
+  }
+
+  // The Text view was filled with a cast's text: typing over it is
+  // journaled against the saves of that cast.
+  filled(cast, doc) {
+    this.fills.set(cast, doc);
+  }
+
+  // The document a save's text was, when known.
+  docOf(packed) {
+    return packed.doc || this.fills.get(packed.cast) || null;
   }
 
   // The same over several tasks, of the model as it stands now.
   async stateWithPauses() {
     const extra = this.app.extra();
-    const sequence = ++this.sequence;
+    const sequence = this.numbered();
     const packed = await this.app.model.packWithPauses((item) => this.keyOf(item), pause);
     return runWithPauses(this.stating(packed, extra, false, sequence));
   }
@@ -138,34 +187,79 @@ export class Persistence {
   // live to see it written, its text and marks also go to a small journal
   // that is written at once (when they fit in it).
   flush() {
-    if (!this.dirty && this.packing === null) return;
+    if (!this.dirty && this.packing === null && this.edits.length === 0) return;
     this.now(false, true);
-    if (!this.app.journalFits()) return;
     // Numbered after every save sent: a busy page sends its save only later
     // (if it lives), and a journal numbered as the save before it would be
     // taken for that save and passed over.
-    const sequence = ++this.sequence;
+    this.writeJournal(this.app.journalFits(), ++this.sequence);
+  }
+
+  // Typing in the Text view ({before, after, changes}: the editor's
+  // documents and its changes): kept in the journal at once.
+  typed(edit) {
+    this.edits.push(edit);
+    this.writeJournal(false, this.sequence + 0.5);
+  }
+
+  // The changes typed since each save that may be the one written (by its
+  // number), as the editor writes them.
+  typedSince() {
+    const since = {};
+    const doc = this.app.shownDoc ? this.app.shownDoc() : null;
+    if (!doc) return since;
+    for (const [sequence, save] of this.packedDocs) {
+      if (sequence < this.written) continue;
+      const packed = this.docOf(save);
+      if (!packed) continue;
+      let changes = packed === doc ? ChangeSet.empty(doc.length) : null;
+      let at = this.edits.findIndex((edit) => edit.before === packed);
+      if (at >= 0) {
+        changes = this.edits[at].changes;
+        for (++at; at < this.edits.length && changes; ++at) {
+          // A document the editor was filled with anew breaks the chain.
+          changes = this.edits[at].before === this.edits[at - 1].after ? changes.compose(this.edits[at].changes) : null;
+        }
+        if (changes && this.edits[this.edits.length - 1].after !== doc) changes = null;
+      }
+      if (changes) since[sequence] = changes.toJSON();
+    }
+    return since;
+  }
+
+  // The journal: what a page closing now would lose if its last save is
+  // never written. `withText`: the whole text too (when it fits).
+  writeJournal(withText, sequence) {
     try {
-      localStorage.setItem('npcgen-journal', JSON.stringify({ tab: this.tab, sequence, ...this.app.journal() }));
+      const journal = { tab: this.tab, sequence, since: this.typedSince(), ...this.app.journal(withText) };
+      localStorage.setItem(kJournal, JSON.stringify(journal));
     } catch {
       // Too large for the journal, or no storage: the save sent stands alone.
     }
   }
 
   // The journal of a page closed before its last save was written (or
-  // before any was): {text, kept, view}, or null when that save was written.
+  // before any was): {text, kept, view, controls} with the whole text, or
+  // {changes, ...} with the typing since that save; null when that save
+  // was written last.
   journal(saved) {
     let journal = null;
     try {
-      journal = JSON.parse(localStorage.getItem('npcgen-journal'));
-      localStorage.removeItem('npcgen-journal');
+      journal = JSON.parse(localStorage.getItem(kJournal));
+      localStorage.removeItem(kJournal);
     } catch {
       return null;
     }
     if (!journal) return null;
-    if (!saved) return journal;
-    if (!saved.stamp) return null;
-    return saved.stamp.tab === journal.tab && saved.stamp.sequence < journal.sequence ? journal : null;
+    const { since = {}, ...rest } = journal;
+    if (!saved) return journal.text !== undefined ? rest : null;
+    if (!saved.stamp || saved.stamp.tab !== journal.tab) return null;
+    const changes = since[saved.stamp.sequence];
+    if (changes !== undefined) {
+      delete rest.text;
+      return { ...rest, changes };
+    }
+    return rest.text !== undefined && saved.stamp.sequence < journal.sequence ? rest : null;
   }
 
   // A save: `force` saves every text, busy or not. One made at once (as the
@@ -243,8 +337,21 @@ export class Persistence {
       for (const key of fresh) this.stored.add(key);
       this.full = false;
       this.known = answer.number;
+      this.wrote(state.stamp.sequence);
       document.body.dataset.saved = String(this.known);
     }
+  }
+
+  // Save `sequence` is written: the typing before its document, and the
+  // documents of saves before it, are no longer needed.
+  wrote(sequence) {
+    this.written = sequence;
+    const save = this.packedDocs.get(sequence);
+    for (const known of [...this.packedDocs.keys()]) if (known < sequence) this.packedDocs.delete(known);
+    const doc = save ? this.docOf(save) : null;
+    if (!doc) return;
+    const at = this.edits.findIndex((edit) => edit.before === doc);
+    this.edits = at < 0 ? [] : this.edits.slice(at);
   }
 
   // Another tab's save is seen when this tab is shown again.

@@ -63,8 +63,10 @@ function findPanel(view, apostrophes) {
 }
 
 export class TextView {
-  // onEdit(doc): the editor's document after each change; apostrophes: the
-  // core's findApostrophes.
+  // onEdit(doc, edit, back, how): the editor's document after each change,
+  // the change ({before, after, changes}), whether it undid the last typing
+  // left, and how it came ('type', or the editor's 'undo' or 'redo');
+  // apostrophes: the core's findApostrophes.
   constructor(onEdit, apostrophes) {
     this.onEdit = onEdit;
     this.apostrophes = apostrophes;
@@ -81,7 +83,14 @@ export class TextView {
       EditorView.lineWrapping,
       EditorView.contentAttributes.of({ 'aria-label': 'Character sheets', 'aria-multiline': 'true', tabindex: '0' }),
       EditorView.updateListener.of((update) => {
-        if (update.docChanged && !this.filling) this.onEdit(update.state.doc);
+        if (!update.docChanged || this.filling) return;
+        // Undone back to the text it was filled with: the typing is all
+        // undone, and the cast's own step with it.
+        const undoing = update.transactions.some((tr) => tr.isUserEvent('undo'));
+        const redoing = update.transactions.some((tr) => tr.isUserEvent('redo'));
+        const how = undoing ? 'undo' : redoing ? 'redo' : 'type';
+        const back = undoing && undoDepth(update.state) === 0;
+        this.onEdit(update.state.doc, { before: update.startState.doc, after: update.state.doc, changes: update.changes }, back, how);
       }),
     ];
   }
@@ -97,6 +106,11 @@ export class TextView {
       this.view.setState(state);
     }
     this.doc = this.view.state.doc;
+  }
+
+  // The editor's document, or null before it is made.
+  document() {
+    return this.view ? this.view.state.doc : null;
   }
 
   // Whether the editor shows this document as it is.

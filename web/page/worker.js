@@ -37,8 +37,9 @@ const calls = {
   countIsOne: (countText) => core.countIsOne(countText),
   readAddress: (pairs) => core.readAddress(pairs),
   readCast: (text) => core.readCast(text),
+  openCast: (text) => core.openCast(text),
   cards: (sheets) => core.cards(sheets),
-  exportText: (text, format, madeWith) => core.exportText(text, format, madeWith),
+  exportText: (text, format, madeWith, kept) => core.exportText(text, format, madeWith, kept),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
   // The game master's story tables, all of them, in place of those before:
   // {} or the first file's {refusal}.
@@ -95,6 +96,8 @@ const calls = {
       if (error) throw error;
       parts.push(chunk);
     });
+    // The actors' tokens go with them, in their folder.
+    exported.files.push(...exported.pictures);
     const total = exported.files.length;
     for (let i = 0; i < total; ++i) {
       // An actor is a few kilobytes: it is deflated whole, at once, with
@@ -295,7 +298,7 @@ function transferable(value) {
 }
 
 // Which answers can be large, and where.
-const partedAnswers = { readCast: 'items', load: 'cast.texts' };
+const partedAnswers = { readCast: 'items', openCast: 'items', load: 'cast.texts' };
 
 onmessage = async (event) => {
   const { id, call } = event.data;

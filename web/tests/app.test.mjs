@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
-import { startBrowser, openPage, pagePath, castText } from './support/browser.mjs';
+import { startBrowser, openPage, pagePath, castText, settled, act } from './support/browser.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -19,8 +19,8 @@ before(async () => {
 });
 after(async () => close && close());
 
-const idle = (page) => page.waitForFunction(() => !document.body.classList.contains('busy')
-  && document.querySelectorAll('#card-list .card').length > 0);
+// The page just opened (or reloaded) settled on its cast.
+const idle = (page) => settled(page);
 
 // The folder the page was built into, served as it is on 127.0.0.1.
 async function serve() {
@@ -87,18 +87,15 @@ describe('accessible', () => {
   const states = [
     ['empty', async () => {}],
     ['a cast of cards', async (page) => {
-      await page.click('[data-command="generate"]');
-      await idle(page);
+      await act(page, () => page.click('[data-command="generate"]'));
     }],
     ['the Text view', async (page) => {
-      await page.click('[data-command="generate"]');
-      await idle(page);
+      await act(page, () => page.click('[data-command="generate"]'));
       await page.click('[data-command="textView"]');
       await page.waitForSelector('#text-view .cm-content');
     }],
     ['a note card among the cards', async (page) => {
-      await page.click('[data-command="generate"]');
-      await idle(page);
+      await act(page, () => page.click('[data-command="generate"]'));
       await page.click('[data-command="textView"]');
       await page.$eval('#text-view', (holder) => {
         const view = holder.editorView;
@@ -106,16 +103,14 @@ describe('accessible', () => {
         view.dispatch({ changes: { from: 0, insert: 'Notes for the session, long enough to scroll: '
           + 'the ambush at the docks, the bounty, the droid that knows too much. '.repeat(30) + '\n\n' } });
       });
-      await page.click('[data-command="cardsView"]');
-      await page.waitForSelector('#card-list .card.note');
+      await act(page, () => page.click('[data-command="cardsView"]'));
     }],
     ['the read-me open', async (page) => {
       await page.click('[data-command="readMe"]');
       await page.waitForFunction(() => document.querySelector('#readme').open);
     }],
     ['the save menu open', async (page) => {
-      await page.click('[data-command="generate"]');
-      await idle(page);
+      await act(page, () => page.click('[data-command="generate"]'));
       await page.click('[data-command="saveAs"]');
     }],
     ['a message open', async (page) => {
@@ -138,8 +133,7 @@ describe('accessible', () => {
 
   test('every control has a name to speak', async () => {
     const page = await openPage(browser, {});
-    await page.click('[data-command="generate"]');
-    await idle(page);
+    await act(page, () => page.click('[data-command="generate"]'));
     const nameless = await page.evaluate(() => [...document.querySelectorAll('button, input, [role=radio], [role=menuitem]')]
       .filter((node) => !(node.getAttribute('aria-label') || node.textContent.trim() || node.labels?.length
         || node.getAttribute('aria-labelledby')))

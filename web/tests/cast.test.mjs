@@ -67,6 +67,20 @@ const commands = {
   remove: (model, index) => model.remove(model.cast.items[index].id),
   clear: (model) => model.clear(),
   type: (model, edit) => type(model, edit),
+  // Another tab's cast (a run of its own, one card kept there) adopted.
+  adopt: (model, seed, count, keptThere) => {
+    const other = newModel();
+    commands.generate(other, seed, count);
+    other.setKept(other.cast.items[keptThere].id, true);
+    model.adopt(structuredClone(other.pack()));
+  },
+  // Typed, then each key's typing undone in the editor, back to the text it
+  // was filled with.
+  typeAndUndo: (model, edit) => {
+    const filled = lf(model.text());
+    model.editText(edit(filled));
+    model.typingUndone(filled);
+  },
   undo: (model) => assert.ok(model.undo()),
   redo: (model) => assert.ok(model.redo()),
   previous: (model) => model.restorePrevious(),
@@ -184,6 +198,41 @@ const sequences = {
       ['undo', { text: () => run(8, 2).replace(ends.last, ends.between) + run(8, 2), kept: [2] }],
     ];
   },
+  'a kept card edited through an unreadable moment keeps its mark, and Re-roll the rest passes it by': () => {
+    const sheets = sheetsOfText(lf(run(42, 5)), lfEnds());
+    const broken = sheets[2].replace(/^DEXTERITY \d+D(\+\d)?,/m, 'DEXTERITY ,');
+    const mended = sheets[2].replace(/^DEXTERITY \d+D(\+\d)?,/m, 'DEXTERITY 4D,');
+    const fresh = sheetsOf(7, 4);
+    const withThird = (third) => (text) => {
+      const typed = sheetsOfText(text, lfEnds());
+      typed[2] = third;
+      return join(typed, lfEnds());
+    };
+    return [
+      ['generate', 42, 5, { text: () => run(42, 5), kept: [] }],
+      ['keep', 2, { text: () => run(42, 5), kept: [2] }],
+      ['type', withThird(broken), { text: () => join([...sheets.slice(0, 2), broken, ...sheets.slice(3)], lfEnds()), kept: [2] }],
+      ['rerollRest', 7, { text: () => join([fresh[0], fresh[1], broken, fresh[2], fresh[3]], lfEnds()), kept: [2] }],
+      ['type', withThird(mended), { text: () => join([...fresh.slice(0, 2), mended, ...fresh.slice(2)].map(lf), lfEnds()), kept: [2] }],
+      ['remove', 2, { text: () => join(fresh.map(lf), lfEnds()), kept: [] }],
+      ['undo', { text: () => join([...fresh.slice(0, 2), mended, ...fresh.slice(2)].map(lf), lfEnds()), kept: [2] }],
+    ];
+  },
+  'another tab\'s cast adopted and undone: its marks come with it, and none falls on this cast': () => [
+    ['generate', 4, 3, { text: () => run(4, 3), kept: [] }],
+    ['keep', 2, { text: () => run(4, 3), kept: [2] }],
+    ['adopt', 5, 3, 0, { text: () => run(5, 3), kept: [0] }],
+    ['undo', { text: () => run(4, 3), kept: [2] }],
+    ['redo', { text: () => run(5, 3), kept: [0] }],
+  ],
+  'typing undone in the editor undoes its step: the next Undo takes back the command before': () => [
+    ['generate', 10, 2, { text: () => run(10, 2), kept: [] }],
+    ['reroll', 0, 11, { text: () => join([sheetsOf(11, 1)[0], sheetsOfText(run(10, 2))[1]]), kept: [] }],
+    ['typeAndUndo', (text) => 'typed\n' + text, { text: () => join([sheetsOf(11, 1)[0], sheetsOfText(run(10, 2))[1]]), kept: [] }],
+    ['redo', { text: () => 'typed\n' + lf(join([sheetsOf(11, 1)[0], sheetsOfText(run(10, 2))[1]])), kept: [] }],
+    ['undo', { text: () => join([sheetsOf(11, 1)[0], sheetsOfText(run(10, 2))[1]]), kept: [] }],
+    ['undo', { text: () => run(10, 2), kept: [] }],
+  ],
   'everything typed away, and back': () => [
     ['generate', 4, 2, { text: () => run(4, 2), kept: [] }],
     ['keep', 0, { text: () => run(4, 2), kept: [0] }],

@@ -5,6 +5,7 @@ import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { loadCore, printed, sha256, cliPath } from './support/core.mjs';
+import { installTextDocument, blocksOf } from './support/text_dom.mjs';
 
 let core;
 let texts;
@@ -54,11 +55,18 @@ describe('stories', () => {
       assert.equal(core.runStart('42', '20', controlsOf({})).count, 20);
       assert.equal(core.runStep(50).sheets.join(ends.between) + ends.last, printed(args).toString('utf8'));
       const cards = core.cards([core.readCast(printed(args).toString('utf8')).items[0].sheet]);
-      assert.deepEqual(cards[0].story.map((field) => field.label), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+      assert.deepEqual(cards[0].story.map((field) => field.label),
+        ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook', 'Secret', 'Voice']);
 
-      assert.deepEqual(core.addStoryTables('campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}'),
-        { refusal: 'campaign.json:3: \'medic\' is not a type; the types are bountyhunter/outlaw, forceuser, mechanic, ' +
-          'merchant, pilot, savage, scout, shaman, smuggler/pirate, soldier, thief/agent, gambler, doctor' });
+      assert.deepEqual(core.addStoryTables('campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["wizard"]}\n  ]\n}'),
+        { refusal: 'campaign.json:3: \'wizard\' is not a type; the types are Bountyhunter/ Outlaw, Doctor/Medic, ' +
+          'Force user, Gambler, Mechanic, Merchant, Pilot, Savage, Scout, Shaman, Smuggler/pirate, Soldier, Thief/agent ' +
+          '(as npcgen --list types shows them, or either half of a two-part name; case, blanks and punctuation do not ' +
+          'matter)' });
+      // Names as --list shows them, or as a player types them.
+      assert.deepEqual(core.addStoryTables('names.json',
+        '{"hook": [{"text": "x", "types": ["Doctor/Medic", "Force user"], "species": ["Twi\'lek", "wookiee"]}]}'), {});
+      core.resetStoryTables();
       assert.deepEqual(core.addStoryTables('hooks.json', '{"replace": ["hook"], "hook": [{"text": "Was at Kessa"}]}'), {});
       const hooks = core.generate('42', '20', controlsOf({})).text.match(/^HOOK: .*$/gm);
       assert.equal(hooks.length, 20);
@@ -318,5 +326,58 @@ describe('the cast', () => {
       }
     }
     assert.ok(weapons > 0 && armour > 0);
+  });
+
+  // The page's card shows every fact of the core's card (writing/card_facts.h)
+  // in its order, as the window's card and Markdown do
+  // (tests/ui/stat_card_test.cpp): the story, money as the sheet writes it,
+  // "Equipment: none" where there is neither an item nor money, each
+  // special ability under its name, the notes.
+  test('a card\'s face shows every fact of the core\'s card, in order', async () => {
+    installTextDocument();
+    const { cardFace } = await import('../page/card_list.js');
+    const flat = (text) => String(text).replace(/\s+/g, ' ').trim();
+    let withAbilities = 0;
+    let withoutEquipment = 0;
+    for (const args of [['--seed', '101', '-n', '30', '--level', '1', '--story'], ['--seed', '106', '-n', '30', '--level', '6', '--story']]) {
+      const sheets = core.readCast(printed(args).toString('utf8')).items.map((item) => item.sheet);
+      sheets[0] = sheets[0].replace(/^(EQUIPMENT:.*?)\d* credits\.$/m, '$11234 credits.');
+      sheets[1] = sheets[1].replace(/^EQUIPMENT:.*$/m, 'EQUIPMENT:');
+      sheets[2] += '\r\n\r\nOwes the harbour master\r\nmet at the docks';
+      const cards = core.cards(sheets);
+      assert.equal(cards[0].money, '1234 credits');
+      for (const card of cards) {
+        const facts = [card.name, [card.species, card.type, card.sex].filter(Boolean).join(' \u00b7 ')];
+        for (const field of card.story) facts.push(`${field.label}: ${field.value}`);
+        for (const attribute of card.attributes) {
+          facts.push(`${attribute.name} ${attribute.dice}`, ...attribute.skills.map((skill) => `${skill.name} ${skill.dice}`));
+        }
+        facts.push(...card.otherSkills.map((skill) => `${skill.name} ${skill.dice}`));
+        for (const [caption, items] of [['Weapons:', card.weapons], ['Armour:', card.armour], ['Gear:', card.gear]]) {
+          if (items.length > 0) facts.push(`${caption} ${items.join(', ')}`);
+        }
+        if (card.money !== undefined) {
+          assert.match(card.money, /^\d+ credits$/);
+          facts.push(`Money: ${card.money}`);
+        }
+        if (card.noEquipment) facts.push('Equipment: none');
+        for (const line of card.lines) {
+          if (!line.parts) facts.push(`${line.label} ${line.value}`);
+          else facts.push(line.label, ...line.parts.map((part) => (part.name ? `${part.name}: ${part.text}` : part.text)));
+        }
+        if (card.notes) facts.push(card.notes);
+        const shown = blocksOf(cardFace(card, 2)).map(flat);
+        let at = 0;
+        for (const fact of facts.map(flat).filter(Boolean)) {
+          while (at < shown.length && shown[at] !== fact && !shown[at].startsWith(fact)) at += 1;
+          assert.ok(at < shown.length, `${card.name}: "${fact}" not shown in order in ${JSON.stringify(shown)}`);
+          at += 1;
+        }
+        withAbilities += card.lines.some((line) => line.parts) ? 1 : 0;
+        withoutEquipment += card.noEquipment ? 1 : 0;
+      }
+      assert.deepEqual(cards[2].notes, 'Owes the harbour master\r\nmet at the docks');
+    }
+    assert.ok(withAbilities > 0 && withoutEquipment > 0);
   });
 });

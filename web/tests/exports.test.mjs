@@ -7,7 +7,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { unzipSync, strFromU8 } from 'fflate';
-import { startBrowser, openPage } from './support/browser.mjs';
+import { startBrowser, openPage, settled, act } from './support/browser.mjs';
 import { printed, cliPath } from './support/core.mjs';
 
 const control = (name) => `[data-control="${name}"]`;
@@ -31,6 +31,7 @@ async function open(options) {
   await session.send('Browser.setDownloadBehavior',
     { behavior: 'allow', downloadPath: folder, eventsEnabled: true, browserContextId: context.id });
   const page = await openPage(browser, { ...options, context });
+  await settled(page);
   const closePage = page.close.bind(page);
   page.close = async () => {
     await closePage();
@@ -45,7 +46,8 @@ after(async () => {
 
 async function waitForFile(name) {
   const path = join(folder, name);
-  for (let i = 0; i < 300 && !(existsSync(path) && !readdirSync(folder).some((f) => f.endsWith('.crdownload'))); ++i) {
+  // A file, waited for as it appears (a busy machine may take long).
+  for (let i = 0; i < 2400 && !(existsSync(path) && !readdirSync(folder).some((f) => f.endsWith('.crdownload'))); ++i) {
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   assert.ok(existsSync(path), `${name} was downloaded`);
@@ -119,12 +121,14 @@ describe('downloads of an unedited run', () => {
 
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
-    const files = Object.keys(zip);
+    // An actor a character, and the tokens they name in their folder.
+    const files = Object.keys(zip).filter((file) => !file.startsWith('npcgen-tokens/'));
     assert.equal(files.length, 3);
     for (const file of files) {
       assert.match(file, /\.json$/);
       const actor = JSON.parse(strFromU8(zip[file]));
       assert.ok(characters.includes(actor.name), actor.name);
+      assert.match(strFromU8(zip[actor.img]), /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/, actor.img);
     }
     await page.close();
   });
@@ -133,7 +137,6 @@ describe('downloads of an unedited run', () => {
 describe('a card', () => {
   test('"Download actor" gives the very actor the cast\'s zip and the text mode give, ids and folder included', async () => {
     const page = await open({ search });
-    await page.waitForSelector('#card-list .card[data-index="1"]');
     await save(page, 'foundry');
     const zip = unzipSync(new Uint8Array(await waitForFile('npcgen-actors.zip')));
     await page.click('#card-list .card[data-index="1"] button[aria-label^="Download "]');
@@ -152,20 +155,17 @@ describe('a card', () => {
 describe('one text, whichever view', () => {
   test('a note typed above a sheet is saved from the cards as the Text view shows it, after a neighbour\'s re-roll too', async () => {
     const page = await open({ search });
-    await page.waitForSelector('#card-list .card[data-index="2"]');
-    await page.click('[data-command="textView"]');
+    await act(page, () => page.click('[data-command="textView"]'));
     await page.$eval('#text-view', (holder) => {
       const view = holder.editorView;
       const text = view.state.doc.toString();
       // Above the first sheet: lines after a sheet are its character's notes.
       view.dispatch({ changes: { from: text.indexOf('NAME: '), insert: 'A note line above the first sheet\n' } });
     });
-    await page.click('[data-command="cardsView"]');
-    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 note');
-    await page.waitForSelector('#card-list .card.note');
-    await page.click('#card-list .card[data-index="1"] button[data-card-command="reroll"]');
-    await page.waitForFunction(() => !document.body.classList.contains('busy')
-      && /^Re-rolled/.test(document.querySelector('#notice-text').textContent));
+    await act(page, () => page.click('[data-command="cardsView"]'));
+    assert.equal(await page.$eval('#status-text', (node) => node.textContent), '3 characters, 1 note');
+    await act(page, () => page.click('#card-list .card[data-index="1"] button[data-card-command="reroll"]'));
+    assert.match(await page.$eval('#notice-text', (node) => node.textContent), /^Re-rolled/);
     await save(page, 'text');
     const fromCards = await waitForFile('npcgen-characters.txt');
     await page.click('[data-command="textView"]');
@@ -180,6 +180,88 @@ describe('one text, whichever view', () => {
       assert.match(written.stderr.toString('utf8'), /1 part of .* not read; 3 characters written/);
       assert.deepEqual(written.stdout, fromCards);
     });
+    await page.close();
+  });
+});
+
+describe('one set of files, whichever view', () => {
+  test('JSON saved from the Text view at once after typing is the bytes saved from the cards, what each was made with included', async () => {
+    const page = await open({ search });
+    await act(page, () => page.click('[data-command="textView"]'));
+    await page.$eval('#text-view', (holder) => {
+      const view = holder.editorView;
+      const text = view.state.doc.toString();
+      const name = text.indexOf('NAME: ') + 6;
+      view.dispatch({ changes: { from: name, to: text.indexOf(' ', name), insert: 'Typed' } });
+    });
+    // Saved before the typing is read into cards: the save waits for it.
+    await save(page, 'json');
+    const fromText = await waitForFile('npcgen-characters.json');
+    await act(page, () => page.click('[data-command="cardsView"]'));
+    await save(page, 'json');
+    const fromCards = await waitForFile('npcgen-characters.json');
+    assert.deepEqual(fromText, fromCards);
+    const json = JSON.parse(fromText.toString('utf8'));
+    assert.match(json.characters[0].name, /^Typed /);
+    assert.deepEqual(json.characters.map((character) => character.madeWith && character.madeWith.species),
+      ['Human', 'Human', 'Human']);
+    await page.close();
+  });
+});
+
+describe('open', () => {
+  // The file chooser of Open, given a file.
+  async function openFile(page, path) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('[data-control="openFile"]')]);
+    await act(page, () => chooser.accept([path]));
+  }
+
+  test('a saved JSON cast opens again as one step, its marks and what each was made with kept', async () => {
+    const page = await open({ search });
+    await act(page, () => page.click('#card-list .card[data-index="1"] button[data-card-command="keep"]'));
+    await save(page, 'json');
+    const saved = await waitForFile('npcgen-characters.json');
+    assert.deepEqual(JSON.parse(saved.toString('utf8')).characters.map((character) => character.kept === true), [false, true, false]);
+    await page.close();
+
+    const other = await open();
+    await act(other, () => other.click('[data-command="generate"]'));
+    const before = await other.$$eval('#card-list .card .name', (nodes) => nodes.map((node) => node.textContent));
+    const path = join(mkdtempSync(join(tmpdir(), 'npcgen-open-')), 'cast.json');
+    writeFileSync(path, saved);
+    await openFile(other, path);
+    assert.deepEqual(await other.$$eval('#card-list .card .name', (nodes) => nodes.map((node) => node.textContent)),
+      names(printed(run).toString('utf8')));
+    assert.deepEqual(await other.$$eval('#card-list .card', (cards) => cards.map((card) => card.classList.contains('kept'))),
+      [false, true, false]);
+    // Saved again: the same bytes, marks and options included.
+    await save(other, 'json');
+    assert.deepEqual(await waitForFile('npcgen-characters.json'), saved);
+    await act(other, () => other.click('[data-command="undo"]'));
+    assert.deepEqual(await other.$$eval('#card-list .card .name', (nodes) => nodes.map((node) => node.textContent)), before);
+    await other.close();
+  });
+
+  test('sheet text opens with its unread parts named as the window names them', async () => {
+    const page = await open();
+    const text = printed(run).toString('utf8').replace(/^SEX: .*$/m, 'nonsense where a line was');
+    const path = join(mkdtempSync(join(tmpdir(), 'npcgen-open-')), 'cast.txt');
+    writeFileSync(path, text);
+    await openFile(page, path);
+    await page.waitForFunction(() => document.querySelector('#message').open);
+    const report = await page.$eval('#message', (dialog) => ({
+      lines: [...dialog.querySelectorAll('li')].map((item) => item.textContent),
+      text: dialog.querySelector('#message-text').textContent,
+    }));
+    assert.equal(report.text, '1 part of cast.txt could not be read as character sheets. '
+      + 'They are in the text as they were; the other 2 were read.');
+    assert.equal(report.lines.length, 1);
+    assert.match(report.lines[0], /^sheet 1, line \d+/);
+    await page.click('#message-cancel');
+    assert.equal(await page.$eval('#status-text', (node) => node.textContent), '2 characters, 1 note');
+    // The text is the file's, byte for byte.
+    await save(page, 'text');
+    assert.equal((await waitForFile('npcgen-characters.txt')).toString('utf8'), text);
     await page.close();
   });
 });

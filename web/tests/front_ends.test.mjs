@@ -110,7 +110,10 @@ function fromModule(run) {
 // by their bytes alone, whatever each front end called them.
 function filesOf(path, format) {
   if (!format.filePerCharacter) return { [format.name]: readFileSync(path) };
-  return Object.fromEntries(readdirSync(path).map((name) => [name, readFileSync(join(path, name))]));
+  // The actors' files, not the folder of tokens beside them (drawn by the
+  // core's one function for every front end).
+  return Object.fromEntries(readdirSync(path, { withFileTypes: true }).filter((entry) => entry.isFile())
+    .map((entry) => [entry.name, readFileSync(join(path, entry.name))]));
 }
 
 function singleFilesByFormat(made) {

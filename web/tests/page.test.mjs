@@ -3,7 +3,9 @@
 // across a reload, its address, and that it asks the network for nothing.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBrowser, openPage, pageUrl, castText, cardNames } from './support/browser.mjs';
+import {
+  startBrowser, openPage, pageUrl, castText, cardNames, runMark, settled, act,
+} from './support/browser.mjs';
 import { printed } from './support/core.mjs';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -36,17 +38,9 @@ async function fresh(options) {
 
 const value = (page, selector) => page.$eval(selector, (node) => node.value);
 const cardCount = (page) => page.$eval('#status-text', (node) => Number((node.textContent.match(/^(\d+) characters?/) || [0, 0])[1]));
-const idle = (page) => page.waitForFunction(() => !document.body.classList.contains('busy') && !document.querySelector('[data-command="generate"]').disabled);
-
-// Waits until every card of a small cast is drawn.
-async function drawn(page) {
-  await idle(page);
-  await page.waitForFunction(() => {
-    const status = document.querySelector('#status-text').textContent.match(/^(\d+) characters?(?:, (\d+) notes?)?/);
-    const items = status ? Number(status[1]) + Number(status[2] || 0) : 0;
-    return document.querySelectorAll('#card-list .card').length === items;
-  });
-}
+// Waits until the page has settled on a run after `since` (by default,
+// any: for a page just opened or reloaded).
+const drawn = (page, since = 0) => settled(page, since);
 
 async function setCount(page, countText) {
   await page.click(count, { clickCount: 3 });
@@ -56,8 +50,7 @@ async function setCount(page, countText) {
 
 async function make(page, countText, how = generate) {
   await setCount(page, countText);
-  await page.click(how);
-  await drawn(page);
+  await act(page, () => page.click(how));
 }
 
 async function withKey(page, key, action) {
@@ -70,16 +63,14 @@ async function withKey(page, key, action) {
 }
 
 async function undoKey(page, redo = false) {
-  await withKey(page, 'Control', async () => {
+  await act(page, () => withKey(page, 'Control', async () => {
     if (redo) await withKey(page, 'Shift', () => page.keyboard.press('KeyZ'));
     else await page.keyboard.press('KeyZ');
-  });
-  await drawn(page);
+  }));
 }
 
 async function clickAndDraw(page, selector) {
-  await page.click(selector);
-  await drawn(page);
+  await act(page, () => page.click(selector));
 }
 
 const cardButton = (index, caption) => `#card-list .card[data-index="${index}"] .card-commands button:is([aria-label^="${caption} "])`;
@@ -141,17 +132,14 @@ describe('the controls', () => {
   test('Enter on the count box, an option or a check box generates', async () => {
     const page = await fresh();
     await setCount(page, '2');
-    await page.keyboard.press('Enter');
-    await drawn(page);
+    await act(page, () => page.keyboard.press('Enter'));
     assert.equal(await cardCount(page), 2);
     await page.focus(control('human'));
-    await page.keyboard.press('Enter');
-    await drawn(page);
+    await act(page, () => page.keyboard.press('Enter'));
     assert.deepEqual(await page.$$eval('#card-list .card .kind', (nodes) => nodes.map((node) => node.textContent.split(' \u00b7 ')[0])),
       ['Human', 'Human']);
     await page.focus(control('mosthuman') + ' input');
-    await page.keyboard.press('Enter');
-    await drawn(page);
+    await act(page, () => page.keyboard.press('Enter'));
     assert.equal(await page.$eval(control('mosthuman') + ' input', (node) => node.checked), false, 'Enter does not tick it');
     assert.equal(await page.evaluate(() => document.querySelector('[data-command="undo"]').disabled), false);
     await page.close();
@@ -175,9 +163,8 @@ describe('runs', () => {
     const before = await cardNames(page);
     for (const countText of ['abc', '1e9', '40000', '']) {
       await setCount(page, countText);
-      await page.click(generate);
-      await page.waitForFunction(() => !document.querySelector('[data-control="countHint"]').hidden);
-      await idle(page);
+      await act(page, () => page.click(generate));
+      assert.equal(await page.$eval(control('countHint'), (node) => node.hidden), false, countText);
       assert.deepEqual(await cardNames(page), before, countText);
       const hint = await page.$eval(control('countHint'), (node) => node.textContent);
       assert.match(hint, /^Number of characters: type a number from -32768 to 32767/);
@@ -204,10 +191,8 @@ describe('runs', () => {
     await undoKey(page, true);
     await clickAndDraw(page, commandButton('redo'));
     assert.equal(await castText(page), added);
-    await withKey(page, 'Control', () => page.keyboard.press('KeyZ'));
-    await drawn(page);
-    await withKey(page, 'Control', () => page.keyboard.press('KeyY'));
-    await drawn(page);
+    await act(page, () => withKey(page, 'Control', () => page.keyboard.press('KeyZ')));
+    await act(page, () => withKey(page, 'Control', () => page.keyboard.press('KeyY')));
     assert.equal(await castText(page), added, 'Ctrl+Y redoes');
     await page.close();
   });
@@ -289,9 +274,8 @@ describe('runs', () => {
         { from: name, to: text.indexOf(' ', name), insert: 'Edited' }] });
     });
     // Read back in the worker: the note card is what to wait for.
-    await page.click(commandButton('cardsView'));
-    await page.waitForFunction(() => document.querySelector('#status-text').textContent === '3 characters, 1 note');
-    await drawn(page);
+    await act(page, () => page.click(commandButton('cardsView')));
+    assert.equal(await page.$eval('#status-text', (node) => node.textContent), '3 characters, 1 note');
     const names = await cardNames(page);
     assert.equal(names.length, 4);
     assert.equal(names[0], 'Note');
@@ -344,10 +328,11 @@ describe('runs', () => {
         last = now;
       }, 10);
     });
+    const since = await runMark(page);
     await page.click(generate);
     await page.waitForFunction(() => document.querySelectorAll('#card-list .card').length > 0
       && !document.querySelector('#progress').hidden, { polling: 'mutation' });
-    await page.waitForFunction(() => !document.body.classList.contains('busy'), { timeout: 120000 });
+    await settled(page, since, { timeout: 120000 });
     const longestWait = await page.evaluate(() => {
       clearInterval(window.ticker);
       return window.longestWait;
@@ -366,23 +351,15 @@ describe('runs', () => {
   test('a large cast draws only the cards near the screen after the Text view', async () => {
     const page = await fresh();
     await setCount(page, '2000');
-    await page.click(generate);
-    await idle(page);
-    // Every block asked for is drawn (none waits its turn), then counted.
-    const settledBlocks = async () => {
-      await page.waitForFunction(() => {
-        const blocks = [...document.querySelectorAll('#card-list .block')];
-        return blocks.length > 0 && blocks.every((block) => block.querySelector('.card'));
-      });
-      return page.$$eval('#card-list .block', (blocks) => blocks.length);
-    };
-    const onScreen = await settledBlocks();
+    await act(page, () => page.click(generate));
+    // Every block asked for is drawn (the page has settled), then counted.
+    const blocks = () => page.$$eval('#card-list .block', (nodes) => nodes.filter((node) => node.querySelector('.card')).length);
+    const onScreen = await blocks();
+    assert.ok(onScreen > 0);
     // Hidden behind the Text view, the cards are not measured as nothing.
-    await page.click(commandButton('textView'));
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    await page.click(commandButton('cardsView'));
-    await idle(page);
-    assert.ok(await settledBlocks() <= onScreen + 2, 'as many blocks as before the Text view');
+    await act(page, () => page.click(commandButton('textView')));
+    await act(page, () => page.click(commandButton('cardsView')));
+    assert.ok(await blocks() <= onScreen + 2, 'as many blocks as before the Text view');
     await page.close();
   });
 });
@@ -460,13 +437,109 @@ describe('nothing typed or chosen is lost', () => {
     await page.close();
   });
 
+  // The page's last save written (its number), and whether one is on its way.
+  const saveWritten = async (page, after = 0) => {
+    await page.waitForFunction((before) => Number(document.body.dataset.saved || 0) > before && !document.body.dataset.saving,
+      { timeout: 600000 }, after);
+    return page.evaluate(() => Number(document.body.dataset.saved));
+  };
+
+  test('typing over a cast opened from a run link comes back after a reload', async () => {
+    const page = await fresh({ search: '?seed=5&count=3&level=2' });
+    await drawn(page);
+    await act(page, () => page.click(commandButton('textView')));
+    const saved = await saveWritten(page);
+    await page.keyboard.press('End');
+    await page.keyboard.type(' typed');
+    const typed = await editorText(page);
+    await saveWritten(page, saved);
+    await reload(page);
+    await drawn(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.view), 'text');
+    assert.equal(await editorText(page), typed);
+    await page.close();
+  });
+
+  for (const count of [2000, 32767]) {
+    test(`typing is journaled as it is typed: a reload at once after the last key gives it back, on a cast of ${count}`, async () => {
+      const page = await fresh({ search: `?seed=42&count=${count}` });
+      const long = { timeout: 600000 };
+      await settled(page, 0, long);
+      await saveWritten(page);
+      await act(page, () => page.click(commandButton('textView')), long);
+      await page.keyboard.press('End');
+      await page.keyboard.type(' typed');
+      // The text is large: its first line and its length say what was typed.
+      const shown = () => page.$eval('#text-view', (node) => {
+        const { doc } = node.editorView.state;
+        return { first: doc.line(1).text, length: doc.length };
+      });
+      const typed = await shown();
+      assert.match(typed.first, / typed$/);
+      await reload(page);
+      await settled(page, 0, long);
+      assert.equal(await page.evaluate(() => document.body.dataset.view), 'text');
+      assert.deepEqual(await shown(), typed, 'the typing is back');
+      await page.close();
+    });
+  }
+
+  test('the options chosen after a run stay as chosen when the run\'s address is reloaded', async () => {
+    const page = await fresh({ search: '?seed=5&count=3&level=2' });
+    await drawn(page);
+    const saved = await saveWritten(page);
+    await page.click(control('rodian'));
+    await page.click(control('story'));
+    await saveWritten(page, saved);
+    await reload(page);
+    await drawn(page);
+    assert.deepEqual(await page.$$eval('[aria-checked="true"]', (nodes) => nodes.map((node) => node.dataset.control).sort()),
+      ['exlevel2', 'randomclass', 'rodian']);
+    assert.equal(await page.$eval(control('story') + ' input', (node) => node.checked), true);
+    await page.close();
+  });
+
+  test('in the Text view a key press undoes or redoes one thing, and Redo gives back what Undo took, typing included', async () => {
+    const page = await fresh();
+    await make(page, '2');
+    const run = await castText(page);
+    await clickAndDraw(page, cardButton(0, 'Re-roll'));
+    const rerolled = await castText(page);
+    await act(page, () => page.click(commandButton('textView')));
+    await page.click('#text-view .cm-content');
+    // Two pieces of typing in two places: the editor keeps them apart.
+    await withKey(page, 'Control', () => page.keyboard.press('Home'));
+    await page.keyboard.press('End');
+    await page.keyboard.type('a');
+    await withKey(page, 'Control', () => page.keyboard.press('Home'));
+    await page.keyboard.type('x');
+    const typed = await editorText(page);
+    assert.equal(typed.replace(/^x/, '').replace(/a\n/, '\n'), rerolled);
+    const press = (redo) => act(page, () => withKey(page, 'Control', async () => {
+      if (redo) await withKey(page, 'Shift', () => page.keyboard.press('KeyZ'));
+      else await page.keyboard.press('KeyZ');
+    }));
+    const steps = [
+      [false, typed.slice(1), 'the second typing'],
+      [false, rerolled, 'the first typing'],
+      [false, run, 'the re-roll'],
+      [true, rerolled, 'the re-roll again'],
+      [true, typed, 'the typing again'],
+    ];
+    for (const [redo, text, what] of steps) {
+      await press(redo);
+      assert.equal(await editorText(page), text, what);
+    }
+    await page.close();
+  });
+
   test('typing over a large cast comes back from its save', async () => {
     // Too long to be read as it is typed, or to go in the journal or in the
     // saved state itself: it goes beside the state, and the save puts it
     // back in place.
     const page = await fresh({ search: '?seed=42&count=5000&level=3&species=human&type=soldier' });
-    await idle(page);
-    await page.waitForFunction(() => /^5,?000 characters/.test(document.querySelector('#status-text').textContent));
+    await drawn(page);
+    assert.match(await page.$eval('#status-text', (node) => node.textContent), /^5,?000 characters/);
     await page.click(commandButton('textView'));
     await page.waitForSelector('#text-view .cm-content');
     const before = await page.evaluate(() => Number(document.body.dataset.saved || 0));
@@ -586,17 +659,13 @@ describe('keyboard', () => {
     const page = await fresh();
     await make(page, '4');
     await page.focus(cardButton(2, 'Re-roll'));
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.activeElement.closest('.card')?.dataset.index === '2'
-      && document.activeElement.dataset.cardCommand === 'reroll');
-    await idle(page);
+    await act(page, () => page.keyboard.press('Enter'));
     assert.deepEqual(await focused(page), { card: 2, command: 'reroll', body: false });
     await page.focus(cardButton(1, 'Remove'));
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.querySelectorAll('#card-list .card').length === 3);
-    await page.waitForFunction(() => document.activeElement.closest('.card')?.dataset.index === '1');
+    await act(page, () => page.keyboard.press('Enter'));
+    assert.equal(await page.$$eval('#card-list .card', (cards) => cards.length), 3);
+    assert.equal((await focused(page)).card, 1, 'the card that took the removed one\'s place');
     await undoKey(page);
-    await page.waitForFunction(() => document.activeElement !== document.body);
     const after = await focused(page);
     assert.equal(after.body, false);
     assert.equal(after.card, 1, 'the card the undo brought back');
@@ -843,7 +912,7 @@ describe('print, every card', () => {
   test('200 cards print as 200 stat cards, pressed at once after the run', async () => {
     const page = await fresh({ search: '?seed=6&count=200' });
     await page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
-    await idle(page);
+    await drawn(page);
     await withKey(page, 'Control', () => page.keyboard.press('KeyP'));
     await page.waitForFunction(() => document.body.dataset.printed === 'yes');
     const printedCards = await page.$$eval('#print .card', (nodes) => nodes.map((node) => ({
@@ -895,13 +964,14 @@ describe('stories', () => {
     const stories = await storyOf(page);
     assert.equal(stories.length, 3);
     for (const story of stories) {
-      assert.deepEqual(story.map((line) => line.split(':')[0]), ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook']);
+      assert.deepEqual(story.map((line) => line.split(':')[0]),
+        ['Looks', 'Manner', 'Wants', 'Quirk', 'Hook', 'Secret', 'Voice']);
     }
     // Under the name, before the numbers.
     assert.equal(await page.$eval('#card-list .card .story', (node) => node.previousElementSibling.tagName), 'HEADER');
     // Re-roll keeps the switch's choice; the link opens it with the switch on.
     await clickAndDraw(page, cardButton(0, 'Re-roll'));
-    assert.equal((await storyOf(page))[0].length, 5);
+    assert.equal((await storyOf(page))[0].length, 7);
     const again = await fresh({ search: `?seed=${seed}&count=3&story=1` });
     await drawn(again);
     assert.equal(await again.$eval(control('story') + ' input', (node) => node.checked), true);
@@ -919,11 +989,10 @@ describe('stories', () => {
     async () => {
       const page = await fresh();
       await page.click(control('story'));
-      await loadTables(page, 'campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["medic"]}\n  ]\n}');
+      await loadTables(page, 'campaign.json', '{\n  "hook": [\n    {"text": "x", "types": ["wizard"]}\n  ]\n}');
       await page.waitForSelector(`${refusal}:not([hidden])`);
-      assert.match(await page.$eval(refusal, (node) => node.textContent), /campaign\.json:3: 'medic' is not a type/);
-      await page.click(generate);
-      await idle(page);
+      assert.match(await page.$eval(refusal, (node) => node.textContent), /campaign\.json:3: 'wizard' is not a type/);
+      await act(page, () => page.click(generate));
       assert.equal(await page.$$eval('#card-list .card', (cards) => cards.length), 0);
       // The same file fixed (it now replaces the hooks) takes the bad one's place.
       await loadTables(page, 'campaign.json', '{"replace": ["hook"], "hook": [{"text": "Was at Kessa"}]}');

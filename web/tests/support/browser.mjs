@@ -84,3 +84,26 @@ export async function castText(page) {
 export async function cardNames(page) {
   return page.$$eval('#card-list .card', (cards) => cards.map((card) => card.querySelector('.name').textContent));
 }
+
+// The page's settled mark: data-run counts its changes and commands, and
+// data-settled takes that number once the run's cards are drawn and
+// nothing of it is pending. A test reads the mark before an action, then
+// waits for a later run to settle: never for frames, a pause, or a count
+// that also holds in passing.
+export async function runMark(page) {
+  return page.evaluate(() => Number(document.body.dataset.run || 0));
+}
+
+export async function settled(page, since = 0, options = {}) {
+  await page.waitForFunction((after) => {
+    const { run, settled: done } = document.body.dataset;
+    return done !== undefined && done === run && Number(run) > after;
+  }, options, since);
+}
+
+// Does `action`, then waits until the page has settled on what it did.
+export async function act(page, action, options = {}) {
+  const since = await runMark(page);
+  await action();
+  await settled(page, since, options);
+}

@@ -1,11 +1,6 @@
-#include "game/utf8_text.h"
+#include "bytes/utf8_text.h"
 
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "bytes/byte_scan.h"
 
 namespace npcgen {
 
@@ -13,29 +8,11 @@ std::size_t firstNonUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
-    while (i < size) {
-        // Sheets are nearly all ASCII: pass over sixteen such bytes at a time
-        // where the processor can, and eight elsewhere.
-#if defined(__SSE2__)
-        if (i + 16 <= size &&
-            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i))) == 0) {
-            i += 16;
-            continue;
-        }
-#endif
-        if (i + 8 <= size) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, bytes + i, 8);
-            if ((eight & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
+    while (true) {
+        // Sheets are nearly all ASCII, which the scan passes over many bytes at a time.
+        i = nextNonAscii(text, i);
+        if (i == size) break;
         const unsigned char b = bytes[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
         std::size_t length = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;

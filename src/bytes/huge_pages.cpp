@@ -1,4 +1,4 @@
-#include "game/huge_pages.h"
+#include "bytes/huge_pages.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
