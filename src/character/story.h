@@ -27,9 +27,8 @@ inline constexpr std::array<std::string_view, kStoryFieldCount> kStoryFieldCapti
                                                                                     "Voice"};
 
 // The field whose line a secret tie is added to, after "; ": what the
-// character hides. None while the story has no such field: then no secret
-// tie is drawn.
-inline constexpr std::optional<StoryField> kSecretTiesField = std::nullopt;
+// character hides, for the game master's eyes only.
+inline constexpr std::optional<StoryField> kSecretTiesField = StoryField::Secret;
 
 // Who a character is, one line a field: what a game master reaches for once
 // the numbers are known. A field a game master deleted from the sheet is

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "story/sheet_marks.h"
+
 namespace npcgen {
 namespace {
 
@@ -46,14 +48,40 @@ struct Person {
     std::uint32_t speciesBit = 0;
     std::uint32_t typeBit = 0;
     std::size_t kind = 0;  // species * types + type, for the lists of entries; past them when not known
+    SheetMarks sheet = 0;
+    // Whether its story has the line a secret tie is added to.
+    bool secretLine = false;
     std::uint64_t tags = 0;
     std::uint64_t shuns = 0;
+    // The themes of its story's lines and ties (0: none).
+    std::array<std::uint16_t, kStoryFieldCount + 4> themes{};
+
+    bool hasTheme(std::uint16_t theme) const {
+        return theme != 0 && std::find(themes.begin(), themes.end(), theme) != themes.end();
+    }
+    void addTheme(std::uint16_t theme) {
+        if (theme == 0 || hasTheme(theme)) return;
+        const auto free = std::find(themes.begin(), themes.end(), std::uint16_t{0});
+        if (free != themes.end()) *free = theme;
+    }
 };
 
+// Whether `person` may stand at `end`: its species, type and sheet fit the
+// end's marks, and nothing of the end contradicts its story (a tag shunned
+// either way, a theme its story has already).
 bool fits(const TieEnd& end, const Person& person) {
     const bool species = end.species == kAllSpecies || (end.species & person.speciesBit) != 0;
     const bool type = end.types == kAllTypes || (end.types & person.typeBit) != 0;
-    return species && type && (end.tags & person.shuns) == 0 && (end.shuns & person.tags) == 0;
+    const bool sheet = (end.sheet & ~person.sheet) == 0 && (end.notSheet & person.sheet) == 0;
+    return species && type && sheet && (end.tags & person.shuns) == 0 && (end.shuns & person.tags) == 0 &&
+           !person.hasTheme(end.theme);
+}
+
+// What standing at `end` adds to what `person`'s story says.
+void take(const TieEnd& end, Person& person) {
+    person.tags |= end.tags;
+    person.shuns |= end.shuns;
+    person.addTheme(end.theme);
 }
 
 Tie endOf(const TieEntry& entry, std::size_t end, const Character& other, std::size_t otherPlace) {
@@ -96,6 +124,14 @@ Pending pendingEnd(const TieEntry& entry, std::size_t end, std::size_t holder, c
 std::vector<Tie>& tiesOf(Character& character) {
     if (!character.story) character.story.emplace();
     return character.story->ties;
+}
+
+// The secret ties first, as a sheet read back holds them (they stand on a
+// line before the TIES line), each group in the order it was drawn.
+void secretTiesFirst(Character& character) {
+    if (!character.story) return;
+    std::vector<Tie>& ties = character.story->ties;
+    std::stable_partition(ties.begin(), ties.end(), [](const Tie& tie) { return tie.secret; });
 }
 
 // The entry and end whose words a tie's text is, naming `name` at `nameAt`.
@@ -156,6 +192,7 @@ struct TieDraw::Impl {
         const char* text = nullptr;
         std::uint64_t tags = 0;
         std::uint64_t shuns = 0;
+        std::uint16_t theme = 0;
     };
     std::vector<Slot> byAddress;
     std::size_t mask = 0;
@@ -163,10 +200,10 @@ struct TieDraw::Impl {
     static std::size_t slotOf(const char* text, std::size_t mask) {
         return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(text) >> 3) * 0x9E3779B97F4A7C15ULL >> 40) & mask;
     }
-    void keep(const char* text, std::uint64_t tags, std::uint64_t shuns) {
+    void keep(const char* text, std::uint64_t tags, std::uint64_t shuns, std::uint16_t theme) {
         std::size_t at = slotOf(text, mask);
         while (byAddress[at].text != nullptr && byAddress[at].text != text) at = (at + 1) & mask;
-        byAddress[at] = {text, tags, shuns};
+        byAddress[at] = {text, tags, shuns, theme};
     }
     const Slot* find(const char* text) const {
         for (std::size_t at = slotOf(text, mask);; at = (at + 1) & mask) {
@@ -174,11 +211,7 @@ struct TieDraw::Impl {
             if (byAddress[at].text == nullptr) return nullptr;
         }
     }
-    std::unordered_map<std::string_view, std::pair<std::uint64_t, std::uint64_t>> byText;
-    // The sheet's own marks, where the tables know them.
-    std::uint64_t rich = 0;
-    std::uint64_t poor = 0;
-    std::uint64_t force = 0;
+    std::unordered_map<std::string_view, Slot> byText;
     // For each species and type (and one more for the unknown), the
     // entries whose first end fits them, made when first asked.
     static constexpr std::size_t kKinds = kSpeciesCount * kClassCount + 1;
@@ -196,27 +229,28 @@ struct TieDraw::Impl {
         if (character.story) {
             for (const auto& field : character.story->fields) {
                 if (!field) continue;
-                if (const Slot* found = find(field->view().data())) {
-                    person.tags |= found->tags;
-                    person.shuns |= found->shuns;
-                    continue;
+                const Slot* found = find(field->view().data());
+                if (found == nullptr) {
+                    const auto text = byText.find(field->view());
+                    if (text == byText.end()) continue;
+                    found = &text->second;
                 }
-                const auto text = byText.find(field->view());
-                if (text == byText.end()) continue;
-                person.tags |= text->second.first;
-                person.shuns |= text->second.second;
+                person.tags |= found->tags;
+                person.shuns |= found->shuns;
+                person.addTheme(found->theme);
             }
             for (const Tie& tie : character.story->ties) {
                 if (tie.nameSize == 0) continue;
                 if (const auto entry = entryOf(ties, tie.text.view(), tie.nameAt, tie.nameSize)) {
-                    person.tags |= entry->first->ends[entry->second].tags;
-                    person.shuns |= entry->first->ends[entry->second].shuns;
+                    take(entry->first->ends[entry->second], person);
                 }
             }
         }
-        if (!character.credits || *character.credits < 100) person.tags |= poor;
-        if (character.credits && *character.credits >= 2000) person.tags |= rich;
-        if (character.forceSensitive) person.tags |= force;
+        person.secretLine = kSecretTiesField && character.story &&
+                            character.story->fields[static_cast<std::size_t>(*kSecretTiesField)].has_value();
+        // The sheet's marks are tags of its own (the tables' first).
+        person.sheet = sheetMarks(character);
+        person.tags |= person.sheet;
         return person;
     }
 
@@ -228,9 +262,10 @@ struct TieDraw::Impl {
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 const TieEntry& entry = entries[i];
                 if (entry.secret && !kSecretTiesField) continue;
-                Person bare = person;
-                bare.tags = bare.shuns = 0;
-                if (fits(entry.ends[0], bare)) list.push_back(static_cast<std::uint32_t>(i));
+                const TieEnd& end = entry.ends[0];
+                const bool species = end.species == kAllSpecies || (end.species & person.speciesBit) != 0;
+                const bool type = end.types == kAllTypes || (end.types & person.typeBit) != 0;
+                if (species && type) list.push_back(static_cast<std::uint32_t>(i));
             }
         }
         return list;
@@ -249,18 +284,10 @@ TieDraw::TieDraw(std::shared_ptr<const StoryTables> tables, std::uint64_t storyS
     impl_->mask = slots - 1;
     for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
         for (const StoryEntry& entry : tables_->entries(static_cast<StoryField>(f))) {
-            impl_->keep(entry.text.data(), entry.tags, entry.shuns);
-            impl_->byText.emplace(entry.text, std::pair{entry.tags, entry.shuns});
+            impl_->keep(entry.text.data(), entry.tags, entry.shuns, entry.theme);
+            impl_->byText.emplace(entry.text, Impl::Slot{entry.text.data(), entry.tags, entry.shuns, entry.theme});
         }
     }
-    const TieTables& ties = tables_->ties();
-    const auto bit = [&ties](std::string_view name) {
-        const std::optional<unsigned> found = ties.tagBit(name);
-        return found ? std::uint64_t{1} << *found : 0;
-    };
-    impl_->rich = bit("rich");
-    impl_->poor = bit("poor");
-    impl_->force = bit("force");
 }
 
 TieDraw::Circle TieDraw::circleOf(std::size_t count, std::size_t place) {
@@ -315,6 +342,7 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
                 const std::uint32_t index = drawable[(start + k) % drawable.size()];
                 const TieEntry& entry = entries[index];
                 if (entry.sameSpecies && people[i].speciesBit != people[j].speciesBit) continue;
+                if (entry.secret && !people[i].secretLine) continue;
                 if (!fits(entry.ends[0], people[i]) || !fits(entry.ends[1], people[j])) continue;
                 if (holds(i, index) || holds(j, index)) continue;
                 chosen = &entry;
@@ -325,8 +353,7 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
             if (chosen->ends[1].knows) made.push_back(pendingEnd(*chosen, 1, j, circle[i], first + i, *text));
             const auto index = static_cast<std::uint32_t>(chosen - entries.data());
             for (const auto& [who, end] : {std::pair{i, 0}, std::pair{j, 1}}) {
-                people[who].tags |= chosen->ends[static_cast<std::size_t>(end)].tags;
-                people[who].shuns |= chosen->ends[static_cast<std::size_t>(end)].shuns;
+                take(chosen->ends[static_cast<std::size_t>(end)], people[who]);
                 used[who][counts[who]++] = index;
             }
             tied[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
@@ -339,6 +366,7 @@ void TieDraw::draw(std::span<Character> circle, std::size_t first) {
         pending.tie.text = SheetText(owner, std::string_view(*owner).substr(pending.start, pending.length));
         tiesOf(circle[pending.holder]).push_back(std::move(pending.tie));
     }
+    for (Character& character : circle) secretTiesFirst(character);
 }
 
 void TieDraw::drawFor(std::vector<Character>& cast, std::size_t index, std::uint64_t salt) {
@@ -361,14 +389,20 @@ void TieDraw::drawFor(std::vector<Character>& cast, std::size_t index, std::uint
         if (theirs != nullptr && theirs->size() >= kMostTies) continue;
         const auto namesUs = [index](const Tie& tie) { return tie.other == index; };
         if (theirs != nullptr && std::any_of(theirs->begin(), theirs->end(), namesUs)) continue;
+        const auto namesThem = [j](const Tie& tie) { return tie.other == j; };
+        if (cast[index].story && std::any_of(cast[index].story->ties.begin(), cast[index].story->ties.end(), namesThem)) {
+            continue;
+        }
         const Person other = impl_->person(cast[j], ties);
         const std::size_t start = below(state, drawable.size());
         for (std::size_t k = 0; k < drawable.size(); ++k) {
             const TieEntry& entry = entries[drawable[(start + k) % drawable.size()]];
             if (entry.sameSpecies && self.speciesBit != other.speciesBit) continue;
+            if (entry.secret && !self.secretLine) continue;
             if (!fits(entry.ends[0], self) || !fits(entry.ends[1], other)) continue;
             tiesOf(cast[index]).push_back(endOf(entry, 0, cast[j], j));
             if (entry.ends[1].knows) tiesOf(cast[j]).push_back(endOf(entry, 1, cast[index], index));
+            secretTiesFirst(cast[index]);
             return;
         }
     }
@@ -460,6 +494,12 @@ void describeTies(std::vector<Character>& cast, const TieTables& tables) {
 
 void TieDraw::reroll(std::vector<Character>& cast, std::size_t index, std::uint64_t salt) {
     if (index >= cast.size()) return;
+    follow(cast, index);
+    drawFor(cast, index, salt);
+}
+
+void TieDraw::follow(std::vector<Character>& cast, std::size_t index) {
+    if (index >= cast.size()) return;
     const TieTables& ties = tables_->ties();
     Character& renewed = cast[index];
     if (renewed.story) renewed.story->ties.clear();
@@ -503,7 +543,61 @@ void TieDraw::reroll(std::vector<Character>& cast, std::size_t index, std::uint6
             ++t;
         }
     }
-    drawFor(cast, index, salt);
+    secretTiesFirst(renewed);
+}
+
+namespace {
+
+// The ties of every character, to see afterwards whose changed.
+std::vector<std::vector<Tie>> tiesBefore(const std::vector<Character>& cast) {
+    std::vector<std::vector<Tie>> before(cast.size());
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+        if (cast[i].story) before[i] = cast[i].story->ties;
+    }
+    return before;
+}
+
+std::vector<std::size_t> changedOthers(const std::vector<Character>& cast, const std::vector<std::vector<Tie>>& before,
+                                       std::span<const std::size_t> renewed) {
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+        if (std::find(renewed.begin(), renewed.end(), i) != renewed.end()) continue;
+        const std::vector<Tie> none;
+        if ((cast[i].story ? cast[i].story->ties : none) != before[i]) changed.push_back(i);
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::vector<std::size_t> rerollTies(std::vector<Character>& cast, std::size_t index, Character renewed, TieDraw& draw,
+                                    std::uint64_t salt) {
+    if (index >= cast.size()) return {};
+    const std::vector<std::vector<Tie>> before = tiesBefore(cast);
+    cast[index] = std::move(renewed);
+    draw.reroll(cast, index, salt);
+    const std::size_t places[] = {index};
+    return changedOthers(cast, before, places);
+}
+
+std::vector<std::size_t> rerollTheRestTies(std::vector<Character>& cast, std::span<const std::size_t> rerolled,
+                                           TieDraw& draw, std::uint64_t salt) {
+    std::vector<std::size_t> places;
+    for (const std::size_t place : rerolled) {
+        if (place < cast.size()) places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const std::vector<std::vector<Tie>> before = tiesBefore(cast);
+    // The new characters hold no ties yet: the kept ones' ties to the old
+    // characters follow the new ones first, then each new one draws its own,
+    // so no tie drawn now is taken for one of the old characters'.
+    for (const std::size_t place : places) {
+        if (cast[place].story) cast[place].story->ties.clear();
+    }
+    for (const std::size_t place : places) draw.follow(cast, place);
+    for (const std::size_t place : places) draw.drawFor(cast, place, salt);
+    return changedOthers(cast, before, places);
 }
 
 std::vector<std::size_t> charactersWithLooseTies(const std::vector<Character>& cast) {

@@ -41,6 +41,11 @@ public:
     // the others' sheets changes.
     void reroll(std::vector<Character>& cast, std::size_t index, std::uint64_t salt);
 
+    // Of a re-roll, the share that moves the others' ties from the old
+    // character at `index` to the new one (see reroll), without drawing
+    // its own.
+    void follow(std::vector<Character>& cast, std::size_t index);
+
     // The tables the ties are drawn from.
     const StoryTables& tables() const { return *tables_; }
 
@@ -60,6 +65,27 @@ private:
     std::uint64_t seed_;
     std::unique_ptr<Impl> impl_;
 };
+
+// What the front ends call when a game master re-rolls characters of a cast
+// that has ties. Each returns the places of the other characters whose ties
+// changed (sorted): only their TIES lines, and the ties at the end of their
+// SECRET lines, are to be written again (see tiesLine and secretLine in
+// writing/sheet_text.h); their sheets and stories stay as they are.
+
+// "Re-roll this character": puts `renewed` (made again, its story drawn)
+// at `index` of `cast`, moves the ties the others drew to the old character
+// to it, and draws its own ties again among the cast. `salt` tells one
+// re-roll from the next (a front end counts its re-rolls).
+std::vector<std::size_t> rerollTies(std::vector<Character>& cast, std::size_t index, Character renewed, TieDraw& draw,
+                                    std::uint64_t salt);
+
+// "Re-roll the rest": `cast` holds, at the places `rerolled`, characters
+// made again (their stories drawn), and everywhere else the kept
+// characters as they stood. The kept characters' ties to one another stay
+// as they are; their ties to a character re-rolled follow the new one
+// there; each new character draws its ties among the whole cast.
+std::vector<std::size_t> rerollTheRestTies(std::vector<Character>& cast, std::span<const std::size_t> rerolled,
+                                           TieDraw& draw, std::uint64_t salt);
 
 // The tie entries of the program's own tables.
 const TieTables& programsTieTables();

@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "game/species_and_class.h"
-#include "story/json_lines.h"
 
 namespace npcgen {
 
@@ -31,10 +28,18 @@ struct TieEnd {
     // The species and types it fits, a bit each (by Species, CharacterClass).
     std::uint32_t species = (1u << kSpeciesCount) - 1;
     std::uint32_t types = (1u << kClassCount) - 1;
+    // The sheet marks a character must all have to stand there, and those
+    // of which it must have none (as a story entry's sheet and notSheet).
+    std::uint32_t sheet = 0;
+    std::uint32_t notSheet = 0;
     // What it says of the character, and the character's story tags it
-    // never stands beside: bits of the tables' tag names (the stories' own).
+    // never stands beside: bits of the tables' tag names (the stories' own,
+    // the sheet marks first).
     std::uint64_t tags = 0;
     std::uint64_t shuns = 0;
+    // What it is about, as a story line's theme (0: nothing in particular):
+    // it never stands beside a line of its holder's story of the same theme.
+    std::uint16_t theme = 0;
 
     // The words naming `name`.
     std::string words(std::string_view name) const {
@@ -59,22 +64,21 @@ struct TieEntry {
 };
 
 // The tie entries of the story tables: the program's own, and what game
-// masters' files add or put in their place, under "ties" in the same files.
+// masters' files add or put in their place, under "ties" in the same files
+// (read by StoryTables::addFile, with the same rules as the fields).
 class TieTables {
 public:
-    // Reads the "ties" of a story tables document (and "ties" in its
-    // "replace") into these tables; `tagNames` are the tables' tag names so
-    // far, to which tags of ties are added. What is wrong: where and what;
-    // then the tables are as they were.
-    std::optional<std::pair<JsonPath, std::string>> read(const nlohmann::json& document,
-                                                         std::vector<std::string>& tagNames);
-
     const std::vector<TieEntry>& entries() const { return *entries_; }
     // Whether a game master's file added to the ties or replaced them.
     bool changed() const { return changed_; }
     void forgetChanged() { changed_ = false; }
     // The bit of a tag name, if the tables know it.
     std::optional<unsigned> tagBit(std::string_view name) const;
+
+    // The entries a file left, which a game master's file changed.
+    void assign(std::vector<TieEntry> entries);
+    // The tables' tag names, whose bits the entries' tags are.
+    void setTagNames(std::vector<std::string> tagNames) { tagNames_ = std::move(tagNames); }
 
 private:
     // Shared by copies of the tables (each story deck holds one).

@@ -123,13 +123,11 @@ QString statCardHtml(const Character& character) {
     }
     // Its ties to the others of the cast; one that names nobody of it (a
     // name typed over, a sheet deleted) says so.
-    if (character.story) {
-        for (const Tie& tie : character.story->ties) {
-            QString line = html(tie.text.view());
-            if (!tie.other) line += QStringLiteral(" <b>(names nobody in this cast)</b>");
-            out += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px\"><i>%1:</i> %2</p>")
-                       .arg(tie.secret ? QStringLiteral("Secret tie") : QStringLiteral("Tie"), line);
-        }
+    for (const CardTie& tie : card.ties) {
+        QString line = html(tie.text);
+        if (!tie.other) line += QStringLiteral(" <b>(%1)</b>").arg(html(kLooseTieNote));
+        out += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px\"><i>%1:</i> %2</p>")
+                   .arg(html(tie.gameMasterOnly ? kSecretTieCaption : kTieCaption), line);
     }
     if (card.notes) out += section(QStringLiteral("Notes:"), html(*card.notes).replace(u'\n', QStringLiteral("<br>")));
     return out;

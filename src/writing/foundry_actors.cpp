@@ -181,35 +181,51 @@ void appendMarkup(std::string_view markup, std::string& html, bool inJson) {
     }
 }
 
-// A character's ties, each a line; in a module's pack the other's name is a
-// link to its actor, which Foundry opens on a click.
+// One tie's words; in a module's pack the other's name is a link to its
+// actor, which Foundry opens on a click.
+void tieHtml(const Tie& tie, const Scratch& scratch, std::string& html, bool inJson) {
+    const std::string_view text = tie.text.view();
+    const bool linked = !scratch.moduleId.empty() && scratch.ids != nullptr && tie.nameSize > 0 && tie.other &&
+                        *tie.other < scratch.castSize;
+    if (!linked) {
+        appendHtmlText(text, html, inJson);
+        return;
+    }
+    appendHtmlText(text.substr(0, tie.nameAt), html, inJson);
+    html += "@UUID[Compendium.";
+    html += scratch.moduleId;
+    html += '.';
+    html += kFoundryPackName;
+    html += ".Actor.";
+    html += scratch.ids->actor(*tie.other).view();
+    html += "]{";
+    appendHtmlText(text.substr(tie.nameAt, tie.nameSize), html, inJson);
+    html += '}';
+    appendHtmlText(text.substr(tie.nameAt + tie.nameSize), html, inJson);
+}
+
+// The ties the players may read, each a line under its heading.
 void tiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string& html, bool inJson) {
-    appendMarkup("\n<h2>Ties</h2>\n<p>", html, inJson);
     bool first = true;
     for (const Tie& tie : ties) {
+        if (tie.secret) continue;
+        appendMarkup(first ? "\n<h2>Ties</h2>\n<p>" : "<br>\n", html, inJson);
+        first = false;
+        tieHtml(tie, scratch, html, inJson);
+    }
+    if (!first) html += "</p>";
+}
+
+// The ties the holder keeps secret, each a line after what stands before
+// them in their secret section.
+void secretTiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string& html, bool inJson, bool first) {
+    for (const Tie& tie : ties) {
+        if (!tie.secret) continue;
         if (!first) appendMarkup("<br>\n", html, inJson);
         first = false;
-        if (tie.secret) html += "<em>Secret:</em> ";
-        const std::string_view text = tie.text.view();
-        const bool linked = !scratch.moduleId.empty() && scratch.ids != nullptr && tie.nameSize > 0 && tie.other &&
-                            *tie.other < scratch.castSize;
-        if (!linked) {
-            appendHtmlText(text, html, inJson);
-            continue;
-        }
-        appendHtmlText(text.substr(0, tie.nameAt), html, inJson);
-        html += "@UUID[Compendium.";
-        html += scratch.moduleId;
-        html += '.';
-        html += kFoundryPackName;
-        html += ".Actor.";
-        html += scratch.ids->actor(*tie.other).view();
-        html += "]{";
-        appendHtmlText(text.substr(tie.nameAt, tie.nameSize), html, inJson);
-        html += '}';
-        appendHtmlText(text.substr(tie.nameAt + tie.nameSize), html, inJson);
+        html += "<em>Secret tie:</em> ";
+        tieHtml(tie, scratch, html, inJson);
     }
-    html += "</p>";
 }
 
 // A story field's line: its caption, then its text.
@@ -263,15 +279,29 @@ std::string_view sheetHtml(const Character& character, Scratch& scratch, bool in
             appendStoryLine(i, html, inJson, character);
         }
         if (!first) html += "</p>";
+        const std::vector<Tie>& ties = character.story->ties;
+        const bool secretTies = std::any_of(ties.begin(), ties.end(), [](const Tie& tie) { return tie.secret; });
+        bool secretTiesShown = false;
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
             if (!character.story->fields[i] || !isGameMastersOnly(static_cast<StoryField>(i))) continue;
             appendSecretStart(kStoryFieldKeys[i], html, inJson);
             html += "<p>";
             appendStoryLine(i, html, inJson, character);
+            // The secret ties stand with the secret, as on the sheet.
+            if (secretTies && kSecretTiesField && static_cast<std::size_t>(*kSecretTiesField) == i) {
+                secretTiesHtml(ties, scratch, html, inJson, false);
+                secretTiesShown = true;
+            }
             html += "</p></section>";
         }
+        if (secretTies && !secretTiesShown) {
+            appendSecretStart("ties", html, inJson);
+            html += "<p>";
+            secretTiesHtml(ties, scratch, html, inJson, true);
+            html += "</p></section>";
+        }
+        tiesHtml(ties, scratch, html, inJson);
     }
-    if (character.story && !character.story->ties.empty()) tiesHtml(character.story->ties, scratch, html, inJson);
     if (character.notes) {
         appendSecretStart("notes", html, inJson);
         html += "<h2>Notes</h2>";

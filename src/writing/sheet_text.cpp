@@ -335,4 +335,32 @@ std::string textWithRunAdded(std::string_view text, std::string_view run) {
     return joined;
 }
 
+std::optional<std::string> tiesLine(const Character& character) {
+    if (!character.story) return std::nullopt;
+    const std::vector<Tie>& ties = character.story->ties;
+    if (std::none_of(ties.begin(), ties.end(), [](const Tie& tie) { return !tie.secret; })) return std::nullopt;
+    std::string line(kTiesHeader);
+    bool first = true;
+    for (const Tie& tie : ties) {
+        if (tie.secret) continue;
+        if (!first) line.append(kTieSeparator);
+        line.append(tie.text.view());
+        first = false;
+    }
+    return line;
+}
+
+std::optional<std::string> secretTiesLine(const Character& character) {
+    if (!kSecretTiesField || !character.story) return std::nullopt;
+    const auto field = static_cast<std::size_t>(*kSecretTiesField);
+    const std::optional<SheetText>& text = character.story->fields[field];
+    if (!text) return std::nullopt;
+    std::string line(kStoryHeaders[field]);
+    line.append(text->view());
+    for (const Tie& tie : character.story->ties) {
+        if (tie.secret) line.append(kTieSeparator).append(tie.text.view());
+    }
+    return line;
+}
+
 }  // namespace npcgen

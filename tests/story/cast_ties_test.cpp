@@ -16,6 +16,8 @@
 #include "story/cast_ties.h"
 #include "story/story_deck.h"
 #include "support/counting_random.h"
+#include "story/sheet_marks.h"
+#include "writing/card_facts.h"
 #include "writing/character_json.h"
 #include "writing/foundry_actors.h"
 #include "writing/markdown.h"
@@ -160,6 +162,16 @@ TEST(CastTies, TheSameSeedTheSameTiesAndTheRunUntouched) {
     for (std::size_t at = stripped.find("\r\nTIES: "); at != std::string::npos; at = stripped.find("\r\nTIES: ", at)) {
         stripped.erase(at, stripped.find("\r\n", at + 2) - at);
     }
+    // The secret ties end their holders' SECRET lines.
+    for (const Character& character : tied) {
+        for (const Tie& tie : tiesOf(character)) {
+            if (!tie.secret) continue;
+            const std::string part = "; " + std::string(tie.text.view()) + "\r\n";
+            const std::size_t at = stripped.find(part);
+            ASSERT_NE(at, std::string::npos) << part;
+            stripped.erase(at, part.size() - 2);
+        }
+    }
     EXPECT_EQ(stripped, sheetText(untied));
 }
 
@@ -288,6 +300,227 @@ TEST(CastTies, AReRollMovesTheTiesToTheNewCharacter) {
                                         [i](const Tie& t) { return t.other == i; }))
                     << tie.text.view();
             }
+        }
+    }
+}
+
+// A tie keeps its holder's story whole: neither end stands beside a line
+// of its holder's story (or a mark of its sheet) that it shuns or that
+// shuns it, nor beside a line of the same theme; a secret tie ends the
+// holder's SECRET line and never stands among the TIES.
+TEST(CastTies, TiesNeverContradictTheStoriesTheyJoin) {
+    const StoryTables& tables = *builtIn();
+    std::size_t secrets = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<Character> cast = tiedCast(randomCast(20, static_cast<int>(seed % 6) + 1), seed);
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            const Character& character = cast[i];
+            if (!character.story) continue;
+            std::uint64_t tags = sheetMarks(character);
+            std::uint64_t shuns = 0;
+            std::vector<std::uint16_t> themes;
+            for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
+                const auto& line = character.story->fields[f];
+                if (!line) continue;
+                for (const StoryEntry& entry : tables.entries(static_cast<StoryField>(f))) {
+                    if (entry.text != line->view()) continue;
+                    tags |= entry.tags;
+                    shuns |= entry.shuns;
+                    if (entry.theme != 0) themes.push_back(entry.theme);
+                }
+            }
+            for (const Tie& tie : tiesOf(character)) {
+                const auto [entry, end] = entryOf(tie);
+                ASSERT_NE(entry, nullptr) << tie.text.view();
+                const TieEnd& held = entry->ends[end];
+                EXPECT_EQ(held.shuns & tags, 0U) << tie.text.view();
+                EXPECT_EQ(held.tags & shuns, 0U) << tie.text.view();
+                if (held.theme != 0) {
+                    EXPECT_EQ(std::count(themes.begin(), themes.end(), held.theme), 0) << tie.text.view();
+                }
+                EXPECT_EQ(tie.secret, end == 0 && entry->secret);
+                if (!tie.secret) continue;
+                ++secrets;
+                const std::string sheet = sheetText(std::span<const Character>(&character, 1));
+                const std::string secretLine = *secretTiesLine(character);
+                EXPECT_NE(sheet.find("\r\n" + secretLine + "\r\n"), std::string::npos);
+                EXPECT_TRUE(secretLine.ends_with("; " + std::string(tie.text.view())) ||
+                            secretLine.find("; " + std::string(tie.text.view()) + "; ") != std::string::npos);
+                const std::optional<std::string> ties = tiesLine(character);
+                EXPECT_TRUE(!ties || ties->find(tie.text.view()) == std::string::npos);
+            }
+        }
+    }
+    EXPECT_GT(secrets, 0U);
+}
+
+// A secret tie is found again on reading, at the end of the SECRET line, in
+// text and in JSON; in Foundry it stands in the secret's own secret section
+// and not among the ties the players may read.
+TEST(CastTies, SecretTiesReadBackAndStayWithTheSecret) {
+    std::vector<Character> cast;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        cast = tiedCast(randomCast(20), seed);
+        if (std::any_of(cast.begin(), cast.end(), [](const Character& c) {
+                return std::any_of(tiesOf(c).begin(), tiesOf(c).end(), [](const Tie& t) { return t.secret; });
+            })) {
+            break;
+        }
+    }
+    std::size_t holder = 0;
+    while (holder < cast.size() &&
+           std::none_of(tiesOf(cast[holder]).begin(), tiesOf(cast[holder]).end(), [](const Tie& t) { return t.secret; })) {
+        ++holder;
+    }
+    ASSERT_LT(holder, cast.size());
+    const std::string text = sheetText(cast);
+    const Reading read = readSheets(text);
+    ASSERT_EQ(read.roster.characters.size(), cast.size());
+    const Reading fromJson = readSheetsOrJson(toJson(Roster{cast, {}}));
+    ASSERT_EQ(fromJson.roster.characters.size(), cast.size());
+    EXPECT_EQ(read.roster.characters[holder].story, cast[holder].story);
+    EXPECT_EQ(fromJson.roster.characters[holder].story, cast[holder].story);
+    EXPECT_EQ(sheetText(read.roster.characters), text);
+    const nlohmann::json json = nlohmann::json::parse(toJson(Roster{cast, {}}));
+    const nlohmann::json& ties = json["characters"][holder]["story"]["ties"];
+    EXPECT_TRUE(std::any_of(ties.begin(), ties.end(), [](const nlohmann::json& tie) { return tie.value("secret", false); }));
+    EXPECT_EQ(json["characters"][holder]["story"]["secret"], std::string(cast[holder].story->fields[5]->view()));
+
+    const std::vector<FoundryPackEntry> entries = foundryPackEntries(cast, "Game night", kFoundryTokenFolder, "game-night");
+    const std::string name = cast[holder].name;
+    for (const FoundryPackEntry& entry : entries) {
+        if (!entry.key.starts_with("!actors!")) continue;
+        const nlohmann::json actor = nlohmann::json::parse(entry.value);
+        if (actor["name"] != name) continue;
+        const std::string html = actor["system"]["description"]["content"];
+        const std::size_t section = html.find("<section class=\"secret\" id=\"secret-secret\">");
+        ASSERT_NE(section, std::string::npos);
+        const std::size_t sectionEnd = html.find("</section>", section);
+        const std::size_t open = html.find("<h2>Ties</h2>");
+        for (const Tie& tie : tiesOf(cast[holder])) {
+            const std::string before(tie.text.view().substr(0, tie.nameAt));
+            const std::size_t at = html.find(before + "@UUID[");
+            ASSERT_NE(at, std::string::npos) << before;
+            if (tie.secret) {
+                EXPECT_GT(at, section);
+                EXPECT_LT(at, sectionEnd);
+            } else {
+                EXPECT_GT(at, open);
+            }
+        }
+    }
+}
+
+// The card of a character shows each tie, the secret ones for the game
+// master's eyes only, and says of a tie that names nobody of the cast that
+// it does.
+TEST(CastTies, CardsShowEachTieAndOneThatNamesNobody) {
+    const std::vector<Character> cast = tiedCast(randomCast(20), 42);
+    std::size_t named = cast.size();
+    for (std::size_t i = 0; i < cast.size() && named == cast.size(); ++i) {
+        for (const Tie& tie : tiesOf(cast[i])) named = *tie.other;
+    }
+    ASSERT_LT(named, cast.size());
+    std::string text = sheetText(cast);
+    const std::string old = "NAME: " + cast[named].name + " ";
+    text.replace(text.find(old), old.size(), "NAME: Somebody Else ");
+    const Reading read = readSheets(text);
+    ItemStatsMemo memo;
+    std::size_t loose = 0;
+    for (const Character& character : read.roster.characters) {
+        const CardFacts card = cardFacts(character, memo);
+        ASSERT_EQ(card.ties.size(), tiesOf(character).size());
+        for (std::size_t t = 0; t < card.ties.size(); ++t) {
+            const Tie& tie = tiesOf(character)[t];
+            EXPECT_EQ(card.ties[t].text, tie.text.view());
+            EXPECT_EQ(card.ties[t].other, tie.other);
+            EXPECT_EQ(card.ties[t].gameMasterOnly, tie.secret);
+            if (!tie.other) ++loose;
+        }
+    }
+    EXPECT_GT(loose, 0U);
+    const std::string markdown = toMarkdown(read.roster);
+    EXPECT_NE(markdown.find("(" + std::string(kLooseTieNote) + ")"), std::string::npos);
+}
+
+// "Re-roll this character": the new character takes the place, the ties the
+// others drew to the old one name it, no tie names the old one, and of the
+// others only the ties change (and only of those it reports).
+TEST(CastTies, RerollTiesMovesTheOthersTiesAndTouchesNothingElse) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<Character> cast = tiedCast(randomCast(20), seed);
+        const std::vector<Character> before = cast;
+        const std::size_t index = seed % cast.size();
+        Character renewed = tiedCast(randomCast(1), seed + 500)[0];
+        const std::string oldName = before[index].name;
+        TieDraw draw(builtIn(), storySeedFromRunSeed(seed));
+        const std::vector<std::size_t> changed = rerollTies(cast, index, renewed, draw, 1);
+        ASSERT_EQ(cast.size(), before.size());
+        Character stripped = cast[index];
+        stripped.story->ties.clear();
+        EXPECT_EQ(stripped, renewed);
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            for (const Tie& tie : tiesOf(cast[i])) {
+                ASSERT_TRUE(tie.other);
+                EXPECT_EQ(tie.text.view().substr(tie.nameAt, tie.nameSize), cast[*tie.other].name);
+                if (oldName != renewed.name) {
+                    EXPECT_EQ(tie.text.view().find(oldName), std::string_view::npos);
+                }
+            }
+            if (i == index) continue;
+            Character a = cast[i];
+            Character b = before[i];
+            if (a.story) a.story->ties.clear();
+            if (b.story) b.story->ties.clear();
+            EXPECT_EQ(a, b) << i;
+            const bool moved = tiesOf(cast[i]) != tiesOf(before[i]);
+            EXPECT_EQ(moved, std::find(changed.begin(), changed.end(), i) != changed.end()) << i;
+        }
+        // The same re-roll again gives the same ties.
+        std::vector<Character> again = before;
+        TieDraw drawAgain(builtIn(), storySeedFromRunSeed(seed));
+        EXPECT_EQ(rerollTies(again, index, renewed, drawAgain, 1), changed);
+        EXPECT_EQ(again, cast);
+    }
+}
+
+// "Re-roll the rest": the kept characters' ties to one another stay as they
+// were; every tie names a character of the new cast by its name.
+TEST(CastTies, RerollTheRestKeepsTheKeptCharactersTiesToOneAnother) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<Character> cast = tiedCast(randomCast(20), seed);
+        const std::vector<Character> before = cast;
+        std::vector<bool> kept(cast.size(), false);
+        for (std::size_t i = 0; i < cast.size(); i += 3) kept[i] = true;
+        const std::vector<Character> fresh = tiedCast(randomCast(20), seed + 900);
+        std::vector<std::size_t> rerolled;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            if (kept[i]) continue;
+            cast[i] = fresh[i];
+            cast[i].story->ties.clear();
+            rerolled.push_back(i);
+        }
+        TieDraw draw(builtIn(), storySeedFromRunSeed(seed));
+        const std::vector<std::size_t> changed = rerollTheRestTies(cast, rerolled, draw, 7);
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            for (const Tie& tie : tiesOf(cast[i])) {
+                ASSERT_TRUE(tie.other);
+                EXPECT_EQ(tie.text.view().substr(tie.nameAt, tie.nameSize), cast[*tie.other].name);
+            }
+            if (!kept[i]) continue;
+            std::vector<Tie> among;
+            for (const Tie& tie : tiesOf(before[i])) {
+                if (kept[*tie.other]) among.push_back(tie);
+            }
+            std::vector<Tie> now;
+            for (const Tie& tie : tiesOf(cast[i])) {
+                if (kept[*tie.other]) now.push_back(tie);
+            }
+            EXPECT_EQ(now, among) << i;
+            EXPECT_EQ(tiesOf(cast[i]) != tiesOf(before[i]), std::find(changed.begin(), changed.end(), i) != changed.end());
         }
     }
 }

@@ -50,15 +50,16 @@ TEST(TieTables, ABadTieIsRefusedWithItsLineAndWhatIsWrong) {
         {"who without words", "{\"ties\": [\n  {\"kind\": \"debt\",\n   \"who\": {},\n   \"whom\": {\"text\": \"Is owed by {name}\"}}\n]}\n",
          "gm.json:3: 'who' has no 'text': the one who draws a tie knows of it"},
         {"a type the game does not know",
-         "{\"ties\": [\n  {\"kind\": \"debt\", \"who\": {\"text\": \"Owes {name}\",\n    \"types\": [\"medic\"]}, \"whom\": {}}\n]}\n",
-         "gm.json:3: 'medic' is not a type; the types are bountyhunter/outlaw, forceuser, mechanic, merchant, pilot, "
-         "savage, scout, shaman, smuggler/pirate, soldier, thief/agent, gambler, doctor"},
-        {"an end no one can stand at",
+         "{\"ties\": [\n  {\"kind\": \"debt\", \"who\": {\"text\": \"Owes {name}\",\n    \"types\": [\"wizard\"]}, \"whom\": {}}\n]}\n",
+         "gm.json:3: 'wizard' is not a type; the types are Bountyhunter/ Outlaw, Doctor/Medic, Force user, Gambler, "
+         "Mechanic, Merchant, Pilot, Savage, Scout, Shaman, Smuggler/pirate, Soldier, Thief/agent (as npcgen --list "
+         "types shows them, or either half of a two-part name; case, blanks and punctuation do not matter)"},
+        {"an end marked for and against types",
          "{\"ties\": [\n  {\"kind\": \"x\", \"who\": {\"text\": \"Owes {name}\"},\n   \"whom\": {\"types\": [\"pilot\"], "
-         "\"notTypes\": [\"pilot\"]}}\n]}\n",
-         "gm.json:3: the marks of 'whom' leave no character to stand there"},
+         "\"notTypes\": [\"scout\"]}}\n]}\n",
+         "gm.json:3: 'types' and 'notTypes' cannot both mark one end"},
         {"an unknown key", "{\"ties\": [\n  {\"kind\": \"debt\", \"who\": {\"text\": \"Owes {name}\"}, \"whom\": {}, \"colour\": 1}\n]}\n",
-         "gm.json:2: 'colour' is not part of a tie; a tie has kind, who, whom, sameSpecies and secret"},
+         "gm.json:2: 'colour' is not a key of a tie; a tie has kind, who, whom, sameSpecies and secret"},
         {"ties that are no list", "{\n  \"ties\": {}\n}\n", "gm.json:2: 'ties' must be a list of ties"},
     };
     for (const Case& c : cases) {
