@@ -157,6 +157,23 @@ void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo
         }
         json.endArray();
     }
+    // The ties after the story: each one's words, the character it names
+    // (counted from 1, as the cast's JSON counts them; null when it names
+    // nobody of the cast, which the card says), its kind, and whether it is
+    // a secret for the game master's eyes.
+    if (!card.ties.empty()) {
+        json.key("ties");
+        json.beginArray();
+        for (const CardTie& tie : card.ties) {
+            json.beginObject();
+            json.member("text", tie.text);
+            json.member("character", tie.other ? std::optional<std::size_t>(*tie.other + 1) : std::nullopt);
+            if (!tie.kind.empty()) json.member("kind", tie.kind);
+            if (tie.gameMasterOnly) json.member("gameMasterOnly", true);
+            json.endObject();
+        }
+        json.endArray();
+    }
     json.key("attributes");
     json.beginArray();
     for (const CardAttribute& attribute : card.attributes) {
