@@ -45,6 +45,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/lintian-overrides
 # npcgen's JSON.
 install(FILES ${PROJECT_SOURCE_DIR}/data/story/story-tables.schema.json
   ${PROJECT_SOURCE_DIR}/data/story/story-tables.json
+  ${PROJECT_SOURCE_DIR}/data/story/tie-tables.json
   ${PROJECT_SOURCE_DIR}/data/npcgen-characters.schema.json
   DESTINATION ${CMAKE_INSTALL_DATADIR}/npcgen)
 

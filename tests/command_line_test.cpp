@@ -585,13 +585,16 @@ TEST(TextMode, StoriesAreTheRunsSheetsPlusTheirBlocksAndComeBackWithTheSeed) {
     for (std::size_t at = stripped.find("\r\n\r\nLOOKS: "); at != std::string::npos;
          at = stripped.find("\r\n\r\nLOOKS: ", at)) {
         stripped.erase(at, stripped.find("\r\n", stripped.find("\r\nVOICE: ", at) + 2) - at);
+        // The ties to others of the cast close the block.
+        if (stripped.compare(at, 8, "\r\nTIES: ") == 0) stripped.erase(at, stripped.find("\r\n", at + 2) - at);
         ++blocks;
     }
     EXPECT_EQ(blocks, 20U);
     EXPECT_EQ(stripped, plain.out);
     // JSON carries the stories, and back to text gives the same bytes.
     const Outcome json = runWith({"--seed", "42", "-n", "20", "--story", "--format", "json"});
-    EXPECT_EQ(nlohmann::json::parse(json.out)["characters"][3]["story"].size(), kStoryFieldCount);
+    const nlohmann::json fields = nlohmann::json::parse(json.out)["characters"][3]["story"];
+    EXPECT_EQ(fields.size() - fields.count("ties"), kStoryFieldCount);
     EXPECT_EQ(runWith({"--input", "-"}, json.out).out, story.out);
     // Without a seed, stories are new every run.
     EXPECT_NE(runWith({"-n", "5", "--story"}).out, runWith({"-n", "5", "--story"}).out);

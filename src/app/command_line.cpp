@@ -300,14 +300,17 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in, std::ost
             const auto random = randomFrom(seed, seedOption->count() > 0);
             const std::unique_ptr<StoryDeck> stories =
                 story || !storyTables.empty() ? storyDeckFrom(storyTables, seed, seedOption->count() > 0, in) : nullptr;
+            // The ties among the cast, drawn with its stories from their seed.
+            const std::unique_ptr<TieDraw> ties =
+                stories ? std::make_unique<TieDraw>(stories->tablesShared(), stories->seed()) : nullptr;
             if (chosen == ExportFormat::SheetText && output.empty() && lineEnds == "crlf") {
                 // The sheets as the run writes them, with nothing in between.
-                const std::string text = generateSheets(options, *random, stories.get());
+                const std::string text = generateSheets(options, *random, stories.get(), ties.get());
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
                 out.flush();
                 return kExitOk;
             }
-            roster.characters = generateCharacters(options, *random, stories.get());
+            roster.characters = generateCharacters(options, *random, stories.get(), ties.get());
             // JSON carries them: a re-roll in the window makes each again so.
             GeneratorOptions made = options;
             made.count = 1;

@@ -21,6 +21,11 @@ public:
     // its bytes are not copied.
     explicit SheetText(std::shared_ptr<const std::string> text) : owned_(std::move(text)), view_(*owned_) {}
 
+    // A part of a text that `owner` holds (the words of many ties made at
+    // once): `part` must lie within it.
+    SheetText(std::shared_ptr<const std::string> owner, std::string_view part)
+        : owned_(std::move(owner)), view_(part) {}
+
     // One of the game's texts: `text` must live as long as the program.
     static SheetText game(std::string_view text) { return SheetText(text); }
 

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "character/sheet_text.h"
+#include "character/tie.h"
 
 namespace npcgen {
 
@@ -24,11 +26,19 @@ inline constexpr std::array<std::string_view, kStoryFieldCount> kStoryFieldCapti
                                                                                     "Quirk", "Hook",   "Secret",
                                                                                     "Voice"};
 
+// The field whose line a secret tie is added to, after "; ": what the
+// character hides, for the game master's eyes only.
+inline constexpr std::optional<StoryField> kSecretTiesField = StoryField::Secret;
+
 // Who a character is, one line a field: what a game master reaches for once
 // the numbers are known. A field a game master deleted from the sheet is
 // missing; one they emptied is an empty text.
 struct Story {
     std::array<std::optional<SheetText>, kStoryFieldCount> fields;
+    // Its ties to other characters of the cast, in the order the sheet
+    // shows them: the TIES line after the fields, and the secret ones at
+    // the end of the secret field's line.
+    std::vector<Tie> ties;
 
     const std::optional<SheetText>& operator[](StoryField field) const {
         return fields[static_cast<std::size_t>(field)];

@@ -81,7 +81,7 @@ std::optional<std::string> writeFoundryModule(const Roster& roster, const fs::pa
     fs::remove(made / kFoundryPackPath, error);
     const std::string tokenPath = foundryModuleTokenPath(id);
     const auto entries = [&](const std::function<void(FoundryPackEntry&&)>& put) {
-        forEachFoundryPackEntry(roster.characters, castName, tokenPath, put);
+        forEachFoundryPackEntry(roster.characters, castName, tokenPath, put, id);
     };
     if (auto problem = writeFoundryPack(made / kFoundryPackPath, entries)) {
         return fail(*problem);

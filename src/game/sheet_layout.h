@@ -25,6 +25,10 @@ inline constexpr std::string_view kSwimmingClose = ")";
 // a field, after an empty line, in the order of StoryField.
 inline constexpr std::array<std::string_view, 7> kStoryHeaders{"LOOKS: ", "MANNER: ", "WANTS: ", "QUIRK: ",
                                                                "HOOK: ",  "SECRET: ", "VOICE: "};
+// After the story's fields: the character's ties to others of the cast,
+// parted by kTieSeparator; the secret ones end the secret field's line.
+inline constexpr std::string_view kTiesHeader = "TIES: ";
+inline constexpr std::string_view kTieSeparator = "; ";
 
 // More bytes than the sheet text of any character a run makes: room to make
 // at once for a text of many sheets.

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "bytes/byte_scan.h"
@@ -16,6 +17,7 @@
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/special_abilities_names.h"
+#include "story/cast_ties.h"
 
 namespace npcgen {
 namespace {
@@ -160,6 +162,28 @@ GeneratorOptions madeWithField(const Json& json) {
     return made;
 }
 
+// A story's ties: their words, and whom they name (found again once the
+// cast is read).
+std::vector<Tie> tiesField(const Json& json) {
+    if (!json.is_array()) throw BadField{"'story.ties' must be a list"};
+    std::vector<Tie> ties;
+    for (const Json& item : json) {
+        if (!item.is_object()) throw BadField{"a tie must be an object with its 'text'"};
+        Tie& tie = ties.emplace_back();
+        tie.text = SheetText(textField(item, "text"));
+        if (const auto other = item.find("character"); other != item.end() && !other->is_null()) {
+            const std::optional<int> number = wholeNumberIn(*other, 1, std::numeric_limits<int>::max());
+            if (!number) throw BadField{"a tie's 'character' must be a character's number, from 1"};
+            tie.other = static_cast<std::size_t>(*number - 1);
+        }
+        if (const auto secret = item.find("secret"); secret != item.end()) {
+            if (!secret->is_boolean()) throw BadField{"a tie's 'secret' must be true or false"};
+            tie.secret = secret->get<bool>();
+        }
+    }
+    return ties;
+}
+
 Character readCharacter(const Json& json) {
     if (!json.is_object()) throw BadField{"a character must be an object"};
     Character character;
@@ -241,6 +265,7 @@ Character readCharacter(const Json& json) {
             const auto at = story->find(key);
             if (at != story->end() && !at->is_null()) read.fields[i] = SheetText(textField(*story, key.c_str()));
         }
+        if (const auto ties = story->find("ties"); ties != story->end() && !ties->is_null()) read.ties = tiesField(*ties);
         character.story = std::move(read);
     }
     const auto notes = json.find("notes");
@@ -700,7 +725,11 @@ private:
 
 }  // namespace
 
-std::optional<Roster> readJsonQuickly(std::string_view text) { return QuickReader(text).read(); }
+std::optional<Roster> readJsonQuickly(std::string_view text) {
+    std::optional<Roster> quick = QuickReader(text).read();
+    if (quick) describeTies(quick->characters, programsTieTables());
+    return quick;
+}
 
 Reading readJson(std::string_view text) {
     if (std::optional<Roster> quick = readJsonQuickly(text)) return {std::move(*quick), std::nullopt};
@@ -785,6 +814,7 @@ Reading readJsonFully(std::string_view text) {
     // Parts kept in the document stand among the characters where they stood.
     std::stable_sort(roster.unread.begin(), roster.unread.end(),
                      [](const UnreadPart& a, const UnreadPart& b) { return a.charactersBefore < b.charactersBefore; });
+    describeTies(roster.characters, programsTieTables());
     return reading;
 }
 

@@ -11,6 +11,7 @@
 #include "game/ascii_case.h"
 #include "game/dice_code.h"
 #include "rules/special_abilities.h"
+#include "story/cast_ties.h"
 #include "reading/equipment_items.h"
 #include "reading/game_vocabulary.h"
 #include "reading/json_reader.h"
@@ -115,6 +116,19 @@ std::string numberRange() {
 
 SheetText gameOrOwn(std::optional<std::string_view> known, std::string_view text) {
     return known ? SheetText::game(*known) : SheetText(std::string(text));
+}
+
+// The ties of a TIES line, as typed; whom they name is found once the
+// whole cast is read.
+std::vector<Tie> tiesFrom(std::string_view text) {
+    std::vector<Tie> ties;
+    while (true) {
+        const std::size_t separator = text.find(kTieSeparator);
+        ties.emplace_back().text = SheetText(std::string(text.substr(0, separator)));
+        if (separator == std::string_view::npos) break;
+        text.remove_prefix(separator + kTieSeparator.size());
+    }
+    return ties;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -454,10 +468,17 @@ private:
         Story story;
         std::size_t after = next_;
         bool found = false;
+        bool tiesRead = false;
         while (true) {
             skipEmpty();
             if (next_ == end_ || lines_[next_].size() > kLongestSheetLine) break;
             const std::string_view text = trimmed(lines_[next_]);
+            if (!tiesRead && startsWithIgnoringCase(text, bare(kTiesHeader))) {
+                story.ties = tiesFrom(trimmed(text.substr(bare(kTiesHeader).size())));
+                tiesRead = found = true;
+                after = ++next_;
+                continue;
+            }
             std::size_t field = 0;
             while (field < kStoryFieldCount &&
                    (story.fields[field] || !startsWithIgnoringCase(text, bare(kStoryHeaders[field])))) {
@@ -670,14 +691,18 @@ std::optional<std::string> wholeTextProblem(std::string_view text) {
 Reading readSheets(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (std::optional<std::string> problem = wholeTextProblem(text)) return {{}, std::move(problem)};
-    return {TextReader(text, splitLines(text), nullptr).read(), std::nullopt};
+    Reading reading{TextReader(text, splitLines(text), nullptr).read(), std::nullopt};
+    linkTies(reading.roster.characters, programsTieTables());
+    return reading;
 }
 
 Reading readSheets(std::string_view text, SheetPlaces& places) {
     places = {};
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (std::optional<std::string> problem = wholeTextProblem(text)) return {{}, std::move(problem)};
-    return {TextReader(text, splitLines(text), &places).read(), std::nullopt};
+    Reading reading{TextReader(text, splitLines(text), &places).read(), std::nullopt};
+    linkTies(reading.roster.characters, programsTieTables());
+    return reading;
 }
 
 bool isSheetSeparatorLine(std::string_view line) { return isSeparator(line); }

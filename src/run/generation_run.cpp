@@ -49,7 +49,7 @@ void StoryBatch::draw() {
 }
 
 std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
-                                          StoryDeck* stories) {
+                                          StoryDeck* stories, TieDraw* ties) {
     const int count = charactersInRun(options);
     std::vector<Character> characters(static_cast<std::size_t>(count));
     NpcRecord record;
@@ -63,6 +63,13 @@ std::vector<Character> generateCharacters(const GeneratorOptions& options, Rando
         if (batch->full()) batch->draw();
     }
     if (batch) batch->draw();
+    if (batch && ties != nullptr) {
+        for (std::size_t first = 0; first < characters.size();) {
+            const TieDraw::Circle circle = TieDraw::circleOf(characters.size(), first);
+            ties->draw(std::span<Character>(characters).subspan(circle.first, circle.size), circle.first);
+            first = circle.first + circle.size;
+        }
+    }
     return characters;
 }
 

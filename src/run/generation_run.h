@@ -8,14 +8,17 @@
 #include "character/generator_options.h"
 #include "character/npc_record.h"
 #include "random/random_source.h"
+#include "story/cast_ties.h"
 #include "story/story_deck.h"
 
 namespace npcgen {
 
 // The characters of one run, drawn in the order a run draws them; with
-// `stories`, each with its story, which draws nothing from `random`.
+// `stories`, each with its story, which draws nothing from `random`; with
+// `ties` as well, the ties among them, drawn within the circles of
+// TieDraw::circleOf.
 std::vector<Character> generateCharacters(const GeneratorOptions& options, RandomSource& random,
-                                          StoryDeck* stories = nullptr);
+                                          StoryDeck* stories = nullptr, TieDraw* ties = nullptr);
 
 // Makes one character: every rule in turn, into a record already reset for
 // it and a character value emptied for it.

@@ -46,6 +46,10 @@ public:
     // drawn in place.
     void draw(std::size_t place, Species species, CharacterClass type, int level, SheetMarks sheet, Story& story);
 
+    // The tables and the story seed it draws from (the ties draw with them).
+    const std::shared_ptr<const StoryTables>& tablesShared() const { return tables_; }
+    std::uint64_t seed() const { return seed_; }
+
 private:
     using Chosen = std::array<const StoryEntry*, kStoryFieldCount>;
     // Draws the fields `chosen` leaves empty (all of them, or those a game

@@ -84,6 +84,16 @@ std::optional<unsigned> typeBit(const Json& item) {
     return static_cast<unsigned>(*named->fixed);
 }
 
+std::optional<unsigned> sheetMarkBit(const Json& item) {
+    if (!item.is_string()) return std::nullopt;
+    const auto named = std::find(kSheetMarkNames.begin(), kSheetMarkNames.end(), item.get_ref<const std::string&>());
+    if (named == kSheetMarkNames.end()) return std::nullopt;
+    return static_cast<unsigned>(named - kSheetMarkNames.begin());
+}
+
+// The key of the ties between characters, beside the fields.
+constexpr std::string_view kTiesKey = "ties";
+
 // A tag or a theme: a lower-case word, hyphens allowed ("hot-headed").
 bool isWord(const std::string& word) {
     if (word.empty() || word[0] < 'a' || word[0] > 'z') return false;
@@ -112,9 +122,12 @@ struct Replaced {
 // page's module has none): the first refusal is kept, and reading stops.
 class TablesFile {
 public:
-    TablesFile(std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields, std::vector<std::string>& tagNames,
-               std::vector<std::string>& themeNames)
-        : fields_(fields), tagNames_(tagNames), themeNames_(themeNames) {}
+    TablesFile(std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields, std::vector<TieEntry>& ties,
+               std::vector<std::string>& tagNames, std::vector<std::string>& themeNames)
+        : fields_(fields), ties_(ties), tagNames_(tagNames), themeNames_(themeNames) {}
+
+    // Whether the file gave ties or replaced them.
+    bool tiesTouched() const { return tiesTouched_; }
 
     // Which fields the file gave or replaced, for the check that each still
     // fits every character; nothing when it is refused (see refusal()).
@@ -124,7 +137,7 @@ public:
         }
         std::array<bool, kStoryFieldCount> touched{};
         for (const auto& [key, value] : document.items()) {
-            if (key == "$schema" || key == "replace" || fieldNamed(key)) continue;
+            if (key == "$schema" || key == "replace" || key == kTiesKey || fieldNamed(key)) continue;
             return refuse({key}, inQuotes(key) + " is not a field; the fields are " + listed(kStoryFieldKeys) +
                                      " (and 'replace' names those a file replaces)");
         }
@@ -132,6 +145,13 @@ public:
             if (!replace->is_array()) return refuse({"replace"}, "'replace' must be a list of fields");
             std::vector<Replaced> replaced;
             for (std::size_t i = 0; i < replace->size(); ++i) {
+                // The ties between characters, replaced for every character.
+                if ((*replace)[i].is_string() && (*replace)[i].get_ref<const std::string&>() == kTiesKey) {
+                    if (tiesTouched_) return refuse({"replace", i}, "'ties' is replaced twice");
+                    ties_.clear();
+                    tiesTouched_ = true;
+                    continue;
+                }
                 std::optional<Replaced> one = replacedField((*replace)[i], {"replace", i});
                 if (!one) return std::nullopt;
                 for (const Replaced& earlier : replaced) {
@@ -168,6 +188,16 @@ public:
                 std::optional<StoryEntry> read = entry((*list)[i], {key, i});
                 if (!read) return std::nullopt;
                 fields_[f].push_back(std::move(*read));
+            }
+        }
+        if (const auto list = document.find(std::string(kTiesKey)); list != document.end()) {
+            if (!list->is_array()) return refuse({std::string(kTiesKey)}, "'ties' must be a list of ties");
+            tiesTouched_ = true;
+            ties_.reserve(ties_.size() + list->size());
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                std::optional<TieEntry> read = tie((*list)[i], {std::string(kTiesKey), i});
+                if (!read) return std::nullopt;
+                ties_.push_back(std::move(*read));
             }
         }
         if (!shunnedTagsAreCarried(document)) return std::nullopt;
@@ -239,16 +269,9 @@ private:
                 continue;
             }
             if (key == "theme") {
-                if (!value.is_string() || !isWord(value.get_ref<const std::string&>())) {
-                    return refuse(at, "'theme' must be one lower-case word, such as 'money'");
-                }
-                const std::string& name = value.get_ref<const std::string&>();
-                auto known = std::find(themeNames_.begin(), themeNames_.end(), name);
-                if (known == themeNames_.end()) {
-                    if (themeNames_.size() == UINT16_MAX) return refuse(at, "too many different themes");
-                    known = themeNames_.insert(themeNames_.end(), name);
-                }
-                entry.theme = static_cast<std::uint16_t>(known - themeNames_.begin() + 1);
+                const std::optional<std::uint16_t> number = theme(value, at);
+                if (!number) return std::nullopt;
+                entry.theme = *number;
                 continue;
             }
             if ((key == "species" && json.contains("notSpecies")) || (key == "types" && json.contains("notTypes"))) {
@@ -270,12 +293,7 @@ private:
                 }, "a level; the levels are 1 to 6");
                 if (bits) entry.levels = *bits;
             } else if (key == "sheet" || key == "notSheet") {
-                bits = marks(value, at, [](const Json& item) -> std::optional<unsigned> {
-                    if (!item.is_string()) return std::nullopt;
-                    const auto named = std::find(kSheetMarkNames.begin(), kSheetMarkNames.end(), item.get_ref<const std::string&>());
-                    if (named == kSheetMarkNames.end()) return std::nullopt;
-                    return static_cast<unsigned>(named - kSheetMarkNames.begin());
-                }, "a sheet mark; the marks are " + listed(kSheetMarkNames));
+                bits = marks(value, at, sheetMarkBit, "a sheet mark; the marks are " + listed(kSheetMarkNames));
                 if (bits) (key == "sheet" ? entry.sheet : entry.notSheet) = *bits;
             } else if (key == "tags" || key == "shuns") {
                 tagBits = tags(value, at);
@@ -291,6 +309,125 @@ private:
             return refuse(path, "the entry's 'notSpecies' or 'notTypes' leaves no character to draw it");
         }
         return entry;
+    }
+
+    // A tie between two characters: its kind, its two ends, and whether the
+    // ends are kin or the one who draws it keeps it secret.
+    std::optional<TieEntry> tie(const Json& json, const JsonPath& path) {
+        if (!json.is_object()) return refuse(path, "a tie must be an object with a 'kind', 'who' and 'whom'");
+        TieEntry entry;
+        bool kind = false;
+        std::array<bool, 2> ends{};
+        for (const auto& [key, value] : json.items()) {
+            JsonPath at = path;
+            at.emplace_back(key);
+            if (key == "kind") {
+                if (!value.is_string() || !isWord(value.get_ref<const std::string&>())) {
+                    return refuse(at, "'kind' must be one lower-case word, such as 'debt'");
+                }
+                entry.kind = value.get<std::string>();
+                kind = true;
+            } else if (key == "who" || key == "whom") {
+                const std::size_t end = key == "who" ? 0 : 1;
+                if (!tieEnd(value, at, entry.ends[end])) return std::nullopt;
+                ends[end] = true;
+            } else if (key == "sameSpecies" || key == "secret") {
+                if (!value.is_boolean()) return refuse(at, inQuotes(key) + " must be true or false");
+                (key == "secret" ? entry.secret : entry.sameSpecies) = value.get<bool>();
+            } else {
+                return refuse(at, inQuotes(key) + " is not a key of a tie; a tie has kind, who, whom, sameSpecies and secret");
+            }
+        }
+        if (!kind) return refuse(path, "a tie has no 'kind'");
+        if (!ends[0]) return refuse(path, "a tie has no 'who'");
+        if (!ends[1]) return refuse(path, "a tie has no 'whom'");
+        if (!entry.ends[0].knows) {
+            JsonPath at = path;
+            at.emplace_back(std::string("who"));
+            return refuse(at, "'who' has no 'text': the one who draws a tie knows of it");
+        }
+        return entry;
+    }
+
+    // One end of a tie: its words (none when that one does not know of the
+    // tie) and the marks of the characters who may stand there, read as an
+    // entry's marks are.
+    bool tieEnd(const Json& json, const JsonPath& path, TieEnd& end) {
+        const std::string& name = std::get<std::string>(path.back());
+        if (!json.is_object()) return refuse(path, inQuotes(name) + " must be an object: the end's text and marks"), false;
+        for (const auto& [key, value] : json.items()) {
+            JsonPath at = path;
+            at.emplace_back(key);
+            std::optional<std::uint32_t> bits;
+            std::optional<std::uint64_t> tagBits;
+            if (key == "text") {
+                if (!tieWords(value, at, end)) return false;
+                continue;
+            }
+            if (key == "theme") {
+                const std::optional<std::uint16_t> number = theme(value, at);
+                if (!number) return false;
+                end.theme = *number;
+                continue;
+            }
+            if ((key == "species" && json.contains("notSpecies")) || (key == "types" && json.contains("notTypes"))) {
+                return refuse(at, inQuotes(key) + " and " + inQuotes(key == "species" ? "notSpecies" : "notTypes") +
+                                      " cannot both mark one end"),
+                       false;
+            }
+            if (key == "species" || key == "notSpecies") {
+                bits = marks(value, at, speciesBit, speciesExpected());
+                if (bits) end.species = key == "species" ? *bits : kAllSpecies & ~*bits;
+            } else if (key == "types" || key == "notTypes") {
+                bits = marks(value, at, typeBit, typesExpected());
+                if (bits) end.types = key == "types" ? *bits : kAllTypes & ~*bits;
+            } else if (key == "sheet" || key == "notSheet") {
+                bits = marks(value, at, sheetMarkBit, "a sheet mark; the marks are " + listed(kSheetMarkNames));
+                if (bits) (key == "sheet" ? end.sheet : end.notSheet) = *bits;
+            } else if (key == "tags" || key == "shuns") {
+                tagBits = tags(value, at);
+                if (tagBits) (key == "tags" ? end.tags : end.shuns) = *tagBits;
+            } else {
+                return refuse(at, inQuotes(key) + " is not a key of a tie's end; an end has text, species, notSpecies, "
+                                                  "types, notTypes, sheet, notSheet, tags, shuns and theme"),
+                       false;
+            }
+            if (!bits && !tagBits) return false;
+        }
+        if (end.species == 0 || end.types == 0) {
+            return refuse(path, "the end's 'notSpecies' or 'notTypes' leaves no character to stand at " + inQuotes(name)),
+                   false;
+        }
+        return true;
+    }
+
+    // A tie's words: one line as an entry's text, naming the other
+    // character once as {name}, and without the "; " that parts the ties.
+    bool tieWords(const Json& value, const JsonPath& at, TieEnd& end) {
+        std::optional<std::string> words = text(value, at);
+        if (!words) return false;
+        const std::size_t mark = words->find(kTieNameMark);
+        if (mark == std::string::npos || words->find(kTieNameMark, mark + 1) != std::string::npos) {
+            return refuse(at, "'text' must name the other character once, as " + inQuotes(kTieNameMark)), false;
+        }
+        if (words->find(';') != std::string::npos) return refuse(at, "'text' must hold no ';': it parts the ties"), false;
+        end.before = words->substr(0, mark);
+        end.after = words->substr(mark + kTieNameMark.size());
+        end.knows = true;
+        return true;
+    }
+
+    std::optional<std::uint16_t> theme(const Json& value, const JsonPath& at) {
+        if (!value.is_string() || !isWord(value.get_ref<const std::string&>())) {
+            return refuse(at, "'theme' must be one lower-case word, such as 'money'");
+        }
+        const std::string& name = value.get_ref<const std::string&>();
+        auto known = std::find(themeNames_.begin(), themeNames_.end(), name);
+        if (known == themeNames_.end()) {
+            if (themeNames_.size() == UINT16_MAX) return refuse(at, "too many different themes");
+            known = themeNames_.insert(themeNames_.end(), name);
+        }
+        return static_cast<std::uint16_t>(known - themeNames_.begin() + 1);
     }
 
     std::optional<std::string> text(const Json& value, const JsonPath& at) {
@@ -360,6 +497,18 @@ private:
         for (const std::vector<StoryEntry>& entries : fields_) {
             for (const StoryEntry& entry : entries) carried |= entry.tags;
         }
+        for (const TieEntry& tie : ties_) carried |= tie.ends[0].tags | tie.ends[1].tags;
+        const auto carriedEach = [&](const Json& shuns, JsonPath at) {
+            for (std::size_t k = 0; k < shuns.size(); ++k) {
+                const std::string& name = shuns[k].get_ref<const std::string&>();
+                const auto known = std::find(tagNames_.begin(), tagNames_.end(), name);
+                if ((carried >> static_cast<unsigned>(known - tagNames_.begin()) & 1u) != 0) continue;
+                at.emplace_back(k);
+                refuse(std::move(at), inQuotes(name) + " is shunned but no entry carries it in its 'tags' and no sheet holds it");
+                return false;
+            }
+            return true;
+        };
         for (std::size_t f = 0; f < kStoryFieldCount; ++f) {
             const std::string key(kStoryFieldKeys[f]);
             const auto list = document.find(key);
@@ -367,20 +516,26 @@ private:
             for (std::size_t i = 0; i < list->size(); ++i) {
                 const auto shuns = (*list)[i].find("shuns");
                 if (shuns == (*list)[i].end()) continue;
-                for (std::size_t k = 0; k < shuns->size(); ++k) {
-                    const std::string& name = (*shuns)[k].get_ref<const std::string&>();
-                    const auto known = std::find(tagNames_.begin(), tagNames_.end(), name);
-                    if ((carried >> static_cast<unsigned>(known - tagNames_.begin()) & 1u) != 0) continue;
-                    refuse({key, i, std::string("shuns"), k},
-                           inQuotes(name) + " is shunned but no entry carries it in its 'tags' and no sheet holds it");
-                    return false;
-                }
+                if (!carriedEach(*shuns, {key, i, std::string("shuns")})) return false;
+            }
+        }
+        const auto ties = document.find(std::string(kTiesKey));
+        if (ties == document.end()) return true;
+        for (std::size_t i = 0; i < ties->size(); ++i) {
+            for (const char* end : {"who", "whom"}) {
+                const auto side = (*ties)[i].find(end);
+                if (side == (*ties)[i].end()) continue;
+                const auto shuns = side->find("shuns");
+                if (shuns == side->end()) continue;
+                if (!carriedEach(*shuns, {std::string(kTiesKey), i, std::string(end), std::string("shuns")})) return false;
             }
         }
         return true;
     }
 
     std::array<std::vector<StoryEntry>, kStoryFieldCount>& fields_;
+    std::vector<TieEntry>& ties_;
+    bool tiesTouched_ = false;
     std::vector<std::string>& tagNames_;
     std::vector<std::string>& themeNames_;
     Refusal refusal_;
@@ -509,11 +664,13 @@ StoryTables StoryTables::builtIn() {
     static const StoryTables read = [] {
         StoryTables tables;
         (void)tables.addFile("story-tables.json", builtInStoryTablesJson());
+        (void)tables.addFile("tie-tables.json", builtInTieTablesJson());
         return tables;
     }();
     // The copy's entries view the texts `read` keeps for the program's life.
     StoryTables tables = read;
     tables.changed_ = {};
+    tables.ties_.forgetChanged();
     for (std::vector<StoryEntry>& entries : tables.fields_) {
         for (StoryEntry& entry : entries) entry.owned.reset();
     }
@@ -536,7 +693,8 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields = fields_;
     std::vector<std::string> tagNames = tagNames_;
     std::vector<std::string> themeNames = themeNames_;
-    TablesFile file(fields, tagNames, themeNames);
+    std::vector<TieEntry> ties = ties_.entries();
+    TablesFile file(fields, ties, tagNames, themeNames);
     const std::optional<std::array<bool, kStoryFieldCount>> touched = file.read(document);
     std::optional<Refusal> refusal;
     if (!touched) refusal = file.refusal();
@@ -551,6 +709,8 @@ std::optional<std::string> StoryTables::addFile(std::string_view fileName, std::
         }
     }
     if (refusal) return name + ":" + std::to_string(jsonValueLine(text, refusal->path)) + ": " + refusal->what;
+    if (file.tiesTouched()) ties_.assign(std::move(ties));
+    ties_.setTagNames(tagNames);
     fields_ = std::move(fields);
     tagNames_ = std::move(tagNames);
     themeNames_ = std::move(themeNames);

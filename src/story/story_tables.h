@@ -12,6 +12,7 @@
 #include "character/story.h"
 #include "game/species_and_class.h"
 #include "story/sheet_marks.h"
+#include "story/tie_tables.h"
 
 namespace npcgen {
 
@@ -128,6 +129,8 @@ public:
     bool changedAny() const;
     // The entries of each field by kind of character, for drawing.
     const StoryKindIndex& kindIndex() const { return *kindIndex_; }
+    // The ties between characters, read from the "ties" of the same files.
+    const TieTables& ties() const { return ties_; }
 
 private:
     std::array<std::vector<StoryEntry>, kStoryFieldCount> fields_;
@@ -140,6 +143,7 @@ private:
     // Made anew whenever the entries change; copies of the tables share it.
     std::shared_ptr<const StoryKindIndex> kindIndex_ =
         std::make_shared<const StoryKindIndex>(std::array<std::vector<StoryEntry>, kStoryFieldCount>{});
+    TieTables ties_;
 };
 
 // The program's own tables as they stand in data/story/story-tables.json.

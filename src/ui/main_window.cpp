@@ -27,6 +27,7 @@
 #include "writing/run_text.h"
 #include "frontend/count_text.h"
 #include "frontend/window_texts.h"
+#include "reading/sheet_reader.h"
 #include "ui/cast_commands.h"
 #include "ui/cast_list.h"
 #include "ui/count_box.h"
@@ -39,9 +40,11 @@
 #include "ui/recovery_file.h"
 #include "ui/session_story.h"
 #include "ui/sheet_document.h"
+#include "ui/sheet_files.h"
 #include "ui/sheet_position.h"
 #include "ui/sheet_reroll.h"
 #include "ui/text_mirror.h"
+#include "ui/tie_map_window.h"
 #include "ui/ui_text.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_fonts.h"
@@ -504,6 +507,20 @@ void MainWindow::setCastListShown(bool shown) {
     layoutClient();
 }
 
+void MainWindow::showRelationshipMap() {
+    const QByteArray text = sheetTextBytes(output_->document()->toRawText());
+    Reading reading = readSheets(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (reading.failure || reading.roster.characters.empty()) {
+        questions_.warn(this, QStringLiteral("Relationship map"),
+                        QStringLiteral("The text holds no character sheets to draw a map of."));
+        return;
+    }
+    if (tieMap_ == nullptr) tieMap_ = new TieMapWindow(questions_, this);
+    tieMap_->showCast(std::move(reading.roster.characters));
+    tieMap_->show();
+    tieMap_->raise();
+}
+
 void MainWindow::rerollCharacter() {
     const QString title = QStringLiteral("Re-roll this character");
     const std::optional<std::int16_t> count = count_->count();
@@ -620,7 +637,9 @@ void MainWindow::generate(RunPlacement placement) {
     const WaitCursor wait(isLargeRun(*count));
     if (isLargeRun(*count)) position_->showWork(QStringLiteral("Generating %L1 characters...").arg(*count));
     const std::unique_ptr<StoryDeck> deck = options.story ? stories_->deck() : nullptr;
-    const std::string sheets = generateSheets(options, random_, deck.get());
+    // The cast's ties, drawn with its stories from their seed.
+    const std::unique_ptr<TieDraw> ties = deck ? std::make_unique<TieDraw>(deck->tablesShared(), deck->seed()) : nullptr;
+    const std::string sheets = generateSheets(options, random_, deck.get(), ties.get());
     document_->madeWith().rememberRun(sheets, options);
     const QString run = qtext(sheets);
     if (placement == RunPlacement::Add) {

@@ -28,6 +28,7 @@ namespace npcgen {
 class CastCommands;
 class CastList;
 class CountBox;
+class TieMapWindow;
 class FindBar;
 class HeldKeys;
 class OutputBox;
@@ -85,6 +86,8 @@ private:
     // beside it, the cast list (when shown) beyond them.
     void layoutClient();
     void setCastListShown(bool shown);
+    // View > Relationship map: the ties of the cast in the text, drawn.
+    void showRelationshipMap();
     // The sheets the cursor or the selection touches, made anew.
     void rerollCharacter();
     void zoomText(int steps);
@@ -146,6 +149,7 @@ private:
     CastList* castList_ = nullptr;
     // Keep and Re-roll the rest.
     CastCommands* castCommands_ = nullptr;
+    TieMapWindow* tieMap_ = nullptr;
     QAction* generateAgain_ = nullptr;
     QAction* generateAndAdd_ = nullptr;
     // "Story": whether new sheets get a story (off at every start), and the

@@ -147,6 +147,8 @@ void MainWindow::buildMenus() {
     auto* cast = command(view, QStringLiteral("&Cast list"), "castList");
     cast->setCheckable(true);
     connect(cast, &QAction::toggled, this, &MainWindow::setCastListShown);
+    connect(command(view, QStringLiteral("&Relationship map"), "relationshipMap"), &QAction::triggered, this,
+            &MainWindow::showRelationshipMap);
 
     // Curating a cast: keep the characters worth keeping, make the rest anew.
     QMenu* castMenu = menuBar_->addMenu(QStringLiteral("&Cast"));

@@ -1,5 +1,7 @@
 #include "ui/printing.h"
 
+#include <QSvgRenderer>
+
 #include <QFont>
 #include <QMarginsF>
 #include <QPagedPaintDevice>
@@ -8,6 +10,8 @@
 #include <algorithm>
 
 #include "ui/stat_card.h"
+#include "ui/tie_map_picture.h"
+#include "writing/tie_map.h"
 
 namespace npcgen {
 namespace {
@@ -81,11 +85,34 @@ bool paintCards(std::span<const Character> characters, QPagedPaintDevice& device
     };
 
     int page = 0;
+    // A cast with ties (of a size the map shows whole) opens with its map.
+    int firstCardPage = 0;
+    if (characters.size() <= kLargestWholeMap && !tieEdges(characters).empty()) {
+        QSvgRenderer map(tieMapSvg(tieMapDot(characters)));
+        if (map.isValid()) {
+            QFont title(QStringLiteral("Liberation Sans"));
+            title.setStyleHint(QFont::SansSerif);
+            title.setPointSizeF(14);
+            painter.setFont(title);
+            painter.setPen(Qt::black);
+            const qreal titleHeight = millimetres(device, 12);
+            painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+                             QStringLiteral("Relationship map"));
+            QSizeF size = map.defaultSize();
+            const QRectF room(area.left(), area.top() + titleHeight, area.width(), area.height() - titleHeight - footer);
+            size.scale(room.size(), Qt::KeepAspectRatio);
+            map.render(&painter, QRectF(room.left() + (room.width() - size.width()) / 2, room.top(), size.width(),
+                                        size.height()));
+            paintFooter(page);
+            if (!device.newPage()) return false;
+            firstCardPage = ++page;
+        }
+    }
     std::size_t done = 0;
     for (const Character& character : characters) {
         const StatCard card(character, &device, columnWidth);
         const CardPlace place = placer.place(card.height());
-        while (page < place.page) {
+        while (page < place.page + firstCardPage) {
             paintFooter(page);
             if (!device.newPage()) return false;
             ++page;

@@ -122,6 +122,14 @@ QString QtWindowQuestions::askPdfPath(QWidget* parent, const QString& proposal) 
     return chosenFile(dialog);
 }
 
+QString QtWindowQuestions::askSvgPath(QWidget* parent, const QString& proposal) {
+    QFileDialog dialog(parent, QStringLiteral("Save the map as SVG"));
+    startAt(dialog, proposal);
+    dialog.setNameFilter(QStringLiteral("SVG picture (*.svg)"));
+    dialog.setDefaultSuffix(QStringLiteral("svg"));
+    return chosenFile(dialog);
+}
+
 QString QtWindowQuestions::askActorFolder(QWidget* parent, const QString& proposal) {
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("Export for Foundry VTT: pick a folder"),
                                              proposal);

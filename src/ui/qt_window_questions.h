@@ -11,6 +11,7 @@ public:
     QString askOpenPath(QWidget* parent, const QString& folder) override;
     std::optional<SaveChoice> askSavePath(QWidget* parent, const SaveChoice& proposal) override;
     QString askPdfPath(QWidget* parent, const QString& proposal) override;
+    QString askSvgPath(QWidget* parent, const QString& proposal) override;
     QString askActorFolder(QWidget* parent, const QString& proposal) override;
     QString askModuleFolder(QWidget* parent, const QString& proposal) override;
     bool askReplaceFile(QWidget* parent, const QString& path) override;

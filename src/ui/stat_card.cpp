@@ -121,6 +121,14 @@ QString statCardHtml(const Character& character) {
                    .arg(i == 0 ? 5 : 0)
                    .arg(html(card.story[i].caption), html(card.story[i].text));
     }
+    // Its ties to the others of the cast; one that names nobody of it (a
+    // name typed over, a sheet deleted) says so.
+    for (const CardTie& tie : card.ties) {
+        QString line = html(tie.text);
+        if (!tie.other) line += QStringLiteral(" <b>(%1)</b>").arg(html(kLooseTieNote));
+        out += QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px\"><i>%1:</i> %2</p>")
+                   .arg(html(tie.gameMasterOnly ? kSecretTieCaption : kTieCaption), line);
+    }
     if (card.notes) out += section(QStringLiteral("Notes:"), html(*card.notes).replace(u'\n', QStringLiteral("<br>")));
     return out;
 }

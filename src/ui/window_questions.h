@@ -61,6 +61,9 @@ public:
     // Where to write a PDF; empty when the user cancels. The dialog asks
     // before replacing a file.
     virtual QString askPdfPath(QWidget* parent, const QString& proposal) = 0;
+    // Where to save the relationship map as SVG; empty when the user
+    // cancels. The dialog asks before replacing a file.
+    virtual QString askSvgPath(QWidget* parent, const QString& proposal) = 0;
     // A folder to write actor files into; empty when the user cancels.
     virtual QString askActorFolder(QWidget* parent, const QString& proposal) = 0;
     // The path of a Foundry module folder to make; empty when cancelled.

@@ -51,6 +51,12 @@ void cardFacts(const Character& character, ItemStatsMemo& memo, CardFacts& card)
                 {kStoryFieldKeys[i], kStoryFieldCaptions[i], field->view(), isGameMastersOnly(static_cast<StoryField>(i))});
         }
     }
+    card.ties.clear();
+    if (character.story) {
+        for (const Tie& tie : character.story->ties) {
+            card.ties.push_back({tie.text.view(), tie.nameAt, tie.other ? tie.nameSize : 0, tie.other, tie.kind, tie.secret});
+        }
+    }
 
     for (std::size_t i = 0; i < kAttributeCount; ++i) {
         card.attributes[i].name = AttributeTable[i].name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,33 @@ struct CardStoryLine {
     bool gameMasterOnly = false;
 };
 
+// One of the character's ties to another of the cast, as a card shows it:
+// after the story, each tie on a line of its own.
+struct CardTie {
+    // The tie's words, the other's name among them, at `nameAt` for
+    // `nameSize` bytes (0 when they name nobody of the cast).
+    std::string_view text;
+    std::size_t nameAt = 0;
+    std::size_t nameSize = 0;
+    // The character it names: its place in the cast; none when it names
+    // nobody of the cast (a name typed over, a sheet deleted), which the
+    // card says (kLooseTieNote) rather than drop the tie.
+    std::optional<std::size_t> other;
+    // Its kind ("debt"), the label of its edge on the map; empty for words
+    // of no tie entry.
+    std::string_view kind;
+    // A tie the holder keeps secret: it stands with the secret, for the
+    // game master's eyes only, and a card meant for players leaves it out.
+    bool gameMasterOnly = false;
+};
+
+// The captions of a card's ties, and what a card adds to a tie that names
+// nobody of the cast.
+inline constexpr std::string_view kTiesCaption = "Ties";
+inline constexpr std::string_view kTieCaption = "Tie";
+inline constexpr std::string_view kSecretTieCaption = "Secret tie";
+inline constexpr std::string_view kLooseTieNote = "names nobody in this cast";
+
 // What a stat card shows, built once from a character: the window's print
 // and PDF cards, the page's cards and Markdown all show these facts, each
 // in its own look, and decide nothing of what is on a card themselves.
@@ -77,6 +105,8 @@ struct CardFacts {
 
     // Who the character is, every field of the story it has, in order.
     std::vector<CardStoryLine> story;
+    // Its ties to the others of the cast, in the order the sheet shows them.
+    std::vector<CardTie> ties;
 
     // The six attributes in sheet order, each with the skills rated on it;
     // then the skills rated on none; and every skill in sheet order.

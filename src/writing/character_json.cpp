@@ -14,6 +14,26 @@
 namespace npcgen {
 namespace {
 
+// A story's ties: each one's words, and the character it names by its
+// number in the list of characters (counting from 1; null for nobody).
+void tiesJson(const std::vector<Tie>& ties, JsonWriter& json) {
+    json.key("ties");
+    json.beginArray();
+    for (const Tie& tie : ties) {
+        json.beginObject(JsonWriter::Layout::Inline);
+        json.member("text", tie.text.view());
+        json.key("character");
+        if (tie.other) {
+            json.value(*tie.other + 1);
+        } else {
+            json.null();
+        }
+        if (tie.secret) json.member("secret", true);
+        json.endObject();
+    }
+    json.endArray();
+}
+
 using Layout = JsonWriter::Layout;
 
 void rating(JsonWriter& json, int pips) {
@@ -99,6 +119,7 @@ void characterJson(JsonWriter& json, const Character& character) {
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
             if (character.story->fields[i]) json.member(kStoryFieldKeys[i], character.story->fields[i]->view());
         }
+        if (!character.story->ties.empty()) tiesJson(character.story->ties, json);
         json.endObject();
     }
     if (character.notes) {

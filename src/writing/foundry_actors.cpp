@@ -18,6 +18,7 @@
 #include "reading/item_stats.h"
 #include "reading/special_abilities_names.h"
 #include "rules/force_medicine.h"
+#include "writing/foundry_module.h"
 #include "writing/html_text.h"
 #include "writing/json_writer.h"
 #include "writing/large_output.h"
@@ -155,6 +156,11 @@ struct Scratch {
     std::string sheet;
     std::string html;
     ItemStatsMemo items;
+    // In a module's pack: its id, and the ids of the cast's actors, so that
+    // each tie links to the actor it names.
+    std::string_view moduleId;
+    const CastIds* ids = nullptr;
+    std::size_t castSize = 0;
     // An item's description as HTML; a token's path.
     std::string text;
     std::string token;
@@ -172,6 +178,53 @@ void appendMarkup(std::string_view markup, std::string& html, bool inJson) {
         } else {
             html.push_back(c);
         }
+    }
+}
+
+// One tie's words; in a module's pack the other's name is a link to its
+// actor, which Foundry opens on a click.
+void tieHtml(const Tie& tie, const Scratch& scratch, std::string& html, bool inJson) {
+    const std::string_view text = tie.text.view();
+    const bool linked = !scratch.moduleId.empty() && scratch.ids != nullptr && tie.nameSize > 0 && tie.other &&
+                        *tie.other < scratch.castSize;
+    if (!linked) {
+        appendHtmlText(text, html, inJson);
+        return;
+    }
+    appendHtmlText(text.substr(0, tie.nameAt), html, inJson);
+    html += "@UUID[Compendium.";
+    html += scratch.moduleId;
+    html += '.';
+    html += kFoundryPackName;
+    html += ".Actor.";
+    html += scratch.ids->actor(*tie.other).view();
+    html += "]{";
+    appendHtmlText(text.substr(tie.nameAt, tie.nameSize), html, inJson);
+    html += '}';
+    appendHtmlText(text.substr(tie.nameAt + tie.nameSize), html, inJson);
+}
+
+// The ties the players may read, each a line under its heading.
+void tiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string& html, bool inJson) {
+    bool first = true;
+    for (const Tie& tie : ties) {
+        if (tie.secret) continue;
+        appendMarkup(first ? "\n<h2>Ties</h2>\n<p>" : "<br>\n", html, inJson);
+        first = false;
+        tieHtml(tie, scratch, html, inJson);
+    }
+    if (!first) html += "</p>";
+}
+
+// The ties the holder keeps secret, each a line after what stands before
+// them in their secret section.
+void secretTiesHtml(const std::vector<Tie>& ties, const Scratch& scratch, std::string& html, bool inJson, bool first) {
+    for (const Tie& tie : ties) {
+        if (!tie.secret) continue;
+        if (!first) appendMarkup("<br>\n", html, inJson);
+        first = false;
+        html += "<em>Secret tie:</em> ";
+        tieHtml(tie, scratch, html, inJson);
     }
 }
 
@@ -226,13 +279,28 @@ std::string_view sheetHtml(const Character& character, Scratch& scratch, bool in
             appendStoryLine(i, html, inJson, character);
         }
         if (!first) html += "</p>";
+        const std::vector<Tie>& ties = character.story->ties;
+        const bool secretTies = std::any_of(ties.begin(), ties.end(), [](const Tie& tie) { return tie.secret; });
+        bool secretTiesShown = false;
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
             if (!character.story->fields[i] || !isGameMastersOnly(static_cast<StoryField>(i))) continue;
             appendSecretStart(kStoryFieldKeys[i], html, inJson);
             html += "<p>";
             appendStoryLine(i, html, inJson, character);
+            // The secret ties stand with the secret, as on the sheet.
+            if (secretTies && kSecretTiesField && static_cast<std::size_t>(*kSecretTiesField) == i) {
+                secretTiesHtml(ties, scratch, html, inJson, false);
+                secretTiesShown = true;
+            }
             html += "</p></section>";
         }
+        if (secretTies && !secretTiesShown) {
+            appendSecretStart("ties", html, inJson);
+            html += "<p>";
+            secretTiesHtml(ties, scratch, html, inJson, true);
+            html += "</p></section>";
+        }
+        tiesHtml(ties, scratch, html, inJson);
     }
     if (character.notes) {
         appendSecretStart("notes", html, inJson);
@@ -252,6 +320,9 @@ bool descriptionIsUtf8(const Character& character, const Scratch& scratch) {
     if (character.story) {
         for (const auto& field : character.story->fields) {
             if (field && firstNonUtf8(field->view()) != std::string_view::npos) return false;
+        }
+        for (const Tie& tie : character.story->ties) {
+            if (firstNonUtf8(tie.text.view()) != std::string_view::npos) return false;
         }
     }
     return !character.notes || firstNonUtf8(character.notes->text) == std::string_view::npos;
@@ -706,7 +777,8 @@ std::string foundryActors(std::span<const Character> characters, std::string_vie
 }
 
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
-                             std::string_view tokenFolder, const std::function<void(FoundryPackEntry&&)>& put) {
+                             std::string_view tokenFolder, const std::function<void(FoundryPackEntry&&)>& put,
+                             std::string_view moduleId) {
     const CastIds ids(characters);
     // In the order of their keys ("!actors!" < "!actors.items!" <
     // "!folders!"): a database written in order files each table once and
@@ -719,6 +791,9 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
     std::sort(byId.begin(), byId.end(),
               [&](std::uint32_t a, std::uint32_t b) { return actorIds[a].view() < actorIds[b].view(); });
     Scratch scratch;
+    scratch.moduleId = moduleId;
+    scratch.ids = &ids;
+    scratch.castSize = characters.size();
     for (const std::uint32_t i : byId) {
         FoundryPackEntry entry{"!actors!" + std::string(actorIds[i].view()), {}};
         JsonWriter json(entry.value);
@@ -755,12 +830,12 @@ void forEachFoundryPackEntry(std::span<const Character> characters, std::string_
 }
 
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName,
-                                                std::string_view tokenFolder) {
+                                                std::string_view tokenFolder, std::string_view moduleId) {
     std::vector<FoundryPackEntry> entries;
     entries.reserve(characters.size() * 24 + 1);
     forEachFoundryPackEntry(characters, folderName, tokenFolder, [&entries](FoundryPackEntry&& entry) {
         entries.push_back(std::move(entry));
-    });
+    }, moduleId);
     return entries;
 }
 

@@ -57,12 +57,16 @@ struct FoundryPackEntry {
 // the folder.
 // Each document is what foundryActorDocuments() writes for it, an actor's
 // items given by their ids.
+// With the id of the module the pack is in, each tie's name in an actor's
+// description links to the actor it names in the same pack.
 std::vector<FoundryPackEntry> foundryPackEntries(std::span<const Character> characters, std::string_view folderName,
-                                                std::string_view tokenFolder = kFoundryTokenFolder);
+                                                std::string_view tokenFolder = kFoundryTokenFolder,
+                                                std::string_view moduleId = {});
 // The same entries, in the same order, handed to `put` one by one, so a
 // large cast never stands in memory whole.
 void forEachFoundryPackEntry(std::span<const Character> characters, std::string_view folderName,
-                             std::string_view tokenFolder, const std::function<void(FoundryPackEntry&&)>& put);
+                             std::string_view tokenFolder, const std::function<void(FoundryPackEntry&&)>& put,
+                             std::string_view moduleId = {});
 
 // The 16-letter-and-digit ids of a cast's folder and of each of its actors,
 // as foundryActorDocuments() and foundryPackEntries() give them.

@@ -137,10 +137,18 @@ void character(const Character& character, ItemStatsMemo& memo, CardFacts& card,
 
     out += line(card.move) + "\n";
 
-    if (!card.story.empty()) {
+    if (!card.story.empty() || !card.ties.empty()) {
         out += "\n**Story:**\n\n";
         for (const CardStoryLine& field : card.story) {
             out += "- **" + std::string(field.caption) + ":** " + escaped(field.text) + "\n";
+        }
+        // The ties, each on a line of its own below its caption.
+        if (!card.ties.empty()) {
+            out += "- **" + std::string(kTiesCaption) + ":**\n";
+            for (const CardTie& tie : card.ties) {
+                out += "  - " + (tie.gameMasterOnly ? "*" + std::string(kSecretTieCaption) + ":* " : std::string()) +
+                       escaped(tie.text) + (tie.other ? "" : " *(" + std::string(kLooseTieNote) + ")*") + "\n";
+            }
         }
     }
 

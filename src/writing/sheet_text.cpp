@@ -128,27 +128,45 @@ void specialAbilitiesAndMoveLines(const Character& character, SheetBuffer& out) 
     }
 }
 
+// The ties of a story that are secret, or those that are not, each after
+// a separator but the first of the TIES line.
+void tieList(const Story& story, bool secret, SheetBuffer& out) {
+    bool first = !secret;
+    for (const Tie& tie : story.ties) {
+        if (tie.secret != secret) continue;
+        if (!first) out.append(kTieSeparator);
+        out.append(tie.text.view());
+        first = false;
+    }
+}
+
 void storyLines(const Character& character, SheetBuffer& out) {
     if (!character.story) return;
     const Story& story = *character.story;
     // The block's length first: a usual story is written into one room of
     // the buffer, its short captions without a call to copy them.
-    std::size_t bytes = 0;
+    std::size_t bytes = 2;
     bool any = false;
     for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
         if (!story.fields[i]) continue;
         any = true;
         bytes += 2 + kStoryHeaders[i].size() + story.fields[i]->view().size();
     }
-    if (!any) return;
-    bytes += 2;
-    if (bytes > SheetBuffer::kSize) {
+    if (!any && story.ties.empty()) return;
+    // A story with ties, or too long for one room, goes line by line.
+    if (!story.ties.empty() || bytes > SheetBuffer::kSize) {
         out.lineBreak();
         for (std::size_t i = 0; i < kStoryFieldCount; ++i) {
             if (!story.fields[i]) continue;
             out.lineBreak();
             out.append(kStoryHeaders[i]);
             out.append(story.fields[i]->view());
+            if (kSecretTiesField && static_cast<std::size_t>(*kSecretTiesField) == i) tieList(story, true, out);
+        }
+        if (std::any_of(story.ties.begin(), story.ties.end(), [](const Tie& tie) { return !tie.secret; })) {
+            out.lineBreak();
+            out.append(kTiesHeader);
+            tieList(story, false, out);
         }
         return;
     }
@@ -339,6 +357,34 @@ std::string textWithRunAdded(std::string_view text, std::string_view run) {
     joined.reserve(joint.keep + joint.between.size() + run.size());
     joined.append(text.substr(0, joint.keep)).append(joint.between).append(run);
     return joined;
+}
+
+std::optional<std::string> tiesLine(const Character& character) {
+    if (!character.story) return std::nullopt;
+    const std::vector<Tie>& ties = character.story->ties;
+    if (std::none_of(ties.begin(), ties.end(), [](const Tie& tie) { return !tie.secret; })) return std::nullopt;
+    std::string line(kTiesHeader);
+    bool first = true;
+    for (const Tie& tie : ties) {
+        if (tie.secret) continue;
+        if (!first) line.append(kTieSeparator);
+        line.append(tie.text.view());
+        first = false;
+    }
+    return line;
+}
+
+std::optional<std::string> secretTiesLine(const Character& character) {
+    if (!kSecretTiesField || !character.story) return std::nullopt;
+    const auto field = static_cast<std::size_t>(*kSecretTiesField);
+    const std::optional<SheetText>& text = character.story->fields[field];
+    if (!text) return std::nullopt;
+    std::string line(kStoryHeaders[field]);
+    line.append(text->view());
+    for (const Tie& tie : character.story->ties) {
+        if (tie.secret) line.append(kTieSeparator).append(tie.text.view());
+    }
+    return line;
 }
 
 }  // namespace npcgen

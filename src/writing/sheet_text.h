@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,14 @@ void writeMoney(const Character& character, SheetWriter& out);
 void writeForceLines(const Character& character, SheetWriter& out);
 void writeSpecialAbilitiesAndMoveLines(const Character& character, SheetWriter& out);
 void writeSheetEnd(bool anotherFollows, SheetWriter& out);
+
+// A character's TIES line (its header and the ties it does not keep
+// secret), none when it has no such tie; and the line of the field secret
+// ties end (kSecretTiesField), none when the story lacks that field. Each
+// as the sheet shows it, without its line break: what a front end writes
+// again over the others' lines when a re-roll moves their ties.
+std::optional<std::string> tiesLine(const Character& character);
+std::optional<std::string> secretTiesLine(const Character& character);
 
 // Where a run added after a text begins: the text keeps its first `keep`
 // bytes, then `between` and the run follow (see textWithRunAdded).

@@ -221,8 +221,13 @@ for (const [n, { args, folder }] of cases.entries()) {
   }
   assert.equal(actors.size, expected.length, `${args}: actors in the pack`);
   // The same actors, their tokens in the module's own folder (on standard
-  // output no token is written, so none is named).
+  // output no token is written, so none is named), and in the module each
+  // tie's name a link to the actor of the pack it names.
   const tokens = `modules/${manifest.id}/tokens/`;
+  const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  const link = new RegExp(
+    `@UUID\\[Compendium\\.${escaped(manifest.id)}\\.${escaped(manifest.packs[0].name)}\\.Actor\\.([A-Za-z0-9]{16})\\]\\{([^}]*)\\}`,
+    "g");
   for (const actor of expected) {
     assert.equal(actor.img, undefined, `${args}: ${actor.name}`);
     assert.equal(actor.prototypeToken.texture, undefined, `${args}: ${actor.name}`);
@@ -232,7 +237,12 @@ for (const [n, { args, folder }] of cases.entries()) {
     const inModule = structuredClone(actor);
     inModule.img = packed.img;
     inModule.prototypeToken.texture = { src: packed.img };
-    assert.deepStrictEqual(packed, inModule, `${args}: ${actor.name}`);
+    const read = structuredClone(packed);
+    read.system.description.content = read.system.description.content.replace(link, (_, id, name) => {
+      assert.equal(actors.get(id)?.name, name, `${args}: ${actor.name} links ${name} to ${id}`);
+      return name;
+    });
+    assert.deepStrictEqual(read, inModule, `${args}: ${actor.name}`);
   }
   assert.equal(folders.length, 1);
   assert.equal(folders[0].name, folder);

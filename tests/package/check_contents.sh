@@ -15,6 +15,7 @@ expected=(
   /usr/share/bash-completion/completions/npcgen
   /usr/share/npcgen/story-tables.schema.json
   /usr/share/npcgen/story-tables.json
+  /usr/share/npcgen/tie-tables.json
   /usr/share/npcgen/npcgen-characters.schema.json
   /usr/share/doc/npcgen/copyright
   /usr/share/doc/npcgen/changelog.gz

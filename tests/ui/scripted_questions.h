@@ -26,6 +26,7 @@ public:
     int saveDialogs = 0;
     QList<npcgen::SaveChoice> proposals;
     QString pdfPath;
+    QString svgPath;
     QString folder;
     QString moduleFolder;
     bool replaceFile = true;
@@ -63,6 +64,7 @@ public:
         proposals << npcgen::SaveChoice{proposal, npcgen::SheetFileType::Text};
         return pdfPath;
     }
+    QString askSvgPath(QWidget*, const QString&) override { return svgPath; }
     QString askActorFolder(QWidget*, const QString&) override { return folder; }
     QString askModuleFolder(QWidget*, const QString&) override { return moduleFolder; }
     bool askReplaceFile(QWidget*, const QString&) override { return replaceFile; }

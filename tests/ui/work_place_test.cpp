@@ -918,7 +918,7 @@ void WorkPlaceTest::menusHoldTheCommands() {
         {"editMenu",
          {"Undo", "Redo", "", "Cut", "Copy", "Paste", "Select all", "", "Find...", "", "Generate", "Generate and add",
           "Story", "Re-roll this character", "Clear text"}},
-        {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list"}},
+        {"viewMenu", {"Zoom in", "Zoom out", "Actual size", "", "Cast list", "Relationship map"}},
         {"helpMenu", {"Read me", "About npcgen"}},
     };
     for (const auto& menu : menus) {
@@ -965,8 +965,10 @@ void WorkPlaceTest::storiesAndNotesTravelWithTheirCharacters() {
     // Notes typed after the second sheet's story belong to it, and a
     // re-roll of that sheet gives it a new story and keeps the notes.
     const QList<int> starts = sheetStarts(w.text());
-    // The story's last line is its voice.
-    const int lastStoryLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^VOICE: .*"), starts[1]));
+    // The story's last line is its voice, or its ties to the others when it
+    // has any.
+    int lastStoryLine = static_cast<int>(w.text().split('\n').indexOf(QRegularExpression("^VOICE: .*"), starts[1]));
+    if (w.text().split('\n').value(lastStoryLine + 1).startsWith("TIES: ")) ++lastStoryLine;
     w.cursorToLine(lastStoryLine);
     w.output()->moveCursor(QTextCursor::EndOfBlock);
     QTest::keyClick(w.output(), Qt::Key_Return);

@@ -240,7 +240,10 @@ EMSCRIPTEN_KEEPALIVE int npcgen_generate(int level, int species, int type, int m
     const GeneratorOptions options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     auto random = Pcg32RandomSource::reproducible(lastSeed);
     const std::unique_ptr<StoryDeck> stories = storyDeckFor(lastSeed);
-    result() = generateSheets(options, random, stories.get());
+    // The cast's ties, drawn with its stories from their seed.
+    const std::unique_ptr<TieDraw> ties =
+        stories ? std::make_unique<TieDraw>(stories->tablesShared(), stories->seed()) : nullptr;
+    result() = generateSheets(options, random, stories.get(), ties.get());
     // A blank text gives way to the run, by the same rule that joins them.
     lastRunAdded = add != 0 && addedRunJoint(input(0)).keep > 0;
     if (lastRunAdded) result() = textWithRunAdded(input(0), result());

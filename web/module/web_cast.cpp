@@ -79,6 +79,11 @@ struct SteppedRun {
     NpcRecord record;
     Character character;
     std::unique_ptr<StoryDeck> stories;
+    // With stories, the ties: a circle of characters is made and tied at
+    // once (as a run made at once does), then handed out.
+    std::unique_ptr<TieDraw> ties;
+    std::vector<Character> circle;
+    std::size_t nextInCircle = 0;
     int count = 0;
     int made = 0;
 };
@@ -148,6 +153,23 @@ void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo
             json.member("label", field.caption);
             json.member("value", field.text);
             if (field.gameMasterOnly) json.member("gameMasterOnly", true);
+            json.endObject();
+        }
+        json.endArray();
+    }
+    // The ties after the story: each one's words, the character it names
+    // (counted from 1, as the cast's JSON counts them; null when it names
+    // nobody of the cast, which the card says), its kind, and whether it is
+    // a secret for the game master's eyes.
+    if (!card.ties.empty()) {
+        json.key("ties");
+        json.beginArray();
+        for (const CardTie& tie : card.ties) {
+            json.beginObject();
+            json.member("text", tie.text);
+            json.member("character", tie.other ? std::optional<std::size_t>(*tie.other + 1) : std::nullopt);
+            if (!tie.kind.empty()) json.member("kind", tie.kind);
+            if (tie.gameMasterOnly) json.member("gameMasterOnly", true);
             json.endObject();
         }
         json.endArray();
@@ -314,6 +336,7 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_start(int level, int species, int type, int 
     run.options = controlOptions(*count, level, species, type, mostlyHumans, noShamansOrSavages);
     run.random.emplace(Pcg32RandomSource::reproducible(seedInUse()));
     run.stories = storyDeckFor(seedInUse());
+    if (run.stories) run.ties = std::make_unique<TieDraw>(run.stories->tablesShared(), run.stories->seed());
     run.count = charactersInRun(run.options);
     return run.count;
 }
@@ -323,6 +346,23 @@ EMSCRIPTEN_KEEPALIVE int npcgen_run_start(int level, int species, int type, int 
 EMSCRIPTEN_KEEPALIVE int npcgen_run_step(int most) {
     std::vector<std::string> sheets;
     while (run.made < run.count && static_cast<int>(sheets.size()) < most) {
+        if (run.ties) {
+            if (run.nextInCircle == run.circle.size()) {
+                const auto total = static_cast<std::size_t>(run.count);
+                const TieDraw::Circle at = TieDraw::circleOf(total, static_cast<std::size_t>(run.made));
+                run.circle.assign(at.size, Character{});
+                for (std::size_t i = 0; i < at.size; ++i) {
+                    run.record.resetForNextCharacter();
+                    makeCharacter(run.options, run.record, *run.random, run.circle[i]);
+                    addStory(*run.stories, at.first + i, run.record, run.circle[i]);
+                }
+                run.ties->draw(run.circle, at.first);
+                run.nextInCircle = 0;
+            }
+            sheets.push_back(sheetOf(run.circle[run.nextInCircle++]));
+            ++run.made;
+            continue;
+        }
         run.record.resetForNextCharacter();
         run.character.clear();
         makeCharacter(run.options, run.record, *run.random, run.character);
