@@ -27,6 +27,7 @@
 #include "random/pcg32_random_source.h"
 #include "ui/desert_town_art.h"
 #include "ui/main_window.h"
+#include "ui/qt_window_questions.h"
 #include "ui/read_me_window.h"
 
 namespace {
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
     }
 
     auto random = npcgen::Pcg32RandomSource::reproducible(1);
-    npcgen::MainWindow window(random);
+    npcgen::QtWindowQuestions dialogs;
+    npcgen::MainWindow window(random, dialogs);
     npcgen::ReadMeWindow readMe;
 
     if (!save(npcgen::desertTownPicture(1.0), directory, QStringLiteral("desert-town.png")) ||
