@@ -41,6 +41,14 @@ public:
     // the others' sheets changes.
     void reroll(std::vector<Character>& cast, std::size_t index, std::uint64_t salt);
 
+    // Re-rolls of the characters at `renewed` (places of `cast`, in the
+    // cast's order), each already made again in its place: every new one
+    // is in place before any draws, so none draws a tie to one about to go;
+    // then each one with a story is re-rolled as above, in that order. One
+    // made again without a story draws and moves no tie: the ties others
+    // hold to its place stay as they are, and name nobody once read again.
+    void rerollEach(std::vector<Character>& cast, std::span<const std::size_t> renewed, std::uint64_t salt);
+
     // The tables the ties are drawn from.
     const StoryTables& tables() const { return *tables_; }
 
