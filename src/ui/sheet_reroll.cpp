@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,10 +71,12 @@ QString sheetLines(const Character& character) {
 // The lines of `lines` [span.first, span.end) that start with `header`
 // (its words before the blank), as the reader finds it: blanks around,
 // any case.
-std::optional<std::size_t> lineWith(const std::vector<QString>& lines, const LineSpan& span, std::string_view header) {
+using LineAt = std::function<QString(std::size_t)>;
+
+std::optional<std::size_t> lineWith(const LineAt& lines, const LineSpan& span, std::string_view header) {
     const QString words = qtext(header).trimmed();
-    for (std::size_t line = span.first + 1; line < span.end && line < lines.size(); ++line) {
-        if (lines[line].trimmed().startsWith(words, Qt::CaseInsensitive)) return line;
+    for (std::size_t line = span.first + 1; line < span.end; ++line) {
+        if (lines(line).trimmed().startsWith(words, Qt::CaseInsensitive)) return line;
     }
     return std::nullopt;
 }
@@ -82,7 +85,7 @@ std::optional<std::size_t> lineWith(const std::vector<QString>& lines, const Lin
 // as `before`) to the ties of `now`: its TIES line replaced, added after
 // its last line or taken away, and the secret field's line, each as the
 // sheet text writer writes it. Nothing else of the sheet changes.
-void tieLineEdits(const std::vector<QString>& lines, int firstBlock, const LineSpan& span, const Character& before,
+void tieLineEdits(const LineAt& lines, int firstBlock, const LineSpan& span, const Character& before,
                   Character now, std::vector<BlockEdit>& edits) {
     now.notes.reset();
     const QStringList written = sheetLines(now).split(u'\n');
@@ -99,7 +102,7 @@ void tieLineEdits(const std::vector<QString>& lines, int firstBlock, const LineS
         // After the sheet's last line; after an empty line when it is the
         // first line of the story, as a run writes it.
         const std::size_t last = span.end - 1;
-        QString added = lines[last] + u'\n';
+        QString added = lines(last) + u'\n';
         if (written.size() >= 2 && written[written.size() - 2].isEmpty()) added += u'\n';
         edits.push_back({block(last), block(last) + 1, added + written.back()});
     }
@@ -257,7 +260,7 @@ Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock
             const Character& before = reading.roster.characters[c];
             const std::vector<Tie> none;
             if ((before.story ? before.story->ties : none) == (cast[c].story ? cast[c].story->ties : none)) continue;
-            tieLineEdits(stretch.lines, stretch.firstBlock, places.characters[c], before, cast[c], reroll.tieEdits);
+            tieLineEdits([&stretch](std::size_t line) { return stretch.lines[line]; }, stretch.firstBlock, places.characters[c], before, cast[c], reroll.tieEdits);
         }
     }
     QStringList out;
@@ -292,6 +295,75 @@ RerollRest rerollUnkept(std::string_view text, const std::function<bool(const st
     }
     if (lineStarts.back() != text.size()) lineStarts.push_back(text.size());
     const auto startOf = [&](std::size_t line) { return lineStarts[std::min(line, lineStarts.size() - 1)]; };
+
+    const auto optionsOf = [&](const std::string& name) {
+        GeneratorOptions options = made.of(name).value_or(current);
+        options.count = 1;
+        options.story = options.story || current.story;
+        return options;
+    };
+    // A new character with a story draws its ties among the whole cast.
+    bool ties = false;
+    for (std::size_t i = 0; stories != nullptr && !ties && i < places.characters.size(); ++i) {
+        const std::string& name = reading.roster.characters[i].name;
+        ties = !isKept(name) && optionsOf(name).story;
+    }
+    if (ties) {
+        // The new characters first, in order, then their ties among the cast,
+        // then the text: the new sheets, and the TIES lines of kept ones
+        // that changed with them.
+        std::vector<Character> cast = reading.roster.characters;
+        std::vector<std::size_t> renewed;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            const std::string& name = reading.roster.characters[i].name;
+            if (isKept(name)) {
+                ++rest.kept;
+                continue;
+            }
+            if (!made.of(name)) ++rest.madeWithCurrentOptions;
+            NpcRecord record;
+            makeNew(optionsOf(name), made, random, stories, i, record, cast[i]);
+            renewed.push_back(i);
+            ++rest.sheets;
+        }
+        TieDraw draw(stories->tablesShared(), stories->seed());
+        draw.rerollEach(cast, renewed, 1);
+        const auto lineAt = [&](std::size_t line) {
+            std::string_view shown = text.substr(startOf(line), startOf(line + 1) - startOf(line));
+            if (shown.ends_with('\n')) shown.remove_suffix(1);
+            return qtext(shown);
+        };
+        std::vector<BlockEdit> edits;
+        std::size_t next = 0;  // in `renewed`
+        for (std::size_t c = 0; c < cast.size(); ++c) {
+            const LineSpan& span = places.characters[c];
+            if (next < renewed.size() && renewed[next] == c) {
+                ++next;
+                edits.push_back({static_cast<int>(span.first), static_cast<int>(span.end), sheetLines(cast[c])});
+                continue;
+            }
+            const Character& before = reading.roster.characters[c];
+            const std::vector<Tie> none;
+            if ((before.story ? before.story->ties : none) == (cast[c].story ? cast[c].story->ties : none)) continue;
+            tieLineEdits(lineAt, 0, span, before, cast[c], edits);
+        }
+        std::sort(edits.begin(), edits.end(),
+                  [](const BlockEdit& a, const BlockEdit& b) { return a.firstBlock < b.firstBlock; });
+        rest.text.reserve(text.size() + text.size() / 8);
+        std::size_t copied = 0;
+        for (const BlockEdit& edit : edits) {
+            const std::size_t begin = startOf(static_cast<std::size_t>(edit.firstBlock));
+            const std::size_t end = startOf(static_cast<std::size_t>(edit.endBlock));
+            rest.text.append(text.substr(copied, begin - copied));
+            if (edit.lines) {
+                rest.text += edit.lines->toStdString();
+                if (end > begin && text[end - 1] == '\n') rest.text += '\n';
+            }
+            copied = end;
+        }
+        rest.text.append(text.substr(copied));
+        return rest;
+    }
 
     rest.text.reserve(text.size() + text.size() / 8);
     NpcRecord record;

@@ -199,6 +199,48 @@ private slots:
         QCOMPARE(w.text(), rerolled);
     }
 
+    // Re-roll the rest with stories: the two kept keep their tie to each
+    // other and their sheets but for the TIES lines, every tie names one of
+    // the new cast, and one undo gives the text back.
+    void rerollTheRestKeepsTheKeptsTiesInOneStep() {
+        test::Window w;
+        const std::vector<npcgen::Character> cast = tiedCast(12, 42);
+        const auto holder = static_cast<std::size_t>(
+            std::find_if(cast.begin(), cast.end(), [](const npcgen::Character& c) { return !c.story->ties.empty(); }) -
+            cast.begin());
+        const npcgen::Tie between = cast[holder].story->ties.front();
+        const std::vector<std::size_t> kept{std::min(holder, *between.other), std::max(holder, *between.other)};
+        w.output()->replaceText(boxText(cast));  // a step of the history, as a run
+        const QString oldText = w.text();
+        auto* menus = w.window.findChild<QMenuBar*>("menuBar");
+        menus->findChild<QAction*>("story")->setChecked(true);
+        npcgen::SheetPlaces places;
+        (void)npcgen::readSheets(oldText.toStdString(), places);
+        for (const std::size_t index : kept) {
+            w.output()->setTextCursor(QTextCursor(w.output()->document()->findBlockByNumber(static_cast<int>(places.characters[index].first) + 1)));
+            menus->findChild<QAction*>("keep")->trigger();
+        }
+        menus->findChild<QAction*>("rerollRest")->trigger();
+
+        const QString rerolled = w.text();
+        const std::vector<npcgen::Character> now = npcgen::readSheets(rerolled.toStdString()).roster.characters;
+        QCOMPARE(now.size(), cast.size());
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            if (std::find(kept.begin(), kept.end(), i) != kept.end()) continue;
+            QVERIFY(now[i].name != cast[i].name);
+            QVERIFY2(!rerolled.contains(QString::fromStdString(cast[i].name)), cast[i].name.c_str());
+        }
+        QVERIFY(npcgen::charactersWithLooseTies(now).empty());
+        const auto before = linesButTies(oldText.toStdString());
+        const auto after = linesButTies(rerolled.toStdString());
+        for (const std::size_t index : kept) QCOMPARE(after[index], before[index]);
+        QVERIFY(std::any_of(now[holder].story->ties.begin(), now[holder].story->ties.end(),
+                            [&between](const npcgen::Tie& tie) { return tie.text == between.text; }));
+
+        w.output()->undoStep();
+        QCOMPARE(w.text(), oldText);
+    }
+
     // A name typed over leaves the ties that named it pointing at nobody:
     // the cast list marks their holders' rows, and only theirs.
     void aNameTypedOverShowsTheLooseTieInTheCastList() {
