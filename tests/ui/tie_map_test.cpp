@@ -199,6 +199,37 @@ private slots:
         QCOMPARE(w.text(), rerolled);
     }
 
+    // Without stories a re-roll touches no other sheet: the ties others
+    // held to the one re-rolled stay as typed, and name nobody now.
+    void aRerollWithoutStoriesTouchesNoOtherSheet() {
+        test::Window w;
+        const std::vector<npcgen::Character> cast = tiedCast(12, 42);
+        const std::size_t index = *cast[0].story->ties.front().other;
+        w.output()->setPlainText(boxText(cast));
+        const std::string oldText = w.text().toStdString();
+        npcgen::SheetPlaces places;
+        (void)npcgen::readSheets(oldText, places);
+        w.output()->setTextCursor(QTextCursor(w.output()->document()->findBlockByNumber(static_cast<int>(places.characters[index].first) + 1)));
+        w.window.findChild<QMenuBar*>("menuBar")->findChild<QAction*>("reroll")->trigger();
+        const std::string text = w.text().toStdString();
+        npcgen::SheetPlaces now;
+        const npcgen::Reading read = npcgen::readSheets(text, now);
+        QVERIFY(read.roster.characters[index].name != cast[index].name);
+        QVERIFY(!read.roster.characters[index].story);
+        const std::vector<std::string_view> oldLines = npcgen::textLines(oldText);
+        const std::vector<std::string_view> lines = npcgen::textLines(text);
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            if (i == index) continue;
+            const std::vector<std::string_view> was(oldLines.begin() + static_cast<std::ptrdiff_t>(places.characters[i].first),
+                                                    oldLines.begin() + static_cast<std::ptrdiff_t>(places.characters[i].end));
+            const std::vector<std::string_view> is(lines.begin() + static_cast<std::ptrdiff_t>(now.characters[i].first),
+                                                   lines.begin() + static_cast<std::ptrdiff_t>(now.characters[i].end));
+            QVERIFY(was == is);
+        }
+        const std::vector<std::size_t> loose = npcgen::charactersWithLooseTies(read.roster.characters);
+        QVERIFY(std::find(loose.begin(), loose.end(), std::size_t{0}) != loose.end());
+    }
+
     // Re-roll the rest with stories: the two kept keep their tie to each
     // other and their sheets but for the TIES lines, every tie names one of
     // the new cast, and one undo gives the text back.
