@@ -507,7 +507,8 @@ void TieDraw::follow(std::vector<Character>& cast, std::size_t index) {
     for (std::size_t c = 0; c < cast.size(); ++c) {
         if (c == index || !cast[c].story) continue;
         std::vector<Tie>& held = cast[c].story->ties;
-        const Person holder = impl_->person(cast[c], ties);
+        // Only a holder of a tie to the one re-rolled is looked at closer.
+        std::optional<Person> holder;
         for (std::size_t t = 0; t < held.size();) {
             Tie& tie = held[t];
             if (tie.other != index) {
@@ -531,7 +532,8 @@ void TieDraw::follow(std::vector<Character>& cast, std::size_t index) {
             // The answer to a tie the old character drew goes with it; a tie
             // the holder drew follows the new one where it fits.
             const bool follows = !tie.answer && fits(chosen.ends[far], self) &&
-                                 (!chosen.sameSpecies || self.speciesBit == holder.speciesBit);
+                                 (!chosen.sameSpecies ||
+                                  self.speciesBit == (holder ? *holder : holder.emplace(impl_->person(cast[c], ties))).speciesBit);
             if (!follows) {
                 held.erase(held.begin() + static_cast<std::ptrdiff_t>(t));
                 continue;
@@ -598,6 +600,15 @@ std::vector<std::size_t> rerollTheRestTies(std::vector<Character>& cast, std::sp
     for (const std::size_t place : places) draw.follow(cast, place);
     for (const std::size_t place : places) draw.drawFor(cast, place, salt);
     return changedOthers(cast, before, places);
+}
+
+// The same rule as "Re-roll the rest", for those made again with a story.
+void TieDraw::rerollEach(std::vector<Character>& cast, std::span<const std::size_t> renewed, std::uint64_t salt) {
+    std::vector<std::size_t> storied;
+    for (const std::size_t index : renewed) {
+        if (index < cast.size() && cast[index].story) storied.push_back(index);
+    }
+    rerollTheRestTies(cast, storied, *this, salt);
 }
 
 std::vector<std::size_t> charactersWithLooseTies(const std::vector<Character>& cast) {

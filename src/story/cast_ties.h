@@ -46,6 +46,14 @@ public:
     // its own.
     void follow(std::vector<Character>& cast, std::size_t index);
 
+    // Re-rolls of the characters at `renewed` (places of `cast`), each
+    // already made again in its place, by the rule of rerollTheRestTies
+    // below: every new one is in place before any draws, so none draws a
+    // tie to one about to go. One made again without a story draws and
+    // moves no tie: the ties others hold to its place stay as they are, and
+    // name nobody once read again.
+    void rerollEach(std::vector<Character>& cast, std::span<const std::size_t> renewed, std::uint64_t salt);
+
     // The tables the ties are drawn from.
     const StoryTables& tables() const { return *tables_; }
 

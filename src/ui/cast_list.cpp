@@ -1,6 +1,8 @@
 #include "ui/cast_list.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -48,6 +50,11 @@ std::vector<CastRow> castRows(std::string_view sheetText) {
         row.firstBlock = static_cast<int>(places.characters[i].first);
         if (character.story && character.story->fields[static_cast<std::size_t>(StoryField::Wants)]) {
             row.wants = qtext(character.story->fields[static_cast<std::size_t>(StoryField::Wants)]->view());
+        }
+        if (character.story) {
+            for (const Tie& tie : character.story->ties) {
+                if (!tie.other) row.looseTies << qtext(tie.text.view());
+            }
         }
         rows.push_back(std::move(row));
     }
@@ -97,9 +104,23 @@ QVariant CastModel::data(const QModelIndex& index, int role) const {
             default: return shown.highestPips;
         }
     }
+    // A tie that names nobody in the cast, marked where the name stands.
+    const QString loose = shown.looseTies.isEmpty()
+                              ? QString()
+                              : QStringLiteral("A tie names nobody in this cast: %1").arg(shown.looseTies.join(u"; "));
+    if (role == Qt::DecorationRole) {
+        if (index.column() != 0 || loose.isEmpty()) return {};
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
+    if (role == Qt::AccessibleDescriptionRole) return index.column() == 0 && !loose.isEmpty() ? loose : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     // What drives the character, at a glance over any of its cells.
-    if (role == Qt::ToolTipRole && !shown.wants.isEmpty()) return QStringLiteral("Wants: %1").arg(shown.wants);
+    if (role == Qt::ToolTipRole && (!shown.wants.isEmpty() || !loose.isEmpty())) {
+        QStringList tip;
+        if (!loose.isEmpty()) tip << loose;
+        if (!shown.wants.isEmpty()) tip << QStringLiteral("Wants: %1").arg(shown.wants);
+        return tip.join(u'\n');
+    }
     switch (index.column()) {
         case 0: return shown.name;
         case 1: return shown.speciesAndType;

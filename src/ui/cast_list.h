@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -28,6 +29,9 @@ struct CastRow {
     QString highestAttribute;  // "Strength 4D+1"
     int highestPips = 0;       // the same, to sort by
     QString wants;             // the story's Wants, if the sheet has one
+    // The words of its ties that name nobody in the cast (a name typed
+    // over, a sheet deleted): marked on the row, never dropped.
+    QStringList looseTies;
     int firstBlock = 0;        // the sheet's name line in the output box
 };
 
@@ -38,7 +42,8 @@ std::vector<CastRow> castRows(std::string_view sheetText);
 std::vector<CastRow> castRowsOfRawText(const QString& raw);
 
 // The rows of the cast list, in the text's order: name (with its keep
-// mark, a check box), species and type, highest attribute. Sorting and the
+// mark, a check box, and a warning mark when a tie of its names nobody in
+// the cast), species and type, highest attribute. Sorting and the
 // filter are the view's (CastFilter); a click on the mark keeps or releases
 // the character.
 class CastModel : public QAbstractTableModel {

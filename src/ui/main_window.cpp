@@ -535,7 +535,7 @@ void MainWindow::rerollCharacter() {
         questions_.tell(this, title, reroll.refusal);
         return;
     }
-    output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines);
+    output_->replaceBlocks(reroll.firstBlock, reroll.endBlock, reroll.lines, reroll.tieEdits);
     if (reroll.madeWithCurrentOptions > 0) {
         showStatus(QStringLiteral("%1 made with the options chosen now: a sheet typed or read from a file does "
                                   "not say what it was made with.")

@@ -168,20 +168,51 @@ void OutputBox::appendRun(const QString& run) {
 }
 
 void OutputBox::replaceBlocks(int firstBlock, int endBlock, const QString& lines) {
+    replaceBlocks(firstBlock, endBlock, lines, {});
+}
+
+void OutputBox::replaceBlocks(int firstBlock, int endBlock, const QString& lines, const std::vector<BlockEdit>& others) {
     QTextDocument* document = this->document();
-    const QTextBlock first = document->findBlockByNumber(firstBlock);
-    const QTextBlock last = document->findBlockByNumber(endBlock - 1);
-    if (!first.isValid() || !last.isValid()) return;
+    std::vector<BlockEdit> edits = others;
+    edits.push_back({firstBlock, endBlock, lines});
+    for (const BlockEdit& edit : edits) {
+        if (!document->findBlockByNumber(edit.firstBlock).isValid() ||
+            !document->findBlockByNumber(edit.endBlock - 1).isValid()) {
+            return;
+        }
+    }
+    // From the last lines up, so each edit's block numbers still hold.
+    std::sort(edits.begin(), edits.end(),
+              [](const BlockEdit& a, const BlockEdit& b) { return a.firstBlock > b.firstBlock; });
     // One edit block is one undo step of the document, before any step of
     // the history.
     QTextCursor cursor(document);
+    QTextCursor start(document);
     cursor.beginEditBlock();
-    cursor.setPosition(first.position());
-    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    cursor.insertText(lines);
+    for (const BlockEdit& edit : edits) {
+        const QTextBlock first = document->findBlockByNumber(edit.firstBlock);
+        const QTextBlock last = document->findBlockByNumber(edit.endBlock - 1);
+        if (edit.lines) {
+            cursor.setPosition(first.position());
+            cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+            cursor.insertText(*edit.lines);
+        } else if (first.previous().isValid()) {
+            // The lines go with the line break before them.
+            cursor.setPosition(first.position() - 1);
+            cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.setPosition(first.position());
+            cursor.setPosition(std::min(last.position() + last.length(), document->characterCount() - 1),
+                               QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        // The edits above move the new lines' start along with them.
+        if (edit.firstBlock == firstBlock && edit.endBlock == endBlock) start.setPosition(first.position());
+    }
     cursor.endEditBlock();
 
-    cursor.setPosition(first.position());
+    cursor.setPosition(start.position());
     setTextCursor(cursor);
     ensureCursorVisible();
     emit historyChanged();

@@ -5,9 +5,10 @@
 
 #include <optional>
 #include <unordered_map>
-#include <vector>
 #include <utility>
+#include <vector>
 
+#include "ui/block_edit.h"
 #include "ui/kept_marks.h"
 #include "ui/undo_history.h"
 #include "ui/work_progress.h"
@@ -42,6 +43,9 @@ public:
     // start. The step is an edit of the document, as typing is, so its cost
     // is that of the lines, not of the text.
     void replaceBlocks(int firstBlock, int endBlock, const QString& lines);
+    // The same, with the edits of other lines `others` (none of them within
+    // [firstBlock, endBlock), nor within one another) in the same step.
+    void replaceBlocks(int firstBlock, int endBlock, const QString& lines, const std::vector<BlockEdit>& others);
 
     // Puts the cursor on a line (from 0), that line at the top, and the
     // focus in the box.

@@ -11,6 +11,7 @@
 #include "random/random_source.h"
 #include "story/story_deck.h"
 #include "ui/kept_marks.h"
+#include "ui/block_edit.h"
 #include "ui/sheet_options.h"
 
 class QTextCursor;
@@ -48,6 +49,10 @@ struct Reroll {
     int madeWithCurrentOptions = 0;
     // Why nothing changes, when the selection touches no sheet.
     QString refusal;
+    // The lines of other sheets that change with the new ones' ties, in
+    // the same step: the TIES lines (and the secret field's lines) of the
+    // characters tied to the ones re-rolled.
+    std::vector<BlockEdit> tieEdits;
 };
 
 // Re-rolls the sheets that the lines [firstBlock, lastBlock] touch, each a
@@ -58,7 +63,11 @@ struct Reroll {
 // selection, so the cost does not grow with the rest of the text. A sheet
 // made with a story (its options' `story`, or `current.story` for one whose
 // options are not known, or when it is set) gets a new one from `stories`;
-// the game master's notes after a sheet stay where they are.
+// the game master's notes after a sheet stay where they are. When a new
+// sheet has a story, the whole text is read as the cast: the new characters
+// draw their ties among it, and the ties others held to the ones they
+// replace follow them (the core's TieDraw::rerollEach), from the ties'
+// seed of `stories`.
 Reroll rerollSheets(const QTextDocument& document, int firstBlock, int lastBlock, const GeneratorOptions& current,
                     SheetOptions& made, RandomSource& random, StoryDeck* stories = nullptr);
 

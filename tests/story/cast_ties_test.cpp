@@ -521,6 +521,59 @@ TEST(CastTies, RerollTheRestKeepsTheKeptCharactersTiesToOneAnother) {
             }
             EXPECT_EQ(now, among) << i;
             EXPECT_EQ(tiesOf(cast[i]) != tiesOf(before[i]), std::find(changed.begin(), changed.end(), i) != changed.end());
+// Several re-rolled at once (Re-roll the rest): no tie names one that went,
+// each names the character at its place; the ties among those that stay
+// stand as they stood; one made again without a story moves and draws
+// nothing.
+TEST(CastTies, ReRollsOfSeveralMoveEveryTieToTheNewCharacters) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<Character> cast = tiedCast(randomCast(16), seed);
+        const std::vector<Character> before = cast;
+        const std::vector<std::size_t> renewed{1, 4, 9};
+        std::vector<Character> fresh = tiedCast(randomCast(3), seed + 500);
+        std::vector<std::string> oldNames;
+        for (std::size_t k = 0; k < renewed.size(); ++k) {
+            oldNames.push_back(cast[renewed[k]].name);
+            cast[renewed[k]] = fresh[k];
+            cast[renewed[k]].story->ties.clear();
+        }
+        TieDraw draw(builtIn(), storySeedFromRunSeed(seed));
+        draw.rerollEach(cast, renewed, 1);
+        const auto isRenewed = [&renewed](std::size_t i) {
+            return std::find(renewed.begin(), renewed.end(), i) != renewed.end();
+        };
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            for (const Tie& tie : tiesOf(cast[i])) {
+                for (const std::string& gone : oldNames) EXPECT_EQ(tie.text.view().find(gone), std::string_view::npos);
+                ASSERT_TRUE(tie.other);
+                EXPECT_EQ(tie.text.view().substr(tie.nameAt, tie.nameSize), cast[*tie.other].name);
+            }
+            if (isRenewed(i)) continue;
+            std::vector<Tie> stayed;
+            for (const Tie& tie : tiesOf(before[i])) {
+                if (!isRenewed(*tie.other)) stayed.push_back(tie);
+            }
+            std::vector<Tie> now;
+            for (const Tie& tie : tiesOf(cast[i])) {
+                if (!isRenewed(*tie.other)) now.push_back(tie);
+            }
+            EXPECT_EQ(now, stayed);
+        }
+    }
+    std::vector<Character> cast = tiedCast(randomCast(12), 3);
+    const std::vector<Character> before = cast;
+    const std::size_t named = *std::find_if(cast.begin(), cast.end(), [](const Character& c) {
+                                   return !tiesOf(c).empty();
+                               })->story->ties.front().other;
+    Pcg32RandomSource plain = Pcg32RandomSource::reproducible(77);
+    cast[named] = generateCharacters(randomCast(1), plain).front();
+    TieDraw draw(builtIn(), storySeedFromRunSeed(3));
+    const std::vector<std::size_t> renewed{named};
+    draw.rerollEach(cast, renewed, 1);
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+        if (i != named) {
+            EXPECT_TRUE(cast[i] == before[i]) << i;
         }
     }
 }
