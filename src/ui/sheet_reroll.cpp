@@ -312,8 +312,7 @@ RerollRest rerollUnkept(std::string_view text, const std::function<bool(std::siz
     // A new character with a story draws its ties among the whole cast.
     bool ties = false;
     for (std::size_t i = 0; stories != nullptr && !ties && i < places.characters.size(); ++i) {
-        const std::string& name = reading.roster.characters[i].name;
-        ties = !isKept(name) && optionsOf(name).story;
+        ties = !isKept(places.characters[i].first) && optionsOf(reading.roster.characters[i].name).story;
     }
     if (ties) {
         // The new characters first, in order, then their ties among the cast,
@@ -323,7 +322,7 @@ RerollRest rerollUnkept(std::string_view text, const std::function<bool(std::siz
         std::vector<std::size_t> renewed;
         for (std::size_t i = 0; i < cast.size(); ++i) {
             const std::string& name = reading.roster.characters[i].name;
-            if (isKept(name)) {
+            if (isKept(places.characters[i].first)) {
                 ++rest.kept;
                 continue;
             }

@@ -521,6 +521,10 @@ TEST(CastTies, RerollTheRestKeepsTheKeptCharactersTiesToOneAnother) {
             }
             EXPECT_EQ(now, among) << i;
             EXPECT_EQ(tiesOf(cast[i]) != tiesOf(before[i]), std::find(changed.begin(), changed.end(), i) != changed.end());
+        }
+    }
+}
+
 // Several re-rolled at once (Re-roll the rest): no tie names one that went,
 // each names the character at its place; the ties among those that stay
 // stand as they stood; one made again without a story moves and draws
