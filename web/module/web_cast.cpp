@@ -70,19 +70,6 @@ const std::string& betweenEnd() {
     return end;
 }
 
-// One character's sheet without its end (its story and notes included; what
-// stood after the notes is the cast's to put back).
-std::string sheetOf(const Character& character) {
-    if (character.notes && character.notes->gapAfter) {
-        Character alone = character;
-        alone.notes->gapAfter.reset();
-        return sheetOf(alone);
-    }
-    std::string text = written([&](SheetWriter& out) { writeSheet(character, false, out); });
-    text.resize(text.size() - lastEnd().size());
-    return text;
-}
-
 // A run made in steps: the same draws in the same order as a run made at once.
 struct SteppedRun {
     GeneratorOptions options;
@@ -194,11 +181,32 @@ void writeCard(JsonWriter& json, const Character& character) {
         }
         json.endArray();
     }
+    // How many ties the sheet shows (whom they name is the cast's to say:
+    // see npcgen_cast_ties).
+    if (character.story) {
+        const auto& ties = character.story->ties;
+        const auto shown = std::count_if(ties.begin(), ties.end(), [](const Tie& tie) { return !tie.secret; });
+        json.member("ties", static_cast<int>(shown));
+    }
     if (character.notes) json.member("notes", character.notes->text);
     json.endObject();
 }
 
 }  // namespace
+
+// One character's sheet without its end (its story and notes included; what
+// stood after the notes is the cast's to put back).
+std::string sheetOf(const Character& character) {
+    if (character.notes && character.notes->gapAfter) {
+        Character alone = character;
+        alone.notes->gapAfter.reset();
+        return sheetOf(alone);
+    }
+    std::string text = written([&](SheetWriter& out) { writeSheet(character, false, out); });
+    text.resize(text.size() - lastEnd().size());
+    return text;
+}
+
 }  // namespace npcgen::web
 
 using namespace npcgen;

@@ -52,9 +52,34 @@ function skillList(skills) {
 
 const list = (value) => (Array.isArray(value) ? value : []);
 
+// A card's ties, each in its holder's words: the name of the one it names
+// is a button that brings that card (`show(index)`; plain text in print),
+// and a tie that names nobody of the cast says so.
+function tieList(ties, show) {
+  const section = element('section', { class: 'ties' });
+  section.append(element('b', {}, 'Ties:'));
+  const list = element('ul');
+  for (const tie of ties) {
+    const item = element('li', { class: tie.other === null ? 'tie loose' : 'tie' });
+    if (tie.other === null) {
+      item.append(tie.before, element('span', { class: 'loose-note' }, ' (names nobody in this cast)'));
+    } else {
+      const name = show
+        ? element('button', { type: 'button', class: 'tie-name', 'data-other': tie.other, 'aria-label': `${tie.name}: show the card` }, tie.name)
+        : element('span', { class: 'tie-name' }, tie.name);
+      if (show) name.addEventListener('click', () => show(tie.other));
+      item.append(tie.before, name, tie.after);
+    }
+    list.append(item);
+  }
+  section.append(list);
+  return section;
+}
+
 // A card's face: the core's facts, its words the sheet's own. Fields the
-// facts lack are left out.
-export function cardFace(facts, headingLevel) {
+// facts lack are left out. `ties`: whom its ties name (see tie_map.js),
+// where known; `show(index)` brings the card a tie names.
+export function cardFace(facts, headingLevel, ties = undefined, show = null) {
   const face = document.createDocumentFragment();
   const header = element('header');
   header.append(element(`h${headingLevel}`, { class: 'name' }, facts.name));
@@ -65,6 +90,7 @@ export function cardFace(facts, headingLevel) {
     for (const field of facts.story) story.append(labelled(field.label + ':', field.value, 'story-line'));
     face.append(story);
   }
+  if (list(ties).length > 0) face.append(tieList(ties, show));
   const attributes = element('div', { class: 'attributes' });
   for (const attribute of list(facts.attributes)) {
     const box = element('section', { class: 'attribute' });
@@ -154,7 +180,7 @@ export class CardList {
       class: 'card' + (kept ? ' kept' : '') + (item.note !== undefined ? ' note' : ''),
       'data-index': index, 'data-name': name, 'aria-label': this.cardLabel(name, index), tabindex: '-1',
     });
-    if (facts) box.append(cardFace(facts, 3));
+    if (facts) box.append(cardFace(facts, 3, this.app.castTies.of(index), (other) => this.bringIntoView(other)));
     else if (item.note !== undefined) box.append(noteFace(item, 3));
     else box.append(element('pre', { class: 'note-text', tabindex: '0', 'aria-label': 'The sheet\u2019s text' }, item.sheet));
     box.append(this.cardCommands(item, name, kept));
@@ -265,7 +291,7 @@ export class CardList {
       const block = this.drawn.get(index);
       const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
       if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)
-        && sameItems(block.gaps, this.gapsOf(index, items))) {
+        && sameItems(block.gaps, this.gapsOf(index, items)) && block.ties === this.tiesOf(index, items)) {
         this.relabel(block);
         this.focusPending(block);
         continue;
@@ -285,6 +311,24 @@ export class CardList {
     return items.map((item) => (this.app.model.isKept(item) ? '1' : '0')).join('');
   }
 
+  // Whether a block's cards show ties whom the cast must name.
+  tiesWanted(index, items) {
+    return items.some((item, i) => {
+      if (item.sheet === undefined) return false;
+      const facts = this.app.facts.get(this.app.model.cardText(index * kBlock + i));
+      return Boolean(facts && facts.ties > 0);
+    });
+  }
+
+  // Whom a block's cards' ties name, as one string to compare ('' for a
+  // block without ties; '?' while the cast's ties are not here): a card is
+  // drawn again when a tie of it comes to name another card, or nobody.
+  tiesOf(index, items) {
+    if (!this.tiesWanted(index, items)) return '';
+    if (!this.app.castTies.has()) return '?';
+    return items.map((item, i) => (this.app.castTies.of(index * kBlock + i) || []).map((tie) => tie.other).join(',')).join(';');
+  }
+
   async draw(index, items) {
     let block = this.drawn.get(index);
     if (!block) {
@@ -297,9 +341,18 @@ export class CardList {
     if (block.pending && sameItems(block.pending, items)) return;
     block.pending = items;
     await this.app.facts.fetch(items.map((item, i) => this.app.model.cardText(index * kBlock + i)));
+    if (this.tiesWanted(index, items)) await this.app.castTies.fetch();
     const release = await this.turn();
     if (this.drawn.get(index) !== block || block.pending !== items) {
       release(false);
+      return;
+    }
+    // The cast changed meanwhile around these cards: whom their ties name
+    // is asked again.
+    if (this.tiesWanted(index, items) && !this.app.castTies.has()) {
+      release(false);
+      block.pending = null;
+      await this.draw(index, items);
       return;
     }
     release(true);
@@ -310,6 +363,7 @@ export class CardList {
     block.items = items;
     block.marks = this.marksOf(items);
     block.gaps = this.gapsOf(index, items);
+    block.ties = this.tiesOf(index, items);
     block.total = this.items.length;
     refocus(block.node, focused);
     this.focusPending(block);
@@ -346,6 +400,8 @@ export class CardList {
     if (!block.items || block.items.length !== items.length) return false;
     const marks = this.marksOf(items);
     const gaps = this.gapsOf(index, items);
+    const ties = this.tiesOf(index, items);
+    if (ties !== block.ties) return false;
     const changed = [];
     items.forEach((item, i) => {
       if (item !== block.items[i] || marks[i] !== block.marks[i] || gaps[i] !== block.gaps[i]) changed.push(i);
@@ -363,6 +419,7 @@ export class CardList {
     block.items = items;
     block.marks = marks;
     block.gaps = gaps;
+    block.ties = ties;
     this.relabel(block);
     block.pending = null;
     this.focusPending(block);
@@ -395,16 +452,33 @@ export class CardList {
     if (!this.node.contains(document.activeElement)) this.node.focus({ preventScroll: true });
   }
 
+  // Brings the card at `index` into view and gives it the focus (a tie's
+  // name, a node of the map chose it).
+  bringIntoView(index) {
+    if (index < 0 || index >= this.items.length) return;
+    this.pendingFocus = { index, command: null, reveal: true };
+    this.showBlocks();
+  }
+
   focusPending(block) {
     if (!this.pendingFocus) return;
-    const { index, command } = this.pendingFocus;
+    const { index, command, reveal } = this.pendingFocus;
     const card = block.node.querySelector(`.card[data-index="${index}"]`);
     if (!card) return;
     this.pendingFocus = null;
     const button = command && card.querySelector(`button[data-card-command="${command}"]:not(:disabled)`);
     (button || card).focus({ preventScroll: true });
     const box = card.getBoundingClientRect();
-    if (box.bottom < 0 || box.top > window.innerHeight) card.scrollIntoView({ block: 'nearest' });
+    if (reveal && (box.top < 0 || box.bottom > window.innerHeight)) {
+      card.scrollIntoView({ block: box.height > window.innerHeight ? 'start' : 'center' });
+    } else if (box.bottom < 0 || box.top > window.innerHeight) {
+      card.scrollIntoView({ block: 'nearest' });
+    }
+    if (reveal) {
+      for (const other of this.node.querySelectorAll('.card.sought')) other.classList.remove('sought');
+      card.classList.add('sought');
+      document.body.dataset.cardShown = String(index);
+    }
   }
 
   // Each drawn block's true height, as laid out; a block above the screen

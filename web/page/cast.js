@@ -321,12 +321,20 @@ export class CastModel {
       { replaced: before.items.length, link: true, scrollTo: 0 });
   }
 
-  reroll(id, sheet) {
+  // The character `id` made again as `sheet`. `tied` (id -> sheet): the
+  // sheets whose ties the re-roll moved (the others' ties to it, and its
+  // own drawn again), changed in the same step.
+  reroll(id, sheet, tied = new Map()) {
     const index = this.indexOf(id);
     if (index < 0) return;
-    const items = this.cast.items.slice();
-    items[index] = { ...items[index], sheet };
+    const items = this.withTies(this.cast.items, tied);
+    items[index] = { ...this.cast.items[index], sheet: tied.has(id) ? tied.get(id) : sheet };
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
+  }
+
+  // Items with the sheets `tied` gives by id in place of theirs.
+  withTies(items, tied) {
+    return items.map((item) => (tied.has(item.id) && item.sheet !== undefined ? { ...item, sheet: tied.get(item.id) } : item));
   }
 
   // The characters not kept, in order (the sheets to re-roll them with
@@ -335,12 +343,15 @@ export class CastModel {
     return this.cast.items.filter((item) => item.sheet !== undefined && !this.kept.has(item.id));
   }
 
-  rerollRest(sheets) {
+  // The characters not kept made again as `sheets` (in the order rest()
+  // gives them); `tied` as for reroll(): the kept characters' ties to the
+  // ones re-rolled, and the new ones' own, in the same step.
+  rerollRest(sheets, tied = new Map()) {
     let next = 0;
-    const items = this.cast.items.map((item) => {
+    const items = this.withTies(this.cast.items.map((item) => {
       if (item.sheet === undefined || this.kept.has(item.id) || next >= sheets.length) return item;
       return { ...item, sheet: sheets[next++] };
-    });
+    }), tied);
     if (next === 0) return;
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: next });
   }

@@ -38,7 +38,10 @@ export class Controller {
     byId('app').setAttribute('aria-busy', on ? 'true' : 'false');
     this.app.cardList.busyChanged(on);
     this.updateCommands();
-    if (!on) this.app.links.follow();
+    if (!on) {
+      this.app.links.follow();
+      this.app.tieMap.castChanged();
+    }
   }
 
   updateCommands() {
@@ -197,7 +200,7 @@ export class Controller {
     this.setBusy(true);
     try {
       const [sheet] = await this.charactersFor([item.options || this.app.controls.current()], 'Making a character');
-      this.model.reroll(id, sheet);
+      this.model.reroll(id, sheet, await this.tiedSheets(new Map([[id, sheet]])));
     } catch (error) {
       if (!(error instanceof CancelledError)) throw error;
     } finally {
@@ -214,13 +217,25 @@ export class Controller {
     try {
       const current = this.app.controls.current();
       const sheets = await this.charactersFor(rest.map((item) => item.options || current), 'Re-rolling');
-      this.model.rerollRest(sheets);
+      this.model.rerollRest(sheets, await this.tiedSheets(new Map(rest.map((item, i) => [item.id, sheets[i]]))));
     } catch (error) {
       if (!(error instanceof CancelledError)) throw error;
       showNotice('Cancelled: no card was re-rolled.');
     } finally {
       this.setBusy(false);
     }
+  }
+
+  // The sheets whose ties change when the characters `renewed` (id ->
+  // new sheet) take their places: the ties others hold to one re-rolled
+  // follow it, each new one draws its own again (the core's rule, see
+  // npcgen_reroll_ties); by id, the new sheets among them.
+  async tiedSheets(renewed) {
+    const sheets = this.model.cast.items.filter((item) => item.sheet !== undefined);
+    const changed = await this.app.core.rerollTies(sheets.map((item) => [item.sheet, renewed.get(item.id) || null]));
+    const tied = new Map();
+    if (changed) changed.forEach((sheet, i) => { if (sheet !== null) tied.set(sheets[i].id, sheet); });
+    return tied;
   }
 
   keep(id, kept) {
@@ -309,6 +324,7 @@ export class Controller {
     this.showPrevious();
     this.updateCommands();
     exports.castChanged();
+    if (!change.grow) this.app.tieMap.castChanged();
     if (!change.grow) this.app.links.follow();
     // Typing in a large text is kept once it pauses.
     if (!change.grow) persistence.soon(change.edit ? (model.length() > kReadAsTyped ? 2000 : 400) : 200);

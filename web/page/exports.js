@@ -29,7 +29,7 @@ function saveKinds(texts) {
 }
 
 // `bytes`: an array of bytes, or a Blob (which is not copied).
-function download(name, bytes, type) {
+export function download(name, bytes, type) {
   const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
   const link = element('a', { href: url, download: name });
   document.body.append(link);
@@ -220,6 +220,7 @@ export class Exports {
     await this.app.castReady();
     const { items } = this.app.model.cast;
     for (let i = 0; i < items.length; i += 500) await this.printFacts.fetch(cardTexts(this.app.model, i, i + 500));
+    await this.app.castTies.fetch();
     this.drawPrint();
     window.print();
   }
@@ -229,7 +230,7 @@ export class Exports {
     const cards = items.map((item, index) => {
       const facts = item.sheet !== undefined ? this.printFacts.get(this.app.model.cardText(index)) : null;
       const box = element('article', { class: 'card' + (facts ? '' : ' note'), 'data-index': index });
-      if (facts) box.append(cardFace(facts, 2));
+      if (facts) box.append(cardFace(facts, 2, this.app.castTies.of(index)));
       else if (item.note !== undefined) box.append(noteFace(item, 2, false));
       else box.append(noteFace({ note: item.sheet, problem: 'its facts are still being read' }, 2, false));
       return box;

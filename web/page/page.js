@@ -9,7 +9,8 @@ import { CastModel } from './cast.js';
 import { CardList, Facts } from './card_list.js';
 import { TextView } from './text_view.js';
 import { Controls } from './controls.js';
-import { Exports } from './exports.js';
+import { Exports, download } from './exports.js';
+import { CastTies, TieMap } from './tie_map.js';
 import { Links } from './links.js';
 import { Persistence } from './persistence.js';
 import { Controller } from './controller.js';
@@ -34,7 +35,9 @@ async function start() {
     busy: () => controller.busy, castReady: () => controller.castReady(), longWork: (...args) => controller.longWork(...args),
     save: (kind) => app.exports.save(kind), changed: () => app.persistence.soon(),
   });
+  app.castTies = new CastTies(core, app.model);
   app.cardList = new CardList({ ...app, commands });
+  app.tieMap = new TieMap({ ...app, download, showCard: (index) => app.cardList.bringIntoView(index) });
   app.textView = new TextView((doc) => controller.edited(doc), texts.findApostrophes);
   app.exports = new Exports(app);
   app.links = new Links(app);

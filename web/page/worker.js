@@ -3,10 +3,12 @@
 // run is made in steps, each step's sheets sent as soon as they are made
 // ({id, progress: {sheets, left}}), so the page shows the first cards at
 // once and stays free for input however long the run.
-/* global createNpcgenModule, npcgenWrapCore, fflate */
+/* global createNpcgenModule, npcgenWrapCore, fflate, Viz */
 'use strict';
 
 let core = null;
+// Graphviz, as WebAssembly (@viz-js/viz), once a map is asked for.
+let graphviz = null;
 
 // The first step is small, so the first cards come at once; later ones are
 // large, so a long run spends little on messages.
@@ -40,6 +42,19 @@ const calls = {
   cards: (sheets) => core.cards(sheets),
   exportText: (text, format, madeWith) => core.exportText(text, format, madeWith),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  castTies: (sheets) => core.castTies(sheets),
+  // Characters re-rolled, their ties with them, drawn from a seed of
+  // their own (see core_api.js).
+  rerollTies: (pairs) => core.rerollTies(pairs, core.pickSeed()),
+  // The cast's relationship map: the core's graph (see core_api.js) and
+  // the picture Graphviz lays out of it, as SVG text. Graphviz starts at
+  // the first map.
+  async tieMap(sheets, focus) {
+    const map = core.tieMap(sheets, focus);
+    if (!graphviz) graphviz = Viz.instance();
+    map.svg = (await graphviz).renderString(map.dot, { format: 'svg' });
+    return map;
+  },
   // The game master's story tables, all of them, in place of those before:
   // {} or the first file's {refusal}.
   storyTables(files) {
