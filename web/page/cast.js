@@ -332,6 +332,28 @@ export class CastModel {
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
   }
 
+  // What the core's tie re-roll (rerollTies) is given when the characters
+  // of `renewed` (id -> new sheet) take their places: each character's
+  // sheet and the one it is re-rolled to (null when it stays).
+  tiePairs(renewed) {
+    return this.sheetItems().map((item) => [item.sheet, renewed.has(item.id) ? renewed.get(item.id) : null]);
+  }
+
+  // The core's answer to tiePairs() (a sheet a character where its ties
+  // changed, else null) by id: the `tied` of reroll() and rerollRest().
+  tiedById(answer) {
+    const tied = new Map();
+    if (!answer) return tied;
+    this.sheetItems().forEach((item, i) => {
+      if (answer[i] !== null && answer[i] !== undefined) tied.set(item.id, answer[i]);
+    });
+    return tied;
+  }
+
+  sheetItems() {
+    return this.cast.items.filter((item) => item.sheet !== undefined);
+  }
+
   // Items with the sheets `tied` gives by id in place of theirs.
   withTies(items, tied) {
     return items.map((item) => (tied.has(item.id) && item.sheet !== undefined ? { ...item, sheet: tied.get(item.id) } : item));

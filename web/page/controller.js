@@ -228,14 +228,9 @@ export class Controller {
 
   // The sheets whose ties change when the characters `renewed` (id ->
   // new sheet) take their places: the ties others hold to one re-rolled
-  // follow it, each new one draws its own again (the core's rule, see
-  // npcgen_reroll_ties); by id, the new sheets among them.
+  // follow it, each new one draws its own again (the core's rule).
   async tiedSheets(renewed) {
-    const sheets = this.model.cast.items.filter((item) => item.sheet !== undefined);
-    const changed = await this.app.core.rerollTies(sheets.map((item) => [item.sheet, renewed.get(item.id) || null]));
-    const tied = new Map();
-    if (changed) changed.forEach((sheet, i) => { if (sheet !== null) tied.set(sheets[i].id, sheet); });
-    return tied;
+    return this.model.tiedById(await this.app.core.rerollTies(this.model.tiePairs(renewed)));
   }
 
   keep(id, kept) {
