@@ -114,7 +114,6 @@ export class TieMap {
     if (svg) {
       svg.removeAttribute('width');
       svg.removeAttribute('height');
-      svg.setAttribute('aria-hidden', 'false');
       const view = svg.viewBox.baseVal;
       // At the size Graphviz gave it (points as pixels), however wide:
       // the box scrolls, and the names stay readable.
