@@ -131,7 +131,9 @@ export class TieMap {
     this.showFocus(map, shown, edges);
     // Laid out and on screen: the figure the benchmark reads.
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    this.picture.dataset.drawMs = String(performance.now() - started);
+    Object.assign(this.picture.dataset, {
+      drawMs: String(performance.now() - started), graphMs: String(map.took.graph), layoutMs: String(map.took.layout),
+    });
     document.body.dataset.mapsDrawn = String(Number(document.body.dataset.mapsDrawn || 0) + 1);
   }
 

@@ -49,10 +49,15 @@ const calls = {
   // The cast's relationship map: the core's graph (see core_api.js) and
   // the picture Graphviz lays out of it, as SVG text. Graphviz starts at
   // the first map.
+  // How long each took (ms) goes with it, for the benchmark.
   async tieMap(sheets, focus) {
+    const start = performance.now();
     const map = core.tieMap(sheets, focus);
     if (!graphviz) graphviz = Viz.instance();
-    map.svg = (await graphviz).renderString(map.dot, { format: 'svg' });
+    const viz = await graphviz;
+    const laying = performance.now();
+    map.svg = viz.renderString(map.dot, { format: 'svg' });
+    map.took = { graph: laying - start, layout: performance.now() - laying };
     return map;
   },
   // The game master's story tables, all of them, in place of those before:
