@@ -181,18 +181,34 @@ void writeCard(JsonWriter& json, const Character& character) {
         }
         json.endArray();
     }
-    // How many ties the sheet shows (whom they name is the cast's to say:
-    // see npcgen_cast_ties).
-    if (character.story) {
-        const auto& ties = character.story->ties;
-        const auto shown = std::count_if(ties.begin(), ties.end(), [](const Tie& tie) { return !tie.secret; });
-        json.member("ties", static_cast<int>(shown));
+    // The ties the sheet shows, as words (whom they name is the cast's to
+    // say: see npcgen_cast_ties).
+    if (character.story && !character.story->ties.empty()) {
+        json.key("ties");
+        json.beginArray();
+        for (const Tie& tie : character.story->ties) {
+            if (!tie.secret) json.value(tie.text.view());
+        }
+        json.endArray();
     }
     if (character.notes) json.member("notes", character.notes->text);
     json.endObject();
 }
 
 }  // namespace
+
+std::string castText(const std::vector<std::string_view>& sheets) {
+    std::size_t size = lastEnd().size();
+    for (const std::string_view sheet : sheets) size += sheet.size() + betweenEnd().size();
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0) text += betweenEnd();
+        text += sheets[i];
+    }
+    if (!sheets.empty()) text += lastEnd();
+    return text;
+}
 
 // One character's sheet without its end (its story and notes included; what
 // stood after the notes is the cast's to put back).

@@ -48,11 +48,18 @@ Character characterOf(std::string_view sheet) {
     return std::move(reading.roster.characters.front());
 }
 
-// Sheets read as one cast, whom each tie names found in it.
+// Sheets read as one cast, whom each tie names found in it: read as the
+// cast's text at once, or (when that text does not read as those sheets,
+// one for one) one by one.
 std::vector<Character> castOf(const std::vector<std::string_view>& sheets) {
+    Reading reading = readSheets(castText(sheets));
     std::vector<Character> cast;
-    cast.reserve(sheets.size());
-    for (const std::string_view sheet : sheets) cast.push_back(characterOf(sheet));
+    if (!reading.failure && reading.roster.unread.empty() && reading.roster.characters.size() == sheets.size()) {
+        cast = std::move(reading.roster.characters);
+    } else {
+        cast.reserve(sheets.size());
+        for (const std::string_view sheet : sheets) cast.push_back(characterOf(sheet));
+    }
     linkTies(cast, storyTablesInUse()->ties());
     return cast;
 }

@@ -55,11 +55,16 @@ const list = (value) => (Array.isArray(value) ? value : []);
 // A card's ties, each in its holder's words: the name of the one it names
 // is a button that brings that card (`show(index)`; plain text in print),
 // and a tie that names nobody of the cast says so.
+// Until the cast has said whom they name, a tie is its words alone.
 function tieList(ties, show) {
   const section = element('section', { class: 'ties' });
   section.append(element('b', {}, 'Ties:'));
   const list = element('ul');
   for (const tie of ties) {
+    if (typeof tie === 'string') {
+      list.append(element('li', { class: 'tie unlinked' }, tie));
+      continue;
+    }
     const item = element('li', { class: tie.other === null ? 'tie loose' : 'tie' });
     if (tie.other === null) {
       item.append(tie.before, element('span', { class: 'loose-note' }, ' (names nobody in this cast)'));
@@ -78,7 +83,8 @@ function tieList(ties, show) {
 
 // A card's face: the core's facts, its words the sheet's own. Fields the
 // facts lack are left out. `ties`: whom its ties name (see tie_map.js),
-// where known; `show(index)` brings the card a tie names.
+// where known (else the facts' words of them); `show(index)` brings the
+// card a tie names.
 export function cardFace(facts, headingLevel, ties = undefined, show = null) {
   const face = document.createDocumentFragment();
   const header = element('header');
@@ -90,7 +96,8 @@ export function cardFace(facts, headingLevel, ties = undefined, show = null) {
     for (const field of facts.story) story.append(labelled(field.label + ':', field.value, 'story-line'));
     face.append(story);
   }
-  if (list(ties).length > 0) face.append(tieList(ties, show));
+  const tied = ties !== undefined ? list(ties) : list(facts.ties);
+  if (tied.length > 0) face.append(tieList(tied, show));
   const attributes = element('div', { class: 'attributes' });
   for (const attribute of list(facts.attributes)) {
     const box = element('section', { class: 'attribute' });
@@ -316,7 +323,7 @@ export class CardList {
     return items.some((item, i) => {
       if (item.sheet === undefined) return false;
       const facts = this.app.facts.get(this.app.model.cardText(index * kBlock + i));
-      return Boolean(facts && facts.ties > 0);
+      return Boolean(facts && list(facts.ties).length > 0);
     });
   }
 
@@ -325,8 +332,21 @@ export class CardList {
   // drawn again when a tie of it comes to name another card, or nobody.
   tiesOf(index, items) {
     if (!this.tiesWanted(index, items)) return '';
-    if (!this.app.castTies.has()) return '?';
+    if (!this.app.castTies.has()) {
+      this.askTies();
+      return '?';
+    }
     return items.map((item, i) => (this.app.castTies.of(index * kBlock + i) || []).map((tie) => tie.other).join(',')).join(';');
+  }
+
+  // Whom the ties name comes once the whole cast is read (a while, for a
+  // large one): the cards are drawn with their ties' words meanwhile, and
+  // again with the names as links.
+  askTies() {
+    const { cast } = this.app.model;
+    if (this.tiesAsked === cast) return;
+    this.tiesAsked = cast;
+    this.app.castTies.fetch(cast).then(() => this.showSoon());
   }
 
   async draw(index, items) {
@@ -341,18 +361,9 @@ export class CardList {
     if (block.pending && sameItems(block.pending, items)) return;
     block.pending = items;
     await this.app.facts.fetch(items.map((item, i) => this.app.model.cardText(index * kBlock + i)));
-    if (this.tiesWanted(index, items)) await this.app.castTies.fetch();
     const release = await this.turn();
     if (this.drawn.get(index) !== block || block.pending !== items) {
       release(false);
-      return;
-    }
-    // The cast changed meanwhile around these cards: whom their ties name
-    // is asked again.
-    if (this.tiesWanted(index, items) && !this.app.castTies.has()) {
-      release(false);
-      block.pending = null;
-      await this.draw(index, items);
       return;
     }
     release(true);
@@ -477,7 +488,6 @@ export class CardList {
     if (reveal) {
       for (const other of this.node.querySelectorAll('.card.sought')) other.classList.remove('sought');
       card.classList.add('sought');
-      document.body.dataset.cardShown = String(index);
     }
   }
 

@@ -23,39 +23,45 @@ export class CastTies {
   constructor(core, model) {
     this.core = core;
     this.model = model;
-    // By cast: {promise, byItem}; casts are never changed, only replaced.
+    // By the cast's list of items (which a cast made keeps, and a run's
+    // steps only lengthen): {length, promise, byItem}.
     this.known = new WeakMap();
+  }
+
+  entry(cast) {
+    const entry = this.known.get(cast.items);
+    return entry && entry.length === cast.items.length ? entry : undefined;
   }
 
   // The cast's ties, by item (a list of {before, name, after, other, kind},
   // `other` the place of the item named, or null); undefined for a note.
   fetch(cast = this.model.cast) {
-    let entry = this.known.get(cast);
+    let entry = this.entry(cast);
     if (!entry) {
       const { sheets, places } = sheetsOf(cast);
-      entry = { byItem: null };
+      entry = { length: cast.items.length, byItem: null };
       entry.promise = this.core.castTies(sheets).then((ties) => {
-        const byItem = new Array(cast.items.length);
+        const byItem = new Array(entry.length);
         ties.forEach((list, k) => {
           byItem[places[k]] = list.map((tie) => ({ ...tie, other: tie.other === null ? null : places[tie.other] }));
         });
         entry.byItem = byItem;
         return byItem;
       });
-      this.known.set(cast, entry);
+      this.known.set(cast.items, entry);
     }
     return entry.promise;
   }
 
   // The ties of the item at `index` of the cast on screen, once fetched.
   of(index, cast = this.model.cast) {
-    const entry = this.known.get(cast);
+    const entry = this.entry(cast);
     return entry && entry.byItem ? entry.byItem[index] : undefined;
   }
 
   // Whether the cast's ties are here.
   has(cast = this.model.cast) {
-    const entry = this.known.get(cast);
+    const entry = this.entry(cast);
     return Boolean(entry && entry.byItem);
   }
 }

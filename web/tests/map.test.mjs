@@ -24,12 +24,13 @@ async function cast(count, seed = 42) {
   return page;
 }
 
-// Every card drawn, the page idle, and the ties of every card that has
-// them drawn with it.
+// Every card drawn, the page idle, and every tie on a card says whom it
+// names (a card shows its ties' words alone until the cast has said).
 async function settled(page, count) {
   await page.waitForFunction((want) => !document.body.classList.contains('busy')
     && document.querySelectorAll('#card-list .card').length === want
-    && document.querySelector('#status-text').textContent.startsWith(`${want} characters`), {}, count);
+    && document.querySelector('#status-text').textContent.startsWith(`${want} characters`)
+    && !document.querySelector('#card-list .ties li.unlinked'), {}, count);
 }
 
 // Opens the map (or waits for it to be drawn again after `drawnBefore`
