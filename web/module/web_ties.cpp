@@ -153,7 +153,8 @@ EMSCRIPTEN_KEEPALIVE void npcgen_tie_map(int focus) {
 // (empty when it stays), each ended by a NUL. Each new character draws its
 // own ties again among the cast, and the ties others hold to the one it
 // replaces follow it where they fit (see TieDraw::reroll); the ties of the
-// characters that stay among themselves are left as they are. The ties are
+// characters that stay among themselves are left as they are. A character
+// made again without a story draws and moves no tie. The ties are
 // drawn from the story seed of the seed given last (npcgen_use_seed). The
 // result is a JSON array, a text a character: its sheet where its ties
 // changed, else null (its sheet, or the new one, stands as given).
@@ -186,8 +187,13 @@ EMSCRIPTEN_KEEPALIVE void npcgen_reroll_ties() {
             before[renewed[k]].clear();
         }
     }
+    // Ties come with stories: a character made again without one draws
+    // none, and moves none (a cast without stories stays byte for byte
+    // what it was, but for the card re-rolled).
     TieDraw draw(storyTablesInUse(), storySeedFromRunSeed(seedInUse()));
-    for (const std::size_t index : renewed) draw.reroll(cast, index, 1);
+    for (const std::size_t index : renewed) {
+        if (cast[index].story) draw.reroll(cast, index, 1);
+    }
     result().clear();
     JsonWriter json(result());
     json.beginArray(Layout::Inline);

@@ -6,6 +6,9 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBrowser, openPage, castText } from './support/browser.mjs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 let browser;
 let close;
@@ -120,6 +123,39 @@ describe('the relationship map', () => {
     await page.keyboard.press('Enter');
     await cardBrought(page, 1);
     await page.close();
+  });
+
+  test('Save as SVG saves the picture on screen, as a file that parses', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'npcgen-map-'));
+    const context = await browser.createBrowserContext();
+    const session = await browser.target().createCDPSession();
+    try {
+      await session.send('Browser.setDownloadBehavior',
+        { behavior: 'allow', downloadPath: folder, eventsEnabled: true, browserContextId: context.id });
+      const page = await openPage(browser, { search: '?seed=42&count=20&story=1', context });
+      await settled(page, 20);
+      const map = await mapShown(page);
+      const done = new Promise((resolve) => {
+        session.on('Browser.downloadProgress', (event) => {
+          if (event.state === 'completed') resolve();
+        });
+      });
+      await page.click('#map-save');
+      await done;
+      const svg = readFileSync(join(folder, 'relationship map.svg'), 'utf8');
+      const held = await page.evaluate((text) => {
+        const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+        return {
+          error: doc.querySelector('parsererror') !== null, root: doc.documentElement.localName,
+          nodes: doc.querySelectorAll('g.node').length, edges: doc.querySelectorAll('g.edge').length,
+        };
+      }, svg);
+      assert.deepEqual(held, { error: false, root: 'svg', nodes: map.nodes.length, edges: map.edges.length });
+      await page.close();
+    } finally {
+      await context.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 
   test('a larger cast is mapped around the character chosen, and those tied to it', async () => {
