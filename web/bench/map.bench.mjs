@@ -28,6 +28,7 @@ async function pageMaps(browser, count) {
     await page.waitForFunction((known) => Number(document.body.dataset.mapsDrawn || 0) > known, { timeout: 120000 }, before);
     const map = await page.evaluate(() => ({
       ms: Number(document.querySelector('#map-picture').dataset.drawMs),
+      answer: Number(document.querySelector('#map-picture').dataset.answerMs),
       graph: Number(document.querySelector('#map-picture').dataset.graphMs),
       layout: Number(document.querySelector('#map-picture').dataset.layoutMs),
       nodes: document.querySelectorAll('#map-picture g.node').length,
@@ -72,7 +73,8 @@ try {
     const { first, later } = await pageMaps(browser, count);
     const of = (name) => median(later.map((map) => map[name])).toFixed(1);
     console.log(`map of ${count} characters in the page: first ${first.ms.toFixed(1)} ms (Graphviz started),`
-      + ` then median ${of('ms')} ms (the core's graph ${of('graph')} ms, Graphviz's layout ${of('layout')} ms),`
+      + ` then median ${of('ms')} ms (the worker's answer ${of('answer')} ms, of which the core's graph ${of('graph')} ms`
+      + ` and Graphviz's layout ${of('layout')} ms; the rest putting the picture in the page and painting it),`
       + ` longest ${Math.max(...later.map((map) => map.ms)).toFixed(1)} ms`
       + ` (median ${of('nodes')} nodes, ${of('edges')} edges shown)`);
   }

@@ -112,6 +112,7 @@ export class TieMap {
     this.drawing = drawing;
     const map = await drawing;
     if (this.drawing !== drawing) return;
+    const answered = performance.now();
     this.drawnCast = cast;
     this.places = places;
     this.svg = map.svg;
@@ -138,7 +139,8 @@ export class TieMap {
     // Laid out and on screen: the figure the benchmark reads.
     await new Promise((resolve) => requestAnimationFrame(resolve));
     Object.assign(this.picture.dataset, {
-      drawMs: String(performance.now() - started), graphMs: String(map.took.graph), layoutMs: String(map.took.layout),
+      drawMs: String(performance.now() - started), answerMs: String(answered - started),
+      graphMs: String(map.took.graph), layoutMs: String(map.took.layout),
     });
     document.body.dataset.mapsDrawn = String(Number(document.body.dataset.mapsDrawn || 0) + 1);
   }
