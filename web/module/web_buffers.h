@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "character/character.h"
 #include "character/generator_options.h"
 #include "story/story_deck.h"
 
@@ -28,5 +30,14 @@ std::uint64_t seedInUse();
 // The stories of a run of `runSeed`, when the page asked for stories
 // (npcgen_story_set); none otherwise.
 std::unique_ptr<StoryDeck> storyDeckFor(std::uint64_t runSeed);
+
+// The story tables the page's stories and ties draw from.
+const std::shared_ptr<const StoryTables>& storyTablesInUse();
+
+// Sheets joined as a cast's text, by the core's sheet ends.
+std::string castText(const std::vector<std::string_view>& sheets);
+
+// One character's sheet as the page keeps it, without its end.
+std::string sheetOf(const Character& character);
 
 }  // namespace npcgen::web

@@ -59,19 +59,6 @@ const std::string& betweenEnd() {
     return end;
 }
 
-// One character's sheet without its end (its story and notes included; what
-// stood after the notes is the cast's to put back).
-std::string sheetOf(const Character& character) {
-    if (character.notes && character.notes->gapAfter) {
-        Character alone = character;
-        alone.notes->gapAfter.reset();
-        return sheetOf(alone);
-    }
-    std::string text = written([&](SheetWriter& out) { writeSheet(character, false, out); });
-    text.resize(text.size() - lastEnd().size());
-    return text;
-}
-
 // A run made in steps: the same draws in the same order as a run made at once.
 struct SteppedRun {
     GeneratorOptions options;
@@ -207,6 +194,33 @@ void writeCard(JsonWriter& json, const Character& character, ItemStatsMemo& memo
 }
 
 }  // namespace
+
+std::string castText(const std::vector<std::string_view>& sheets) {
+    std::size_t size = lastEnd().size();
+    for (const std::string_view sheet : sheets) size += sheet.size() + betweenEnd().size();
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0) text += betweenEnd();
+        text += sheets[i];
+    }
+    if (!sheets.empty()) text += lastEnd();
+    return text;
+}
+
+// One character's sheet without its end (its story and notes included; what
+// stood after the notes is the cast's to put back).
+std::string sheetOf(const Character& character) {
+    if (character.notes && character.notes->gapAfter) {
+        Character alone = character;
+        alone.notes->gapAfter.reset();
+        return sheetOf(alone);
+    }
+    std::string text = written([&](SheetWriter& out) { writeSheet(character, false, out); });
+    text.resize(text.size() - lastEnd().size());
+    return text;
+}
+
 }  // namespace npcgen::web
 
 using namespace npcgen;

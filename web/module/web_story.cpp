@@ -17,16 +17,16 @@ namespace {
 bool storiesOn = false;
 std::shared_ptr<const StoryTables> storyTables;
 
-const std::shared_ptr<const StoryTables>& tables() {
+}  // namespace
+
+const std::shared_ptr<const StoryTables>& storyTablesInUse() {
     if (!storyTables) storyTables = std::make_shared<const StoryTables>(StoryTables::builtIn());
     return storyTables;
 }
 
-}  // namespace
-
 std::unique_ptr<StoryDeck> storyDeckFor(std::uint64_t runSeed) {
     if (!storiesOn) return nullptr;
-    return std::make_unique<StoryDeck>(tables(), storySeedFromRunSeed(runSeed));
+    return std::make_unique<StoryDeck>(storyTablesInUse(), storySeedFromRunSeed(runSeed));
 }
 
 }  // namespace npcgen::web
@@ -44,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE void npcgen_story_set(int on) { storiesOn = on != 0; }
 // that names the file, the line and what is wrong as the result (nothing
 // of the file is then added).
 EMSCRIPTEN_KEEPALIVE int npcgen_story_tables() {
-    auto added = std::make_shared<StoryTables>(*tables());
+    auto added = std::make_shared<StoryTables>(*storyTablesInUse());
     if (auto problem = added->addFile(input(1), input(0))) {
         result() = *problem;
         return 0;

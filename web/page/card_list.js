@@ -83,9 +83,40 @@ function tokenAddress(token) {
   return address;
 }
 
+// A card's ties, each in its holder's words: the name of the one it names
+// is a button that brings that card (`show(index)`; plain text in print),
+// and a tie that names nobody of the cast says so.
+// Until the cast has said whom they name, a tie is its words alone.
+function tieList(ties, show) {
+  const section = element('section', { class: 'ties' });
+  section.append(element('b', {}, 'Ties:'));
+  const list = element('ul');
+  for (const tie of ties) {
+    if (typeof tie === 'string') {
+      list.append(element('li', { class: 'tie unlinked' }, tie));
+      continue;
+    }
+    const item = element('li', { class: tie.other === null ? 'tie loose' : 'tie' });
+    if (tie.other === null) {
+      item.append(tie.before, element('span', { class: 'loose-note' }, ' (names nobody in this cast)'));
+    } else {
+      const name = show
+        ? element('button', { type: 'button', class: 'tie-name', 'data-other': tie.other, 'aria-label': `${tie.name}: show the card` }, tie.name)
+        : element('span', { class: 'tie-name' }, tie.name);
+      if (show) name.addEventListener('click', () => show(tie.other));
+      item.append(tie.before, name, tie.after);
+    }
+    list.append(item);
+  }
+  section.append(list);
+  return section;
+}
+
 // A card's face: the core's card facts (writing/card_facts.h), their words
-// the sheet's own. Fields the facts lack are left out.
-export function cardFace(facts, headingLevel) {
+// the sheet's own. Fields the facts lack are left out. `ties`: whom its
+// ties name (see tie_map.js), where known (else the facts' words of them);
+// `show(index)` brings the card a tie names.
+export function cardFace(facts, headingLevel, ties = undefined, show = null) {
   const face = document.createDocumentFragment();
   const header = element('header');
   // The character's token, drawn by the core (an image: nothing in it runs).
@@ -100,6 +131,11 @@ export function cardFace(facts, headingLevel) {
     for (const field of facts.story) story.append(labelled(field.label + ':', field.value, 'story-line'));
     face.append(story);
   }
+  // Until then the facts' own words of the ties the sheet's TIES line holds.
+  const tied = ties !== undefined
+    ? list(ties)
+    : list(facts.ties).filter((tie) => !tie.gameMasterOnly).map((tie) => (typeof tie === 'string' ? tie : tie.text));
+  if (tied.length > 0) face.append(tieList(tied, show));
   const attributes = element('div', { class: 'attributes' });
   for (const attribute of list(facts.attributes)) {
     const box = element('section', { class: 'attribute' });
@@ -187,7 +223,7 @@ export class CardList {
       class: 'card' + (kept ? ' kept' : '') + (item.note !== undefined ? ' note' : ''),
       'data-index': index, 'data-name': name, 'aria-label': this.cardLabel(name, index), tabindex: '-1',
     });
-    if (facts) box.append(cardFace(facts, 3));
+    if (facts) box.append(cardFace(facts, 3, this.app.castTies.of(index), (other) => this.bringIntoView(other)));
     else if (item.note !== undefined) box.append(noteFace(item, 3));
     else box.append(element('pre', { class: 'note-text', tabindex: '0', 'aria-label': 'The sheet\u2019s text' }, item.sheet));
     box.append(this.cardCommands(item, name, kept));
@@ -298,7 +334,7 @@ export class CardList {
       const block = this.drawn.get(index);
       const items = this.items.slice(index * kBlock, (index + 1) * kBlock);
       if (block && block.items && sameItems(block.items, items) && block.marks === this.marksOf(items)
-        && sameItems(block.gaps, this.gapsOf(index, items))) {
+        && sameItems(block.gaps, this.gapsOf(index, items)) && block.ties === this.tiesOf(index, items)) {
         // What is drawn is the cast again: a draw still on its way is not.
         block.pending = null;
         this.relabel(block);
@@ -318,6 +354,37 @@ export class CardList {
   // The kept marks of a block's cards, as one string to compare.
   marksOf(items) {
     return items.map((item) => (this.app.model.isKept(item) ? '1' : '0')).join('');
+  }
+
+  // Whether a block's cards show ties whom the cast must name.
+  tiesWanted(index, items) {
+    return items.some((item, i) => {
+      if (item.sheet === undefined) return false;
+      const facts = this.app.facts.get(this.app.model.cardText(index * kBlock + i));
+      return Boolean(facts && list(facts.ties).length > 0);
+    });
+  }
+
+  // Whom a block's cards' ties name, as one string to compare ('' for a
+  // block without ties; '?' while the cast's ties are not here): a card is
+  // drawn again when a tie of it comes to name another card, or nobody.
+  tiesOf(index, items) {
+    if (!this.tiesWanted(index, items)) return '';
+    if (!this.app.castTies.has()) {
+      this.askTies();
+      return '?';
+    }
+    return items.map((item, i) => (this.app.castTies.of(index * kBlock + i) || []).map((tie) => tie.other).join(',')).join(';');
+  }
+
+  // Whom the ties name comes once the whole cast is read (a while, for a
+  // large one): the cards are drawn with their ties' words meanwhile, and
+  // again with the names as links.
+  askTies() {
+    const { cast } = this.app.model;
+    if (this.tiesAsked === cast) return;
+    this.tiesAsked = cast;
+    this.app.castTies.fetch(cast).then(() => this.showSoon());
   }
 
   async draw(index, items) {
@@ -346,6 +413,7 @@ export class CardList {
     block.items = items;
     block.marks = this.marksOf(items);
     block.gaps = this.gapsOf(index, items);
+    block.ties = this.tiesOf(index, items);
     block.total = this.items.length;
     refocus(block.node, focused);
     this.focusPending(block);
@@ -396,6 +464,8 @@ export class CardList {
     if (!block.items || block.items.length !== items.length) return false;
     const marks = this.marksOf(items);
     const gaps = this.gapsOf(index, items);
+    const ties = this.tiesOf(index, items);
+    if (ties !== block.ties) return false;
     const changed = [];
     items.forEach((item, i) => {
       if (item !== block.items[i] || marks[i] !== block.marks[i] || gaps[i] !== block.gaps[i]) changed.push(i);
@@ -413,6 +483,7 @@ export class CardList {
     block.items = items;
     block.marks = marks;
     block.gaps = gaps;
+    block.ties = ties;
     this.relabel(block);
     block.pending = null;
     this.focusPending(block);
@@ -446,16 +517,32 @@ export class CardList {
     if (!this.node.contains(document.activeElement)) this.node.focus({ preventScroll: true });
   }
 
+  // Brings the card at `index` into view and gives it the focus (a tie's
+  // name, a node of the map chose it).
+  bringIntoView(index) {
+    if (index < 0 || index >= this.items.length) return;
+    this.pendingFocus = { index, command: null, reveal: true };
+    this.showBlocks();
+  }
+
   focusPending(block) {
     if (!this.pendingFocus) return;
-    const { index, command } = this.pendingFocus;
+    const { index, command, reveal } = this.pendingFocus;
     const card = block.node.querySelector(`.card[data-index="${index}"]`);
     if (!card) return;
     this.pendingFocus = null;
     const button = command && card.querySelector(`button[data-card-command="${command}"]:not(:disabled)`);
     (button || card).focus({ preventScroll: true });
     const box = card.getBoundingClientRect();
-    if (box.bottom < 0 || box.top > window.innerHeight) card.scrollIntoView({ block: 'nearest' });
+    if (reveal && (box.top < 0 || box.bottom > window.innerHeight)) {
+      card.scrollIntoView({ block: box.height > window.innerHeight ? 'start' : 'center' });
+    } else if (box.bottom < 0 || box.top > window.innerHeight) {
+      card.scrollIntoView({ block: 'nearest' });
+    }
+    if (reveal) {
+      for (const other of this.node.querySelectorAll('.card.sought')) other.classList.remove('sought');
+      card.classList.add('sought');
+    }
   }
 
   // Each drawn block's true height, as laid out; a block above the screen

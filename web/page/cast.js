@@ -323,11 +323,14 @@ export class CastModel {
       { replaced: before.items.length, link: true, scrollTo: 0 });
   }
 
-  reroll(id, sheet) {
+  // The character `id` made again as `sheet`. `tied` (id -> sheet): the
+  // sheets whose ties the re-roll moved (the others' ties to it, and its
+  // own drawn again), changed in the same step.
+  reroll(id, sheet, tied = new Map()) {
     const index = this.indexOf(id);
     if (index < 0) return;
-    const items = this.cast.items.slice();
-    items[index] = { ...items[index], sheet };
+    const items = this.withTies(this.cast.items, tied);
+    items[index] = { ...this.cast.items[index], sheet: tied.has(id) ? tied.get(id) : sheet };
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: 1, focus: index, was: this.cast.items[index] });
   }
 
@@ -366,18 +369,48 @@ export class CastModel {
     return places;
   }
 
+  // What the core's tie re-roll (rerollTies) is given when the characters
+  // of `renewed` (id -> new sheet) take their places: each character's
+  // sheet and the one it is re-rolled to (null when it stays).
+  tiePairs(renewed) {
+    return this.sheetItems().map((item) => [item.sheet, renewed.has(item.id) ? renewed.get(item.id) : null]);
+  }
+
+  // The core's answer to tiePairs() (a sheet a character where its ties
+  // changed, else null) by id: the `tied` of reroll() and rerollRest().
+  tiedById(answer) {
+    const tied = new Map();
+    if (!answer) return tied;
+    this.sheetItems().forEach((item, i) => {
+      if (answer[i] !== null && answer[i] !== undefined) tied.set(item.id, answer[i]);
+    });
+    return tied;
+  }
+
+  sheetItems() {
+    return this.cast.items.filter((item) => item.sheet !== undefined);
+  }
+
+  // Items with the sheets `tied` gives by id in place of theirs.
+  withTies(items, tied) {
+    return items.map((item) => (tied.has(item.id) && item.sheet !== undefined ? { ...item, sheet: tied.get(item.id) } : item));
+  }
+
   // The characters not kept, in order (the sheets to re-roll them with
   // come to rerollRest in the same order).
   rest() {
     return this.cast.items.filter((item) => item.sheet !== undefined && !this.kept.has(item.id));
   }
 
-  rerollRest(sheets) {
+  // The characters not kept made again as `sheets` (in the order rest()
+  // gives them); `tied` as for reroll(): the kept characters' ties to the
+  // ones re-rolled, and the new ones' own, in the same step.
+  rerollRest(sheets, tied = new Map()) {
     let next = 0;
-    const items = this.cast.items.map((item) => {
+    const items = this.withTies(this.cast.items.map((item) => {
       if (item.sheet === undefined || this.kept.has(item.id) || next >= sheets.length) return item;
       return { ...item, sheet: sheets[next++] };
-    });
+    }), tied);
     if (next === 0) return;
     this.step({ ...this.cast, items, text: null, run: null, why: 'cards' }, { rerolled: next });
   }

@@ -65,7 +65,10 @@ export class Controller {
     this.status.busy(on);
     this.app.cardList.busyChanged(on);
     this.updateCommands();
-    if (!on) this.app.links.follow();
+    if (!on) {
+      this.app.links.follow();
+      this.app.tieMap.castChanged();
+    }
     this.bump();
   }
 
@@ -249,7 +252,7 @@ export class Controller {
     this.setBusy(true);
     try {
       const [sheet] = await this.charactersFor([item.options || this.app.controls.current()], 'Making a character');
-      this.model.reroll(id, sheet);
+      this.model.reroll(id, sheet, await this.tiedSheets(new Map([[id, sheet]])));
     } catch (error) {
       if (!(error instanceof CancelledError)) throw error;
     } finally {
@@ -271,7 +274,7 @@ export class Controller {
     try {
       const current = this.app.controls.current();
       const sheets = await this.charactersFor(rest.map((item) => item.options || current), 'Re-rolling');
-      this.model.rerollRest(sheets);
+      this.model.rerollRest(sheets, await this.tiedSheets(new Map(rest.map((item, i) => [item.id, sheets[i]]))));
     } catch (error) {
       if (!(error instanceof CancelledError)) throw error;
       this.status.notice('Cancelled: no card was re-rolled.');
@@ -310,6 +313,13 @@ export class Controller {
     await this.castReady();
     this.model.adopt(saved);
     if (saved.controls) await this.app.controls.show(saved.controls);
+  }
+
+  // The sheets whose ties change when the characters `renewed` (id ->
+  // new sheet) take their places: the ties others hold to one re-rolled
+  // follow it, each new one draws its own again (the core's rule).
+  async tiedSheets(renewed) {
+    return this.model.tiedById(await this.app.core.rerollTies(this.model.tiePairs(renewed)));
   }
 
   keep(id, kept) {
@@ -418,6 +428,7 @@ export class Controller {
     this.showPrevious();
     this.updateCommands();
     exports.castChanged();
+    if (!change.grow) this.app.tieMap.castChanged();
     if (!change.grow) this.app.links.follow();
     // Typing in a large text is kept once it pauses.
     if (!change.grow) persistence.soon(change.edit ? (model.length() > kReadAsTyped ? 2000 : 400) : 200);

@@ -151,6 +151,40 @@
         module._npcgen_release();
         return facts;
       },
+      // Each character's ties, whom they name found in the cast (its
+      // sheets, in order): a list a character of {before, name, after,
+      // other, kind}, `other` the place of the one named (null: nobody of
+      // the cast, the words all in `before`).
+      castTies(sheets) {
+        put(0, sheets.map((sheet) => sheet + '\0').join(''));
+        module._npcgen_cast_ties();
+        const ties = JSON.parse(result());
+        module._npcgen_release();
+        return ties;
+      },
+      // The cast's relationship map as the core's Graphviz graph: {dot,
+      // whole, focus, names}. A cast too large to map whole is mapped
+      // around the character at `focus` (-1: the first with a tie).
+      tieMap(sheets, focus) {
+        put(0, sheets.map((sheet) => sheet + '\0').join(''));
+        module._npcgen_tie_map(focus);
+        const map = JSON.parse(result());
+        module._npcgen_release();
+        return map;
+      },
+      // Characters re-rolled, their ties with them: pairs gives each
+      // character's sheet and the sheet it is re-rolled to (null when it
+      // stays); the ties are drawn from `seed` (decimal text). Gives a
+      // sheet a character where its ties changed, else null.
+      rerollTies(pairs, seed) {
+        put(1, seed);
+        if (!module._npcgen_use_seed()) return null;
+        put(0, pairs.map(([sheet, next]) => sheet + '\0' + (next || '') + '\0').join(''));
+        module._npcgen_reroll_ties();
+        const sheets = JSON.parse(result());
+        module._npcgen_release();
+        return sheets;
+      },
       // Whether an undo history that can undo `steps` steps and holds
       // `bytes` of text must drop its oldest step (the window's budget).
       undoOverBudget(steps, bytes) {

@@ -19,7 +19,7 @@ function saveKinds(texts) {
 }
 
 // `bytes`: an array of bytes, or a Blob (which is not copied).
-function download(name, bytes, type) {
+export function download(name, bytes, type) {
   const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
   const link = element('a', { href: url, download: name });
   document.body.append(link);

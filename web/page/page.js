@@ -9,7 +9,8 @@ import { CastModel } from './cast.js';
 import { CardList, Facts } from './card_list.js';
 import { TextView } from './text_view.js';
 import { Controls } from './controls.js';
-import { Exports } from './exports.js';
+import { Exports, download } from './exports.js';
+import { CastTies, TieMap } from './tie_map.js';
 import { Links } from './links.js';
 import { Persistence } from './persistence.js';
 import { Controller } from './controller.js';
@@ -45,7 +46,9 @@ async function start() {
     changed: () => app.store.set({ options: app.controls.optionsKept(), storyTables: app.controls.storyTables }),
     drawn: () => controller.checkSettled(),
   });
+  app.castTies = new CastTies(core, app.model);
   app.cardList = new CardList({ ...app, commands });
+  app.tieMap = new TieMap({ ...app, download, showCard: (index) => app.cardList.bringIntoView(index) });
   app.textView = new TextView((doc, edit, back, how) => controller.edited(doc, edit, back, how), texts.findApostrophes);
   app.exports = new Exports(app);
   app.links = new Links(app);

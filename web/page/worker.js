@@ -3,10 +3,12 @@
 // run is made in steps, each step's sheets sent as soon as they are made
 // ({id, progress: {sheets, left}}), so the page shows the first cards at
 // once and stays free for input however long the run.
-/* global createNpcgenModule, npcgenWrapCore, fflate */
+/* global createNpcgenModule, npcgenWrapCore, fflate, Viz */
 'use strict';
 
 let core = null;
+// Graphviz, as WebAssembly (@viz-js/viz), once a map is asked for.
+let graphviz = null;
 
 // The first step is small, so the first cards come at once; later ones are
 // large, so a long run spends little on messages.
@@ -41,6 +43,24 @@ const calls = {
   cards: (sheets) => core.cards(sheets),
   exportText: (text, format, madeWith, kept) => core.exportText(text, format, madeWith, kept),
   undoOverBudget: (steps, bytes) => core.undoOverBudget(steps, bytes),
+  castTies: (sheets) => core.castTies(sheets),
+  // Characters re-rolled, their ties with them, drawn from a seed of
+  // their own (see core_api.js).
+  rerollTies: (pairs) => core.rerollTies(pairs, core.pickSeed()),
+  // The cast's relationship map: the core's graph (see core_api.js) and
+  // the picture Graphviz lays out of it, as SVG text. Graphviz starts at
+  // the first map.
+  // How long each took (ms) goes with it, for the benchmark.
+  async tieMap(sheets, focus) {
+    const start = performance.now();
+    const map = core.tieMap(sheets, focus);
+    if (!graphviz) graphviz = Viz.instance();
+    const viz = await graphviz;
+    const laying = performance.now();
+    map.svg = viz.renderString(map.dot, { format: 'svg' });
+    map.took = { graph: laying - start, layout: performance.now() - laying };
+    return map;
+  },
   // The game master's story tables, all of them, in place of those before:
   // {} or the first file's {refusal}.
   storyTables(files) {

@@ -415,3 +415,89 @@ describe('the cast model', () => {
     assert.equal(again.text(), model.text());
   });
 });
+
+describe('ties in the cast model', () => {
+  // A seeded cast with stories (and so ties), as the page's worker makes it.
+  function storied(seed, count) {
+    core.setStory(true);
+    try {
+      return sheetsOf(seed, count);
+    } finally {
+      core.setStory(false);
+    }
+  }
+  const nameOf = (sheet) => sheet.match(/^NAME: (.*?) ?\r?$/m)[1];
+  const sheets = (model) => model.sheetItems().map((item) => item.sheet);
+  // Each tie of the cast as [holder, the one it names (null: nobody), its words].
+  const tiesOf = (model) => core.castTies(sheets(model)).flatMap((ties, holder) =>
+    ties.map((tie) => [holder, tie.other, tie.before + tie.name + tie.after]));
+  // Re-rolls as the page does: new sheets, then the ties moved, as one step.
+  function reroll(model, renewed) {
+    const tied = model.tiedById(core.rerollTies(model.tiePairs(renewed), '5'));
+    if (renewed.size === 1) {
+      const [[id, sheet]] = renewed;
+      model.reroll(id, sheet, tied);
+    } else {
+      model.rerollRest(model.rest().map((item) => renewed.get(item.id)), tied);
+    }
+  }
+
+  test('a re-roll moves the ties others hold to the new character, and draws its own, as one step', () => {
+    const model = newModel();
+    model.generate(storied(42, 20), plain);
+    const before = tiesOf(model);
+    // The character most others name.
+    const named = new Map();
+    for (const [holder, other] of before) if (other !== null && other !== holder) named.set(other, (named.get(other) || 0) + 1);
+    const [place] = [...named.entries()].sort((a, b) => b[1] - a[1])[0];
+    const old = model.cast.items[place];
+    const oldName = nameOf(old.sheet);
+    const was = model.text();
+    const steps = model.past.length;
+    const fresh = storied(77, 1)[0];
+    reroll(model, new Map([[old.id, fresh]]));
+    assert.equal(model.past.length, steps + 1, 'one step');
+    const newName = nameOf(model.cast.items[place].sheet);
+    assert.equal(newName, nameOf(fresh));
+    assert.ok(!model.text().includes(oldName), `no sheet names ${oldName} any more`);
+    const after = tiesOf(model);
+    assert.deepEqual(after.filter(([, other]) => other === null), [], 'every tie names someone of the cast');
+    for (const [holder, other, words] of after) {
+      if (other === place) assert.ok(words.includes(newName), `${words} names ${newName}`);
+    }
+    // The ties others held to the old one that still stand name the new one.
+    const following = before.filter(([holder, other]) => other === place && holder !== place).map(([holder]) => holder);
+    assert.ok(following.some((holder) => after.some(([h, o]) => h === holder && o === place)), 'some ties follow it');
+    // Sheets with no tie to either stand as they were.
+    model.cast.items.forEach((item, i) => {
+      const touched = [...before, ...after].some(([h, o]) => (h === i && o === place) || (h === place && o === i));
+      if (i !== place && !touched) assert.equal(item, model.past[model.past.length - 1].items[i], `sheet ${i} is untouched`);
+    });
+    assert.ok(model.undo());
+    assert.equal(model.text(), was);
+  });
+
+  test('Re-roll the rest keeps the kept characters\' ties to one another', () => {
+    const model = newModel();
+    model.generate(storied(7, 20), plain);
+    const kept = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9];
+    for (const place of kept) model.setKept(model.cast.items[place].id, true);
+    const among = (ties) => ties.filter(([holder, other]) => kept.includes(holder) && kept.includes(other));
+    const before = among(tiesOf(model));
+    assert.ok(before.length > 0, 'the kept characters are tied to one another');
+    const rest = model.rest();
+    const fresh = storied(99, rest.length);
+    reroll(model, new Map(rest.map((item, i) => [item.id, fresh[i]])));
+    assert.deepEqual(among(tiesOf(model)), before);
+    assert.deepEqual(tiesOf(model).filter(([, other]) => other === null), [], 'every tie names someone of the cast');
+    for (const place of kept) assert.ok(model.isKept(model.cast.items[place]));
+  });
+
+  test('a tie whose character is removed names nobody, its words kept', () => {
+    const model = newModel();
+    model.generate(storied(42, 20), plain);
+    const [holder, other, words] = tiesOf(model).find(([h, o]) => o !== null && o > h);
+    model.remove(model.cast.items[other].id);
+    assert.ok(tiesOf(model).some(([h, o, w]) => h === holder && o === null && w === words));
+  });
+});

@@ -2,7 +2,8 @@
 // its script bundled with CodeMirror (esbuild), the worker's script (the
 // WebAssembly module's loader, core_api.js and worker.js; the module's
 // bytes as base64, handed over by the page, so nothing is fetched), fflate
-// for the actors' zip, the desert-town pictures as data URIs and the
+// for the actors' zip, Graphviz (@viz-js/viz) for the relationship map,
+// the desert-town pictures as data URIs and the
 // window's colours as read off the real window by npcgen_render_art.
 // Beside it go the app's manifest, icon and service worker, used when the
 // page is served (from a file the page needs none of them).
@@ -71,6 +72,9 @@ function bundle(entry) {
 
 const script = bundle(join(page, 'page.js'));
 const fflate = readFileSync(join(dirname(require.resolve('fflate')), '..', 'umd', 'index.js'), 'utf8');
+// Graphviz as WebAssembly, its bytes inside the script: the worker lays
+// out the relationship map with it, offline.
+const viz = readFileSync(join(dirname(require.resolve('@viz-js/viz')), 'viz-global.js'), 'utf8');
 const style = inside('style', readFileSync(join(page, 'page.css'), 'utf8') + '\n' + rootRules());
 const parts = {
   ICON: dataUri(join(here, '..', '..', 'data', 'npcgen.svg'), 'image/svg+xml'),
@@ -80,6 +84,7 @@ const parts = {
   CORE: inside('script', readFileSync(join(page, 'core_api.js'), 'utf8')),
   WORKER: inside('script', readFileSync(join(page, 'worker.js'), 'utf8')),
   FFLATE: inside('script', fflate),
+  VIZ: inside('script', viz),
   PAGE: inside('script', script.text),
 };
 
@@ -109,7 +114,7 @@ const worker = readFileSync(join(page, 'service_worker.js'), 'utf8')
   .replace('/*@FILES@*/', JSON.stringify([`./${pageName}`, './npcgen.webmanifest', './npcgen-icon.svg']));
 writeFileSync(join(folder, 'npcgen-sw.js'), worker);
 
-const sizes = { ...script.sizes, fflate: fflate.length, 'WebAssembly core (base64)': parts.WASM.length,
+const sizes = { ...script.sizes, fflate: fflate.length, '@viz-js/viz': viz.length, 'WebAssembly core (base64)': parts.WASM.length,
   'module loader': parts.MODULE.length, 'pictures and styles': style.length };
 writeFileSync(join(folder, 'npcgen-sizes.json'), JSON.stringify({ total: html.length, parts: sizes }, null, 2) + '\n');
 console.log(`${args.out}: ${html.length} bytes`);
