@@ -33,8 +33,9 @@ constexpr std::string_view kSettingsPage =
     "</ul>\n"
     "<p>Nothing else needs setting: the actors' skills, specializations, armour and move are the sheets' "
     "own. A skill that a sheet does not print but one of its specializations needs stands on the actor "
-    "untrained (at its attribute), so the specialization shows under it. The hook and your notes are in "
-    "secret sections of each actor's description, which only you see until you reveal them.</p>";
+    "untrained (at its attribute), so the specialization shows under it. The hook, the secret (with any "
+    "secret ties) and your notes are in secret sections of each actor's description, which only you see "
+    "until you reveal them.</p>";
 
 }  // namespace
 
