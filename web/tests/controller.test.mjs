@@ -43,6 +43,9 @@ function workerCore() {
     async openCast(text) {
       return core.openCast(String(text));
     },
+    async rerollTies(pairs) {
+      return core.rerollTies(pairs, core.pickSeed());
+    },
     cancel() {},
   };
 }
@@ -97,6 +100,7 @@ function page() {
       async show(choice) { this.chosen = { ...plain, ...choice }; },
     },
     links: { follow() {} },
+    tieMap: { castChanged() {} },
     exports: { castChanged() {} },
     persistence: { soon() {}, typed() {}, filled() {} },
   };
