@@ -199,7 +199,7 @@ void tieHtml(const Tie& tie, const Scratch& scratch, std::string& html, bool inJ
     html += ".Actor.";
     html += scratch.ids->actor(*tie.other).view();
     html += "]{";
-    appendHtmlText(text.substr(tie.nameAt, tie.nameSize), html, inJson);
+    appendLinkLabel(text.substr(tie.nameAt, tie.nameSize), html, inJson);
     html += '}';
     appendHtmlText(text.substr(tie.nameAt + tie.nameSize), html, inJson);
 }

@@ -46,7 +46,6 @@ std::string foundryJournalCastPage(std::span<const Character> characters, std::s
     const std::vector<std::string> ids = foundryActorIds(characters);
     std::string html = "<h2>The cast</h2>\n<ul>\n";
     html.reserve(characters.size() * 160 + 64);
-    std::string label;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const Character& c = characters[i];
         html += "<li>@UUID[Compendium.";
@@ -56,21 +55,7 @@ std::string foundryJournalCastPage(std::span<const Character> characters, std::s
         html += ".Actor.";
         html += ids[i];
         html += "]{";
-        // Foundry reads a link's label from the text and writes it back as
-        // HTML: the name is escaped once for that, its braces kept from
-        // ending the label, and then escaped again for the page.
-        label = htmlText(c.name);
-        std::string braced;
-        for (const char ch : label) {
-            if (ch == '{') {
-                braced += "&#123;";
-            } else if (ch == '}') {
-                braced += "&#125;";
-            } else {
-                braced += ch;
-            }
-        }
-        appendHtmlText(braced, html);
+        appendLinkLabel(c.name, html);
         html += "}: ";
         appendHtmlText(c.species.view(), html);
         html += ", ";

@@ -41,4 +41,18 @@ std::string htmlText(std::string_view text) {
     return html;
 }
 
+void appendLinkLabel(std::string_view text, std::string& html, bool inJson) {
+    std::string braced;
+    for (const char c : htmlText(text)) {
+        if (c == '{') {
+            braced += "&#123;";
+        } else if (c == '}') {
+            braced += "&#125;";
+        } else {
+            braced += c;
+        }
+    }
+    appendHtmlText(braced, html, inJson);
+}
+
 }  // namespace npcgen

@@ -19,4 +19,10 @@ void appendHtmlText(std::string_view text, std::string& html, bool inJson = fals
 // The same, as a string of its own.
 std::string htmlText(std::string_view text);
 
+// Text as the label of a Foundry link (`@UUID[...]{label}`). Foundry takes
+// the label from the page's text, entities undone, and writes it back as
+// HTML: so the text is escaped once for that and once more for the page,
+// and its braces never end the label early.
+void appendLinkLabel(std::string_view text, std::string& html, bool inJson = false);
+
 }  // namespace npcgen

@@ -217,6 +217,36 @@ TEST(FoundryActors, MarkupTypedIntoAnyFieldNeverComesToLife) {
     }
 }
 
+// A tie's name in a module's actor is a link whose label Foundry writes
+// back as HTML, as the journal's are: a name typed with markup or braces
+// stays text there too, and the label is the name, whole.
+TEST(FoundryActors, MarkupInATiedNameNeverComesToLifeInItsLink) {
+    for (const std::string payload : {R"x(<img src=x onerror=alert(1)>)x", R"x('}]{@UUID[x]{<b>&amp;</b>})x"}) {
+        SCOPED_TRACE(payload);
+        std::vector<Character> two = cast(2, 9, 2, true);
+        two[1].name = "Bo " + payload + " {Kel}";
+        const std::string words = "Owes " + two[1].name + " a favour";
+        two[0].story->ties.push_back({SheetText(words), 5, two[1].name.size(), 1, "debt", false, false});
+        bool linked = false;
+        const auto put = [&](FoundryPackEntry&& entry) {
+            if (!entry.key.starts_with("!actors!")) return;
+            const std::string content = Json::parse(entry.value)["system"]["description"]["content"];
+            expectNothingLive(content, "the description");
+            const std::size_t tie = content.find("Owes @UUID[");
+            if (tie == std::string::npos) return;
+            linked = true;
+            const std::regex link(R"x(@UUID\[([^\]]+)\]\{([^}]*)\})x");
+            std::smatch match;
+            const std::string asText = unescapedOnce(content.substr(tie));
+            ASSERT_TRUE(std::regex_search(asText, match, link)) << asText;
+            expectNothingLive(match[2], "a link's label");
+            EXPECT_EQ(unescapedOnce(match[2]), two[1].name);
+        };
+        forEachFoundryPackEntry(two, "cast", "modules/m/tokens", put, "m");
+        EXPECT_TRUE(linked);
+    }
+}
+
 // The journal: its entry holds two text pages; the first says which system
 // settings the actors assume, where to set them and what differs if left;
 // the second lists the cast, a line a character, each linking its actor in
