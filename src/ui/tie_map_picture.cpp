@@ -3,11 +3,31 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include <mutex>
+
 namespace npcgen {
 
+namespace {
+
+// One context for every map of the program. Graphviz's text measuring keeps
+// a pointer to the last font's name, which lives in the context's font
+// table: a context freed after one map leaves it dangling for the next.
+// Graphviz is not safe to call from two threads at once either.
+GVC_t* graphviz() {
+    static GVC_t* const context = gvContext();
+    return context;
+}
+
+std::mutex& graphvizInUse() {
+    static std::mutex inUse;
+    return inUse;
+}
+
+}  // namespace
+
 QByteArray tieMapSvg(const std::string& dot) {
-    // One context a picture: Graphviz keeps state in it, never between maps.
-    GVC_t* context = gvContext();
+    const std::lock_guard<std::mutex> only(graphvizInUse());
+    GVC_t* context = graphviz();
     if (context == nullptr) return {};
     QByteArray svg;
     if (Agraph_t* graph = agmemread(dot.c_str())) {
@@ -23,7 +43,6 @@ QByteArray tieMapSvg(const std::string& dot) {
         }
         agclose(graph);
     }
-    gvFreeContext(context);
     return svg;
 }
 
