@@ -6,18 +6,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "random/splitmix64.h"
 #include "story/sheet_marks.h"
 
 namespace npcgen {
 namespace {
-
-// One step of splitmix64: the ties' own small stream.
-std::uint64_t splitmix64(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 // A number from 0 to n - 1 (n at least 1).
 std::size_t below(std::uint64_t& state, std::size_t n) {

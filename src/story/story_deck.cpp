@@ -7,16 +7,10 @@
 #include <numeric>
 #include <utility>
 
+#include "random/splitmix64.h"
+
 namespace npcgen {
 namespace {
-
-// One step of splitmix64: a small, well-known stream, enough for shuffling.
-std::uint64_t splitmix64(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 // Consecutive places step through a field's order by the golden ratio's
 // fraction: the first n of them always lie nearly evenly apart.
